@@ -1,0 +1,99 @@
+#pragma once
+// The base of every component, and the hooks the runtime calls.
+//
+// One frame runs in this order (Runtime::frame):
+//   1. Input is sampled (devices, or a test's or the bot's virtual input).
+//   2. Components created since the last frame get on_started (active objects only).
+//   3. Physics steps: while the accumulated game time holds a step (0.02 s), at most 8 a frame:
+//      every on_fixed_update, one Box2D step, then contact calls: enter for new contacts, then stay
+//      for every touching pair (the new ones included), then exit for ended ones.
+//   4. Every on_update.
+//   5. Delayed calls that are due, then timed sequences that are due.
+//   6. Removals (on_removed), then a pending scene load.
+//   7. Drawing.
+//
+// Game time advances by real frame time times the time scale. At scale 0 no physics step runs and
+// no game-time wait or delayed call comes due, while on_update still runs; real-time waits always
+// advance.
+//
+// Rules for hooks:
+//  - on_created runs once, when the component's object is first active, after the scene data of
+//    its scene or template is in place; components of one scene run it in the order listed.
+//  - An object marked for removal (Scene::remove) receives no further step, frame or contact calls;
+//    it is gone at the end of the frame.
+//  - Contact hooks never run inside Box2D's callbacks: creating and removing objects is allowed.
+//  - Components are owned by their object; do not delete them.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/sequence.h"
+
+namespace sk {
+
+class Object;
+class Scene;
+class Runtime;
+class Transform;
+class Clock;
+struct Contact;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Runtime& runtime() const;
+    const Clock& clock() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on) { enabled_ = on; }
+    /// Enabled, on an object that is active with all its parents, and not marked for removal.
+    bool live() const;
+
+    /// Calls fn once after `delay` game seconds, unless cancelled by name first.
+    void invoke(std::string name, float delay, std::function<void()> fn);
+    void cancel_invoke(std::string_view name);
+    bool is_invoking(std::string_view name) const;
+
+    /// Takes over a sequence that is waiting; one that already finished is dropped.
+    void start_sequence(Sequence sequence);
+    /// Ends every sequence of this component where it waits. A sequence that calls this on its own
+    /// component runs on to its next wait and ends there.
+    void stop_all_sequences();
+
+    /// Awaitables for sequences of this component.
+    WaitAwaiter wait(float game_seconds) const;
+    WaitAwaiter wait_realtime(float real_seconds) const;
+    WaitAwaiter next_frame() const;
+
+    /// Hooks (public so that engine services can call them; game code never does).
+    virtual void on_created() {}
+    virtual void on_started() {}
+    virtual void on_update() {}
+    virtual void on_fixed_update() {}
+    virtual void on_trigger_enter(const Contact&) {}
+    virtual void on_trigger_stay(const Contact&) {}
+    virtual void on_trigger_exit(const Contact&) {}
+    virtual void on_collision_enter(const Contact&) {}
+    virtual void on_collision_stay(const Contact&) {}
+    virtual void on_collision_exit(const Contact&) {}
+    virtual void on_removed() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+} // namespace sk

@@ -1,0 +1,69 @@
+#include "engine/core/object.h"
+
+#include "engine/core/contact.h"
+#include "engine/core/scene.h"
+
+namespace sk {
+
+Object::Object(Scene& scene, std::string name, std::uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id), transform_(*this) {}
+
+Object::~Object() = default;
+
+bool Object::active_in_hierarchy() const {
+    for (const Object* o = this; o; o = o->transform_.parent())
+        if (!o->active_)
+            return false;
+    return true;
+}
+
+void Object::set_active(bool on) {
+    if (on == active_)
+        return;
+    active_ = on;
+    if (on)
+        scene_->object_activated(*this);
+    else
+        scene_->object_deactivated(*this);
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->component_added(ref);
+}
+
+template <class F> void Object::each_live(F&& f) {
+    if (marked_ || !active_in_hierarchy())
+        return;
+    // By index: a hook may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabled() && c.created_)
+            f(c);
+        if (marked_)
+            return;
+    }
+}
+
+void Object::send_trigger_enter(const Contact& c) {
+    each_live([&](Component& k) { k.on_trigger_enter(c); });
+}
+void Object::send_trigger_stay(const Contact& c) {
+    each_live([&](Component& k) { k.on_trigger_stay(c); });
+}
+void Object::send_trigger_exit(const Contact& c) {
+    each_live([&](Component& k) { k.on_trigger_exit(c); });
+}
+void Object::send_collision_enter(const Contact& c) {
+    each_live([&](Component& k) { k.on_collision_enter(c); });
+}
+void Object::send_collision_stay(const Contact& c) {
+    each_live([&](Component& k) { k.on_collision_stay(c); });
+}
+void Object::send_collision_exit(const Contact& c) {
+    each_live([&](Component& k) { k.on_collision_exit(c); });
+}
+
+} // namespace sk

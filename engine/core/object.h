@@ -1,0 +1,112 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform and components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace sk {
+
+class Scene;
+struct Contact;
+
+class Object final {
+public:
+    Object(Scene& scene, std::string name, std::uint64_t id);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+    bool compare_tag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer; }
+    /// Creation order within the scene; stable for sorting.
+    std::uint64_t id() const { return id_; }
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    /// Activating runs on_created of components that have not had it yet; deactivating stops the
+    /// timed sequences of this object's and its children's components.
+    void set_active(bool on);
+    bool marked_for_removal() const { return marked_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    /// Adds a component. Inside a scene build or template its on_created waits for the batch to end
+    /// (so the caller can set its scene data first); otherwise it runs at once.
+    template <class T, class... Args> T& add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T> T* get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> get_all() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        return out;
+    }
+    /// Searches this object, then its parents.
+    template <class T> T* get_in_parent() const {
+        for (const Object* o = this; o; o = o->transform().parent())
+            if (T* t = o->get<T>())
+                return t;
+        return nullptr;
+    }
+    /// Searches this object, then its children depth first.
+    template <class T> T* get_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy())
+            return nullptr;
+        if (T* t = get<T>())
+            return t;
+        for (Object* c : transform_.children())
+            if (T* t = c->get_in_children<T>(include_inactive))
+                return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Contact dispatch, called by the physics layer after a step.
+    void send_trigger_enter(const Contact& c);
+    void send_trigger_stay(const Contact& c);
+    void send_trigger_exit(const Contact& c);
+    void send_collision_enter(const Contact& c);
+    void send_collision_stay(const Contact& c);
+    void send_collision_exit(const Contact& c);
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> c);
+    template <class F> void each_live(F&& f);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    std::uint64_t id_;
+    bool active_ = true;
+    bool marked_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace sk

@@ -1,0 +1,103 @@
+#pragma once
+// The one runtime: scenes by build index, the clock, the shared random generator, the data
+// directory and the runtime services (input, audio, screen). Runs one frame at a time.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+
+namespace sk {
+
+struct RuntimeConfig {
+    std::uint64_t seed = 1;
+    /// Where the app keeps its files; without a trailing separator.
+    std::filesystem::path data_dir = ".";
+    /// Physics steps at most per frame; the rest of a long frame is dropped.
+    int max_steps_per_frame = 8;
+};
+
+class Runtime final {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    void register_scene(int build_index, std::string name, SceneBuilder builder);
+    bool has_scene(int build_index) const { return builders_.count(build_index) != 0; }
+    /// Loads at the end of the current frame; with no scene loaded yet (or outside a frame before
+    /// the first one), loads at once. An unknown index logs an error and changes nothing.
+    void load_scene(int build_index);
+    Scene* scene() const { return scene_.get(); }
+    /// The build index of the active scene, or -1.
+    int active_scene_index() const { return scene_ ? scene_->build_index() : -1; }
+
+    /// Runs one frame of `real_seconds` (see component.h for the order).
+    void frame(double real_seconds);
+    /// Runs whole frames of exactly 1/60 s for `seconds` of frame time.
+    void run_for(double seconds, double frame_seconds = 1.0 / 60.0);
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    const std::filesystem::path& data_dir() const { return config_.data_dir; }
+    void set_data_dir(std::filesystem::path dir) { config_.data_dir = std::move(dir); }
+
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+    /// Steps run in the last frame.
+    int steps_last_frame() const { return steps_last_frame_; }
+
+    /// Runtime services: made on first use with S() or put in place with emplace_service.
+    template <class S, class... Args> S& emplace_service(Args&&... args) {
+        auto owned = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *owned;
+        auto it = services_.find(typeid(S));
+        if (it != services_.end()) {
+            std::erase(service_order_, it->second.get());
+            it->second = std::move(owned);
+        } else {
+            services_.emplace(typeid(S), std::move(owned));
+        }
+        service_order_.push_back(&ref);
+        return ref;
+    }
+    template <class S> S& service() {
+        if (S* s = find_service<S>())
+            return *s;
+        return emplace_service<S>();
+    }
+    template <class S> S* find_service() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+private:
+    void load_now(int build_index);
+
+    RuntimeConfig config_;
+    Clock clock_;
+    Random random_;
+    std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+    std::unique_ptr<Scene> scene_;
+    int pending_load_ = -1;
+    bool in_frame_ = false;
+    bool quit_requested_ = false;
+    int steps_last_frame_ = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+    std::vector<RuntimeService*> service_order_;
+};
+
+} // namespace sk

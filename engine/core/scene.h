@@ -1,0 +1,161 @@
+#pragma once
+// A scene: the objects of one build index, their delayed calls, timed sequences and services.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/service.h"
+#include "engine/core/template.h"
+
+namespace sk {
+
+class Runtime;
+
+class Scene final {
+public:
+    Scene(Runtime& runtime, int build_index, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& runtime() const { return *runtime_; }
+    int build_index() const { return build_index_; }
+    const std::string& name() const { return name_; }
+
+    /// A new empty object at the origin (under parent, if given).
+    Object& create(std::string name, Object* parent = nullptr);
+    /// Copies a template in at a world position and rotation; created hooks run before it returns.
+    Object& instantiate(const Template& t, glm::vec2 position, float rotation_degrees = 0.f,
+                        Object* parent = nullptr);
+    /// Marks the object (and its children) for removal at the end of this frame, or after `delay`
+    /// game seconds (then marked when due).
+    void remove(Object& object, float delay = 0.f);
+
+    /// While a batch is open, added components wait with on_created until the outermost batch
+    /// ends, then run it in the order they were added. Scene builds and templates use one.
+    class Batch final {
+    public:
+        explicit Batch(Scene& s);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    // Finds. Only active objects count unless include_inactive; objects in creation order.
+    template <class T> T* find_object_of_type(bool include_inactive = false) const {
+        for (const auto& o : objects_)
+            if (!o->marked_for_removal() && (include_inactive || o->active_in_hierarchy()))
+                if (T* t = o->get<T>())
+                    return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->marked_for_removal() && (include_inactive || o->active_in_hierarchy()))
+                for (T* t : o->get_all<T>())
+                    out.push_back(t);
+        return out;
+    }
+    std::vector<Object*> find_with_tag(std::string_view tag) const;
+    Object* find_first_with_tag(std::string_view tag) const;
+    Object* find(std::string_view name, bool include_inactive = false) const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    std::size_t object_count() const { return objects_.size(); }
+
+    /// The scene's service of type S, made on first use with S(Scene&).
+    template <class S> S& service() {
+        auto it = services_.find(typeid(S));
+        if (it != services_.end())
+            return static_cast<S&>(*it->second);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        services_.emplace(typeid(S), std::move(owned));
+        service_order_.push_back(&ref);
+        return ref;
+    }
+    template <class S> S* find_service() const {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Driven by the runtime, in frame order.
+    void start_pending();
+    void fixed_step(float step_seconds);
+    void update();
+    void run_due();
+    /// Sweeps removals; returns how many objects went.
+    std::size_t sweep_removals();
+
+    // Used by components.
+    void add_delayed(Component& owner, std::string name, double due, std::function<void()> fn);
+    void cancel_delayed(const Component& owner, std::string_view name);
+    bool has_delayed(const Component& owner, std::string_view name) const;
+    void add_sequence(Component& owner, Sequence::Handle h);
+    void stop_sequences(const Component& owner);
+    std::size_t sequence_count() const;
+    std::size_t delayed_count() const { return delayed_.size(); }
+
+    // Used by objects.
+    void component_added(Component& c);
+    void object_activated(Object& o);
+    void object_deactivated(Object& o);
+
+private:
+    struct Delayed {
+        Component* owner;
+        std::string name;
+        double due;
+        std::uint64_t order;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct Running {
+        Component* owner;
+        Sequence::Handle handle;
+        bool killed = false;
+    };
+    struct TimedRemoval {
+        Object* object;
+        std::uint64_t id;
+        double due;
+    };
+
+    void run_created(Component& c);
+    void mark(Object& o);
+    void destroy_sequence(Running& r);
+    void forget_component(const Component& c);
+    bool is_due(const WakeCondition& w) const;
+
+    Runtime* runtime_;
+    int build_index_;
+    std::string name_;
+    std::uint64_t next_id_ = 1;
+    std::uint64_t next_order_ = 1;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> pending_start_;
+    std::vector<Component*> pending_created_;
+    int batch_depth_ = 0;
+    std::vector<Delayed> delayed_;
+    std::vector<Running> sequences_;
+    Sequence::Handle running_{};
+    bool running_killed_ = false;
+    std::vector<TimedRemoval> timed_removals_;
+    bool removals_pending_ = false;
+    bool unloading_ = false;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    std::vector<SceneService*> service_order_;
+};
+
+} // namespace sk

@@ -1,0 +1,31 @@
+#pragma once
+// Engine parts that live beside the objects of a scene (physics world) or of the runtime (input,
+// audio, screen) and take part in the frame.
+#include <cstdint>
+
+namespace sk {
+
+class Object;
+class Component;
+
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    /// After every on_fixed_update of one physics step (the physics world steps here).
+    virtual void fixed_step(float /*step_seconds*/) {}
+    /// An object is about to be removed (it is still whole; it already gets no calls).
+    virtual void object_removing(Object& /*object*/) {}
+    /// The scene is being torn down: no contact or game calls any more.
+    virtual void unloading() {}
+};
+
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+    /// Before anything else of a frame (devices are sampled here).
+    virtual void begin_frame() {}
+    /// After the frame's removals and scene load (per-frame input edges are cleared here).
+    virtual void end_frame() {}
+};
+
+} // namespace sk

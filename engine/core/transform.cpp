@@ -1,0 +1,155 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/mat2x2.hpp>
+
+#include "engine/core/object.h"
+
+namespace sk {
+
+namespace {
+
+constexpr float kDeg = glm::pi<float>() / 180.f;
+
+float wrap_degrees(float d) {
+    d = std::fmod(d, 360.f);
+    if (d > 180.f)
+        d -= 360.f;
+    if (d <= -180.f)
+        d += 360.f;
+    return d;
+}
+
+} // namespace
+
+void Transform::set_local_position(glm::vec3 p) {
+    local_position_ = p;
+    notify();
+}
+
+void Transform::set_local_rotation(float degrees) {
+    local_rotation_ = degrees;
+    notify();
+}
+
+glm::mat3 Transform::local_matrix() const {
+    float c = std::cos(local_rotation_ * kDeg), s = std::sin(local_rotation_ * kDeg);
+    // Column-major: columns are the scaled rotated axes, then the translation.
+    return glm::mat3(glm::vec3(c * local_scale_.x, s * local_scale_.x, 0.f),
+                     glm::vec3(-s * local_scale_.y, c * local_scale_.y, 0.f),
+                     glm::vec3(local_position_.x, local_position_.y, 1.f));
+}
+
+glm::mat3 Transform::world_matrix() const {
+    glm::mat3 m = local_matrix();
+    for (Object* p = parent_; p; p = p->transform().parent_)
+        m = p->transform().local_matrix() * m;
+    return m;
+}
+
+glm::vec3 Transform::position() const {
+    if (!parent_)
+        return local_position_;
+    glm::vec2 w = parent_->transform().transform_point(glm::vec2(local_position_));
+    return glm::vec3(w, local_position_.z);
+}
+
+void Transform::set_position(glm::vec3 world) {
+    if (!parent_) {
+        local_position_ = world;
+    } else {
+        glm::vec2 l = parent_->transform().inverse_transform_point(glm::vec2(world));
+        local_position_ = glm::vec3(l, world.z);
+    }
+    notify();
+}
+
+float Transform::rotation() const {
+    glm::mat3 m = world_matrix();
+    glm::vec2 c0(m[0]);
+    glm::vec2 c1(m[1]);
+    float det = c0.x * c1.y - c0.y * c1.x;
+    float a = det < 0.f ? std::atan2(-c0.y, -c0.x) : std::atan2(c0.y, c0.x);
+    return wrap_degrees(a / kDeg);
+}
+
+void Transform::set_rotation(float world_degrees) {
+    float parent_rot = 0.f;
+    bool mirrored = false;
+    if (parent_) {
+        parent_rot = parent_->transform().rotation();
+        mirrored = parent_->transform().lossy_scale().x < 0.f;
+    }
+    // Under a mirrored parent a local turn shows as the opposite world turn.
+    local_rotation_ = mirrored ? parent_rot - world_degrees : world_degrees - parent_rot;
+    notify();
+}
+
+glm::vec2 Transform::lossy_scale() const {
+    glm::mat3 m = world_matrix();
+    glm::vec2 c0(m[0]);
+    glm::vec2 c1(m[1]);
+    float det = c0.x * c1.y - c0.y * c1.x;
+    float sx = glm::length(c0);
+    return {det < 0.f ? -sx : sx, glm::length(c1)};
+}
+
+glm::vec2 Transform::transform_point(glm::vec2 local) const {
+    return glm::vec2(world_matrix() * glm::vec3(local, 1.f));
+}
+
+glm::vec2 Transform::inverse_transform_point(glm::vec2 world) const {
+    return glm::vec2(glm::inverse(world_matrix()) * glm::vec3(world, 1.f));
+}
+
+glm::vec2 Transform::right() const {
+    glm::mat3 m = world_matrix();
+    glm::vec2 c0(m[0]);
+    float len = glm::length(c0);
+    return len > 0.f ? c0 / len : glm::vec2(1.f, 0.f);
+}
+
+void Transform::set_parent(Object* parent, bool keep_world) {
+    if (parent == parent_)
+        return;
+    glm::mat3 world = world_matrix();
+    if (parent_) {
+        auto& siblings = parent_->transform().children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_)
+        parent_->transform().children_.push_back(owner_);
+    if (keep_world) {
+        glm::mat3 local = parent_ ? glm::inverse(parent_->transform().world_matrix()) * world : world;
+        glm::vec2 c0(local[0]), c1(local[1]);
+        float det = c0.x * c1.y - c0.y * c1.x;
+        float sx = glm::length(c0), sy = glm::length(c1);
+        local_position_ = glm::vec3(local[2].x, local[2].y, local_position_.z);
+        if (det < 0.f) {
+            local_scale_ = glm::vec3(-sx, sy, local_scale_.z);
+            local_rotation_ = std::atan2(-c0.y, -c0.x) / kDeg;
+        } else {
+            local_scale_ = glm::vec3(sx, sy, local_scale_.z);
+            local_rotation_ = std::atan2(c0.y, c0.x) / kDeg;
+        }
+    }
+    notify();
+}
+
+void Transform::set_pose_from_body(glm::vec2 world_position, float world_degrees) {
+    TransformObserver* o = std::exchange(observer_, nullptr);
+    set_position(glm::vec3(world_position, position().z));
+    set_rotation(world_degrees);
+    observer_ = o;
+}
+
+void Transform::notify() {
+    if (observer_)
+        observer_->transform_set(*owner_);
+}
+
+} // namespace sk

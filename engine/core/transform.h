@@ -1,0 +1,72 @@
+#pragma once
+// Position, rotation about z (degrees) and scale of an object, relative to its parent.
+// A negative x scale mirrors the object and everything under it.
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace sk {
+
+class Object;
+
+/// Told when game code sets an object's world placement directly (the physics body follows).
+class TransformObserver {
+public:
+    virtual ~TransformObserver() = default;
+    virtual void transform_set(Object& object) = 0;
+};
+
+class Transform final {
+public:
+    explicit Transform(Object& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 local_position() const { return local_position_; }
+    void set_local_position(glm::vec3 p);
+    float local_rotation() const { return local_rotation_; }
+    void set_local_rotation(float degrees);
+    glm::vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+
+    glm::vec3 position() const;
+    void set_position(glm::vec3 world);
+    void set_position(glm::vec2 world) { set_position(glm::vec3(world, position().z)); }
+    /// World rotation in degrees, in (-180, 180].
+    float rotation() const;
+    void set_rotation(float world_degrees);
+    /// World scale; its x is negative when an odd number of the chain mirrors.
+    glm::vec2 lossy_scale() const;
+
+    /// The 2D affine world matrix (parent chain times translate, rotate, scale).
+    glm::mat3 world_matrix() const;
+    glm::mat3 local_matrix() const;
+    glm::vec2 transform_point(glm::vec2 local) const;
+    glm::vec2 inverse_transform_point(glm::vec2 world) const;
+    /// The world direction of the local +x axis (mirroring included).
+    glm::vec2 right() const;
+
+    Object* parent() const { return parent_; }
+    /// Reparents; keeps the world placement when keep_world is true.
+    void set_parent(Object* parent, bool keep_world = true);
+    const std::vector<Object*>& children() const { return children_; }
+
+    /// Used by the physics layer to write a body's pose without echoing it back to the body.
+    void set_pose_from_body(glm::vec2 world_position, float world_degrees);
+    void set_observer(TransformObserver* o) { observer_ = o; }
+
+private:
+    void notify();
+
+    Object* owner_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    glm::vec3 local_position_{0.f};
+    float local_rotation_ = 0.f;
+    glm::vec3 local_scale_{1.f};
+    TransformObserver* observer_ = nullptr;
+};
+
+} // namespace sk
