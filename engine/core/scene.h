@@ -71,6 +71,9 @@ public:
     std::vector<Object*> find_with_tag(std::string_view tag) const;
     Object* find_first_with_tag(std::string_view tag) const;
     Object* find(std::string_view name, bool include_inactive = false) const;
+    /// The object with this id while it exists (marked ones included), else null. Lets a component
+    /// hold on to another object without a dangling pointer.
+    Object* find_by_id(std::uint64_t id) const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     std::size_t object_count() const { return objects_.size(); }
 
@@ -134,6 +137,8 @@ private:
 
     void run_created(Component& c);
     void mark(Object& o);
+    void run_created_tree(Object& o);
+    void flush_created(std::vector<Component*>& list);
     void destroy_sequence(Running& r);
     void forget_component(const Component& c);
     bool is_due(const WakeCondition& w) const;
@@ -144,6 +149,8 @@ private:
     std::uint64_t next_id_ = 1;
     std::uint64_t next_order_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;
+    std::unordered_map<std::uint64_t, Object*> by_id_;
+    std::vector<Delayed> running_delayed_;
     std::vector<Component*> pending_start_;
     std::vector<Component*> pending_created_;
     int batch_depth_ = 0;

@@ -15,6 +15,8 @@ public:
     virtual void fixed_step(float /*step_seconds*/) {}
     /// An object is about to be removed (it is still whole; it already gets no calls).
     virtual void object_removing(Object& /*object*/) {}
+    /// An object was activated or deactivated (its children follow it).
+    virtual void object_active_changed(Object& /*object*/) {}
     /// The scene is being torn down: no contact or game calls any more.
     virtual void unloading() {}
 };

@@ -1,0 +1,35 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
+#include "engine/platform/data_dir.h"
+#include "game/scenes/scenes.h"
+
+namespace sk::app {
+
+int run_session(const Options& opt) {
+    std::optional<std::filesystem::path> dir =
+        opt.data_dir.empty() ? platform::default_data_dir() : platform::prepare_data_dir(opt.data_dir);
+    if (!dir) {
+        std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
+        return 1;
+    }
+    RuntimeConfig config;
+    config.seed = opt.seed;
+    config.data_dir = *dir;
+    Runtime runtime(config);
+    runtime.service<InputState>();
+    game::register_scenes(runtime);
+    runtime.load_scene(opt.scene);
+    if (opt.headless) {
+        runtime.run_for(opt.seconds);
+        return 0;
+    }
+    log::error("windowed play is not built yet; use --headless");
+    return 1;
+}
+
+} // namespace sk::app

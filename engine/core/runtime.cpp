@@ -1,0 +1,95 @@
+#include "engine/core/runtime.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace sk {
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {}
+
+Runtime::~Runtime() {
+    // The scene goes before the services its components may still use.
+    scene_.reset();
+    services_.clear();
+}
+
+void Runtime::register_scene(int build_index, std::string name, SceneBuilder builder) {
+    builders_[build_index] = {std::move(name), std::move(builder)};
+}
+
+void Runtime::load_scene(int build_index) {
+    if (!has_scene(build_index)) {
+        log::error("Scene " + std::to_string(build_index) + " is not in the build");
+        return;
+    }
+    if (!scene_ || !in_frame_) {
+        load_now(build_index);
+        return;
+    }
+    pending_load_ = build_index;
+}
+
+void Runtime::load_now(int build_index) {
+    pending_load_ = -1;
+    scene_.reset();
+    const auto& [name, builder] = builders_.at(build_index);
+    scene_ = std::make_unique<Scene>(*this, build_index, name);
+    Scene::Batch batch(*scene_);
+    builder(*scene_);
+}
+
+void Runtime::frame(double real_seconds) {
+    if (real_seconds < 0.0)
+        real_seconds = 0.0;
+    in_frame_ = true;
+    ++clock_.frame_;
+    clock_.real_delta_time_ = static_cast<float>(real_seconds);
+    clock_.real_time_ += real_seconds;
+    const double game_dt = real_seconds * clock_.time_scale_;
+    clock_.time_ += game_dt;
+    clock_.delta_time_ = static_cast<float>(game_dt);
+
+    for (std::size_t i = 0; i < service_order_.size(); ++i)
+        service_order_[i]->begin_frame();
+
+    steps_last_frame_ = 0;
+    if (scene_) {
+        scene_->start_pending();
+
+        const double step = clock_.step_duration_;
+        clock_.accumulator_ += game_dt;
+        const float frame_delta = clock_.delta_time_;
+        clock_.delta_time_ = clock_.step_duration_; // what step hooks read as the frame's time
+        while (clock_.accumulator_ + 1e-9 >= step) {
+            if (steps_last_frame_ >= config_.max_steps_per_frame) {
+                clock_.accumulator_ = 0.0; // a long stall is dropped, not caught up
+                break;
+            }
+            clock_.accumulator_ -= step;
+            ++steps_last_frame_;
+            scene_->fixed_step(clock_.step_duration_);
+        }
+        if (clock_.accumulator_ < 0.0)
+            clock_.accumulator_ = 0.0;
+        clock_.delta_time_ = frame_delta;
+
+        scene_->update();
+        scene_->run_due();
+        scene_->sweep_removals();
+        if (pending_load_ >= 0)
+            load_now(pending_load_);
+    }
+
+    for (std::size_t i = 0; i < service_order_.size(); ++i)
+        service_order_[i]->end_frame();
+    in_frame_ = false;
+}
+
+void Runtime::run_for(double seconds, double frame_seconds) {
+    const auto frames = static_cast<long long>(std::llround(seconds / frame_seconds));
+    for (long long i = 0; i < frames && !quit_requested_; ++i)
+        frame(frame_seconds);
+}
+
+} // namespace sk

@@ -1,0 +1,407 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace sk {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+Scene::Scene(Runtime& runtime, int build_index, std::string name)
+    : runtime_(&runtime), build_index_(build_index), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    unloading_ = true;
+    for (SceneService* s : service_order_)
+        s->unloading();
+    for (Running& r : sequences_)
+        destroy_sequence(r);
+    sequences_.clear();
+    delayed_.clear();
+    timed_removals_.clear();
+    // Every component hears that it goes, while everything else still exists.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (std::size_t k = 0; k < objects_[i]->components_.size(); ++k) {
+            Component& c = *objects_[i]->components_[k];
+            if (c.created_)
+                c.on_removed();
+        }
+    for (Running& r : sequences_)
+        destroy_sequence(r);
+    sequences_.clear();
+    delayed_.clear();
+    // Objects before services: components may hand resources back to a service (physics bodies).
+    objects_.clear();
+    by_id_.clear();
+    services_.clear();
+}
+
+Object& Scene::create(std::string name, Object* parent) {
+    std::uint64_t id = next_id_++;
+    auto owned = std::make_unique<Object>(*this, std::move(name), id);
+    Object& o = *owned;
+    objects_.push_back(std::move(owned));
+    by_id_.emplace(id, &o);
+    if (parent)
+        o.transform().set_parent(parent, false);
+    return o;
+}
+
+Object& Scene::instantiate(const Template& t, glm::vec2 position, float rotation_degrees, Object* parent) {
+    Batch batch(*this);
+    Object& o = create(t.name, parent);
+    o.transform().set_position(position);
+    o.transform().set_rotation(rotation_degrees);
+    if (t.build)
+        t.build(o);
+    return o;
+}
+
+void Scene::remove(Object& object, float delay) {
+    if (object.marked_for_removal())
+        return;
+    if (delay <= 0.f) {
+        mark(object);
+        return;
+    }
+    timed_removals_.push_back({&object, object.id(), runtime_->clock().time() + delay});
+}
+
+void Scene::mark(Object& o) {
+    if (o.marked_)
+        return;
+    o.marked_ = true;
+    removals_pending_ = true;
+    for (Object* c : o.transform().children())
+        mark(*c);
+}
+
+Scene::Batch::Batch(Scene& s) : scene_(s) { ++scene_.batch_depth_; }
+
+Scene::Batch::~Batch() {
+    if (--scene_.batch_depth_ > 0)
+        return;
+    // Take the list: created hooks may open batches of their own.
+    std::vector<Component*> list = std::move(scene_.pending_created_);
+    scene_.pending_created_.clear();
+    scene_.flush_created(list);
+}
+
+void Scene::flush_created(std::vector<Component*>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || c->created_ || c->object().marked_for_removal())
+            continue;
+        if (c->object().active_in_hierarchy())
+            run_created(*c);
+    }
+}
+
+void Scene::run_created(Component& c) {
+    c.created_ = true;
+    pending_start_.push_back(&c);
+    c.on_created();
+}
+
+void Scene::component_added(Component& c) {
+    if (batch_depth_ > 0) {
+        pending_created_.push_back(&c);
+        return;
+    }
+    if (c.object().active_in_hierarchy() && !c.object().marked_for_removal())
+        run_created(c);
+}
+
+void Scene::run_created_tree(Object& o) {
+    if (!o.active_) // an inactive child stays asleep under an active parent
+        return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->created_)
+            continue;
+        if (batch_depth_ > 0) {
+            if (std::find(pending_created_.begin(), pending_created_.end(), c) == pending_created_.end())
+                pending_created_.push_back(c);
+        } else {
+            run_created(*c);
+        }
+    }
+    auto children = o.transform().children();
+    for (Object* child : children)
+        run_created_tree(*child);
+}
+
+void Scene::object_activated(Object& o) {
+    if (!o.active_in_hierarchy())
+        return;
+    run_created_tree(o);
+    for (SceneService* s : service_order_)
+        s->object_active_changed(o);
+}
+
+void Scene::object_deactivated(Object& o) {
+    // Sequences of everything under the object end; delayed calls keep running.
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* cur = stack.back();
+        stack.pop_back();
+        for (const auto& c : cur->components_)
+            stop_sequences(*c);
+        for (Object* child : cur->transform().children())
+            stack.push_back(child);
+    }
+    for (SceneService* s : service_order_)
+        s->object_active_changed(o);
+}
+
+std::vector<Object*> Scene::find_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_)
+        if (!o->marked_for_removal() && o->compare_tag(tag) && o->active_in_hierarchy())
+            out.push_back(o.get());
+    return out;
+}
+
+Object* Scene::find_first_with_tag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->marked_for_removal() && o->compare_tag(tag) && o->active_in_hierarchy())
+            return o.get();
+    return nullptr;
+}
+
+Object* Scene::find(std::string_view name, bool include_inactive) const {
+    for (const auto& o : objects_)
+        if (!o->marked_for_removal() && o->name() == name && (include_inactive || o->active_in_hierarchy()))
+            return o.get();
+    return nullptr;
+}
+
+Object* Scene::find_by_id(std::uint64_t id) const {
+    auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+}
+
+void Scene::start_pending() {
+    std::vector<Component*> list = std::move(pending_start_);
+    pending_start_.clear();
+    for (Component* c : list) {
+        if (c->started_ || c->object().marked_for_removal())
+            continue;
+        if (!c->live()) { // started when it first runs
+            pending_start_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->on_started();
+    }
+}
+
+namespace {
+template <class F> void each_running(const std::vector<std::unique_ptr<Object>>& objects, F&& f) {
+    // By index and by a count taken first: hooks may create objects, which start next frame.
+    std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
+        Object& o = *objects[i];
+        if (o.marked_for_removal() || !o.active_in_hierarchy())
+            continue;
+        const auto& comps = o.components();
+        for (std::size_t k = 0; k < comps.size(); ++k) {
+            Component& c = *comps[k];
+            if (!c.enabled() || !c.live())
+                continue;
+            f(c);
+            if (o.marked_for_removal())
+                break;
+        }
+    }
+}
+} // namespace
+
+void Scene::fixed_step(float step_seconds) {
+    each_running(objects_, [&](Component& c) {
+        if (c.started_)
+            c.on_fixed_update();
+    });
+    for (std::size_t i = 0; i < service_order_.size(); ++i)
+        service_order_[i]->fixed_step(step_seconds);
+}
+
+void Scene::update() {
+    each_running(objects_, [&](Component& c) {
+        if (c.started_)
+            c.on_update();
+    });
+}
+
+bool Scene::is_due(const WakeCondition& w) const {
+    const Clock& clock = runtime_->clock();
+    if (clock.frame_count() < w.min_frame)
+        return false;
+    switch (w.kind) {
+    case WaitKind::GameTime:
+        return clock.time() + kTimeEpsilon >= w.due;
+    case WaitKind::RealTime:
+        return clock.real_time() + kTimeEpsilon >= w.due;
+    case WaitKind::Frame:
+    case WaitKind::None:
+        return true;
+    }
+    return true;
+}
+
+void Scene::run_due() {
+    const double now = runtime_->clock().time();
+    // Delayed calls: take the due ones out first, so that calls they schedule wait for a later frame.
+    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+        return !(d.cancelled || d.due <= now + kTimeEpsilon);
+    });
+    running_delayed_.assign(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
+    delayed_.erase(split, delayed_.end());
+    std::stable_sort(running_delayed_.begin(), running_delayed_.end(), [](const Delayed& a, const Delayed& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (std::size_t i = 0; i < running_delayed_.size(); ++i) {
+        if (running_delayed_[i].cancelled || running_delayed_[i].owner->object().marked_for_removal())
+            continue;
+        running_delayed_[i].cancelled = true; // one shot
+        auto fn = std::move(running_delayed_[i].fn);
+        fn();
+    }
+    running_delayed_.clear();
+
+    // Timed sequences: only those that exist now; new ones already ran to their first wait.
+    std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sequences_[i].killed || sequences_[i].owner->object().marked_for_removal())
+            continue;
+        Sequence::Handle h = sequences_[i].handle;
+        if (!is_due(h.promise().wake))
+            continue;
+        running_ = h;
+        running_killed_ = false;
+        h.resume();
+        running_ = {};
+        if (h.done() || running_killed_) {
+            h.destroy();
+            sequences_[i].handle = {};
+            sequences_[i].killed = true;
+        }
+    }
+    std::erase_if(sequences_, [](const Running& r) { return r.killed; });
+}
+
+std::size_t Scene::sweep_removals() {
+    const double now = runtime_->clock().time();
+    for (std::size_t i = 0; i < timed_removals_.size();) {
+        TimedRemoval& t = timed_removals_[i];
+        if (t.due <= now + kTimeEpsilon) {
+            if (Object* o = find_by_id(t.id))
+                mark(*o);
+            timed_removals_.erase(timed_removals_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    std::size_t removed = 0;
+    // on_removed may remove more objects: sweep until nothing is marked.
+    while (removals_pending_) {
+        removals_pending_ = false;
+        std::vector<Object*> going;
+        for (const auto& o : objects_)
+            if (o->marked_)
+                going.push_back(o.get());
+        for (Object* o : going)
+            for (SceneService* s : service_order_)
+                s->object_removing(*o);
+        for (Object* o : going)
+            for (std::size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.created_)
+                    c.on_removed();
+            }
+        for (Object* o : going) {
+            for (const auto& c : o->components_)
+                forget_component(*c);
+            Object* parent = o->transform().parent();
+            if (parent && !parent->marked_)
+                o->transform().set_parent(nullptr, false);
+            by_id_.erase(o->id());
+        }
+        std::erase_if(timed_removals_, [&](const TimedRemoval& t) { return !by_id_.count(t.id); });
+        // Children first, so that no transform outlives a parent it points to.
+        std::vector<std::unique_ptr<Object>> doomed;
+        for (auto& o : objects_)
+            if (o->marked_)
+                doomed.push_back(std::move(o));
+        std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o; });
+        removed += doomed.size();
+        while (!doomed.empty())
+            doomed.pop_back();
+    }
+    return removed;
+}
+
+void Scene::forget_component(const Component& c) {
+    stop_sequences(c);
+    std::erase_if(sequences_, [&](const Running& r) { return r.owner == &c; });
+    std::erase_if(delayed_, [&](const Delayed& d) { return d.owner == &c; });
+    std::erase(pending_start_, &c);
+    std::erase(pending_created_, &c);
+}
+
+void Scene::add_delayed(Component& owner, std::string name, double due, std::function<void()> fn) {
+    delayed_.push_back({&owner, std::move(name), due, next_order_++, std::move(fn)});
+}
+
+void Scene::cancel_delayed(const Component& owner, std::string_view name) {
+    for (Delayed& d : delayed_)
+        if (d.owner == &owner && d.name == name)
+            d.cancelled = true;
+    for (Delayed& d : running_delayed_)
+        if (d.owner == &owner && d.name == name)
+            d.cancelled = true;
+}
+
+bool Scene::has_delayed(const Component& owner, std::string_view name) const {
+    for (const Delayed& d : delayed_)
+        if (!d.cancelled && d.owner == &owner && d.name == name)
+            return true;
+    return false;
+}
+
+void Scene::add_sequence(Component& owner, Sequence::Handle h) {
+    if (unloading_) {
+        h.destroy();
+        return;
+    }
+    sequences_.push_back({&owner, h});
+}
+
+void Scene::destroy_sequence(Running& r) {
+    if (r.handle && !r.killed) {
+        if (r.handle == running_) {
+            running_killed_ = true;
+            return;
+        }
+        r.handle.destroy();
+    }
+    r.handle = {};
+    r.killed = true;
+}
+
+void Scene::stop_sequences(const Component& owner) {
+    for (Running& r : sequences_)
+        if (r.owner == &owner)
+            destroy_sequence(r);
+}
+
+std::size_t Scene::sequence_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.killed; }));
+}
+
+} // namespace sk

@@ -1,0 +1,16 @@
+#pragma once
+// The app's private data directory: where the save file lives.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sk::platform {
+
+/// Makes sure `dir` exists and is private to the user (0700 when the program creates it).
+/// Returns the path without a trailing separator, or nothing (with an error line) when it cannot.
+std::optional<std::filesystem::path> prepare_data_dir(const std::filesystem::path& dir);
+
+/// SDL's per-user preference path for this game, created user-only; nothing if SDL has none.
+std::optional<std::filesystem::path> default_data_dir();
+
+} // namespace sk::platform
