@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/frontend.h"
+
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -26,10 +28,11 @@ int run_session(const Options& opt) {
     runtime.load_scene(opt.scene);
     if (opt.headless) {
         runtime.run_for(opt.seconds);
+        if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
+            return 1;
         return 0;
     }
-    log::error("windowed play is not built yet; use --headless");
-    return 1;
+    return run_windowed(runtime, opt);
 }
 
 } // namespace sk::app

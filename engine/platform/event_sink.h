@@ -1,0 +1,34 @@
+#pragma once
+// Something that takes SDL events from the window loop (input devices, widgets). Sinks are kept by
+// EventSinks, a runtime service; the window loop (or a test) pushes every polled event through it.
+#include <vector>
+
+#include "engine/core/service.h"
+
+union SDL_Event;
+
+namespace sk {
+
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    /// Returns true when the event was used up (later sinks do not see it).
+    virtual bool handle(const SDL_Event& event) = 0;
+};
+
+class EventSinks final : public RuntimeService {
+public:
+    /// The sink must outlive the service or be removed first.
+    void add(EventSink* sink) { sinks_.push_back(sink); }
+    void remove(EventSink* sink) { std::erase(sinks_, sink); }
+    void dispatch(const SDL_Event& event) {
+        for (EventSink* s : sinks_)
+            if (s->handle(event))
+                return;
+    }
+
+private:
+    std::vector<EventSink*> sinks_;
+};
+
+} // namespace sk
