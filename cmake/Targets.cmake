@@ -1,6 +1,10 @@
 # Warnings per target; CI (CI=true in the environment) turns them into errors.
 function(sk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -51,7 +51,12 @@ public:
     const Clock& clock() const;
 
     bool enabled() const { return enabled_; }
-    void set_enabled(bool on) { enabled_ = on; }
+    void set_enabled(bool on) {
+        if (on == enabled_)
+            return;
+        enabled_ = on;
+        on_enabled_changed();
+    }
     /// Enabled, on an object that is active with all its parents, and not marked for removal.
     bool live() const;
 
@@ -83,6 +88,8 @@ public:
     virtual void on_collision_stay(const Contact&) {}
     virtual void on_collision_exit(const Contact&) {}
     virtual void on_removed() {}
+    /// After set_enabled changed the flag (colliders add or drop their shape here).
+    virtual void on_enabled_changed() {}
 
 protected:
     Component() = default;

@@ -1,0 +1,129 @@
+#include "engine/physics/collider.h"
+
+#include <atomic>
+#include <box2d/box2d.h>
+#include <cmath>
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace sk {
+
+namespace {
+std::atomic<std::uint64_t> next_collider_id{1};
+constexpr float kDegToRad = b2_pi / 180.f;
+
+// The body's frame: its world position and rotation, without scale.
+glm::mat3 body_frame(const b2Body& b) {
+    float c = std::cos(b.GetAngle()), s = std::sin(b.GetAngle());
+    glm::mat3 m(1.f);
+    m[0] = {c, s, 0.f};
+    m[1] = {-s, c, 0.f};
+    m[2] = {b.GetPosition().x, b.GetPosition().y, 1.f};
+    return m;
+}
+} // namespace
+
+Collider::Collider() : id_(next_collider_id++) {}
+
+Collider::~Collider() {
+    destroy_fixture();
+    if (own_body_) {
+        world_->box2d().DestroyBody(own_body_);
+        own_body_ = nullptr;
+    }
+    if (world_)
+        world_->forget_collider(*this);
+    if (!rigidbody_ || &rigidbody_->object() != &object())
+        transform().set_observer(nullptr);
+}
+
+b2Body* Collider::body() const { return rigidbody_ ? rigidbody_->body() : own_body_; }
+
+bool Collider::wants_fixture() const {
+    return enabled() && object().active_in_hierarchy() && !object().marked_for_removal();
+}
+
+void Collider::on_created() {
+    world_ = &scene().service<PhysicsWorld>();
+    rigidbody_ = object().get_in_parent<Rigidbody>();
+    if (rigidbody_) {
+        rigidbody_->ensure_body();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        glm::vec3 p = transform().position();
+        def.position.Set(p.x, p.y);
+        def.angle = transform().rotation() * kDegToRad;
+        def.userData.pointer = 0;
+        own_body_ = world_->box2d().CreateBody(&def);
+    }
+    // A collider moves with its own transform unless it shares the body's object.
+    if (!rigidbody_ || &rigidbody_->object() != &object())
+        transform().set_observer(this);
+    create_fixture();
+}
+
+void Collider::create_fixture() {
+    if (fixture_ || !world_ || !wants_fixture())
+        return;
+    b2Body* b = body();
+    if (!b)
+        return;
+    glm::mat3 to_body = glm::inverse(body_frame(*b)) * transform().world_matrix();
+    std::unique_ptr<b2Shape> shape = make_shape(to_body);
+    if (!shape)
+        return;
+    b2FixtureDef def;
+    def.shape = shape.get();
+    def.isSensor = is_trigger;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.density = density;
+    def.filter.categoryBits = static_cast<uint16_t>(layer_bit(object().layer()) & 0xFFFFu);
+    def.filter.maskBits = static_cast<uint16_t>(world_->collision_mask(object().layer()) & 0xFFFFu);
+    if (def.filter.categoryBits == 0) // Box2D filters hold 16 layers
+        def.filter.categoryBits = 0x8000u;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixture_ = b->CreateFixture(&def);
+    if (rigidbody_)
+        rigidbody_->attach(*this);
+}
+
+void Collider::destroy_fixture() {
+    if (!fixture_)
+        return;
+    if (b2Body* b = body())
+        b->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    if (rigidbody_)
+        rigidbody_->detach(*this);
+}
+
+void Collider::rebuild() {
+    if (!world_)
+        return;
+    if (own_body_) {
+        glm::vec3 p = transform().position();
+        own_body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
+        own_body_->SetEnabled(object().active_in_hierarchy());
+    }
+    destroy_fixture();
+    create_fixture();
+}
+
+void Collider::set_trigger(bool on) {
+    is_trigger = on;
+    if (fixture_)
+        fixture_->SetSensor(on);
+}
+
+void Collider::on_enabled_changed() { rebuild(); }
+
+void Collider::transform_set(Object&) { rebuild(); }
+
+} // namespace sk

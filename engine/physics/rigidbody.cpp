@@ -1,0 +1,170 @@
+#include "engine/physics/rigidbody.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace sk {
+
+namespace {
+constexpr float kDegToRad = b2_pi / 180.f;
+b2BodyType to_b2(BodyType t) {
+    switch (t) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+} // namespace
+
+Rigidbody::~Rigidbody() {
+    if (!body_)
+        return;
+    for (Collider* c : colliders_) {
+        c->fixture_ = nullptr; // destroyed with the body
+        c->rigidbody_ = nullptr;
+        world_->forget_collider(*c);
+    }
+    world_->remove_swept(*this);
+    world_->box2d().DestroyBody(body_);
+    transform().set_observer(nullptr);
+}
+
+b2Body* Rigidbody::ensure_body() {
+    if (body_)
+        return body_;
+    world_ = &scene().service<PhysicsWorld>();
+    b2BodyDef def;
+    def.type = to_b2(type);
+    glm::vec3 p = transform().position();
+    def.position.Set(p.x, p.y);
+    def.angle = transform().rotation() * kDegToRad;
+    def.linearVelocity.Set(pending_velocity_.x, pending_velocity_.y);
+    def.angularVelocity = pending_angular_ * kDegToRad;
+    def.gravityScale = gravity_scale;
+    def.linearDamping = linear_damping;
+    def.angularDamping = angular_damping;
+    def.fixedRotation = fixed_rotation;
+    def.bullet = continuous;
+    def.enabled = object().active_in_hierarchy() && enabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = world_->box2d().CreateBody(&def);
+    transform().set_observer(this);
+    if (sweep)
+        world_->add_swept(*this);
+    return body_;
+}
+
+void Rigidbody::on_created() { ensure_body(); }
+
+void Rigidbody::on_enabled_changed() {
+    if (body_)
+        body_->SetEnabled(enabled() && object().active_in_hierarchy());
+}
+
+void Rigidbody::transform_set(Object&) {
+    if (!body_)
+        return;
+    glm::vec3 p = transform().position();
+    body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
+    body_->SetAwake(true);
+}
+
+void Rigidbody::attach(Collider& c) {
+    colliders_.push_back(&c);
+    refresh_mass();
+}
+
+void Rigidbody::detach(Collider& c) {
+    std::erase(colliders_, &c);
+    refresh_mass();
+}
+
+void Rigidbody::refresh_mass() {
+    if (!body_ || body_->GetType() != b2_dynamicBody)
+        return;
+    body_->ResetMassData();
+    if (mass <= 0.f)
+        return;
+    b2MassData md;
+    body_->GetMassData(&md);
+    // Keep the shapes' centre and inertia shape, but at the mass the scene asked for.
+    float factor = md.mass > 0.f ? mass / md.mass : 0.f;
+    md.I = factor > 0.f ? md.I * factor : mass * 0.1f;
+    if (md.mass <= 0.f)
+        md.center.SetZero();
+    md.mass = mass;
+    body_->SetMassData(&md);
+}
+
+glm::vec2 Rigidbody::velocity() const {
+    if (!body_)
+        return pending_velocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody::set_velocity(glm::vec2 v) {
+    if (!body_) {
+        pending_velocity_ = v;
+        return;
+    }
+    body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+float Rigidbody::angular_velocity() const {
+    return body_ ? body_->GetAngularVelocity() / kDegToRad : pending_angular_;
+}
+
+void Rigidbody::set_angular_velocity(float d) {
+    if (!body_) {
+        pending_angular_ = d;
+        return;
+    }
+    body_->SetAngularVelocity(d * kDegToRad);
+}
+
+void Rigidbody::add_impulse(glm::vec2 impulse) {
+    if (b2Body* b = ensure_body())
+        b->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+}
+
+void Rigidbody::add_force(glm::vec2 force) {
+    if (b2Body* b = ensure_body())
+        b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+glm::vec2 Rigidbody::position() const {
+    if (!body_)
+        return glm::vec2(transform().position());
+    b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
+void Rigidbody::move_position(glm::vec2 p) { transform().set_position(p); }
+
+float Rigidbody::rotation() const { return body_ ? body_->GetAngle() / kDegToRad : transform().rotation(); }
+
+void Rigidbody::set_rotation(float degrees) { transform().set_rotation(degrees); }
+
+void Rigidbody::set_gravity_scale(float g) {
+    gravity_scale = g;
+    if (body_)
+        body_->SetGravityScale(g);
+}
+
+void Rigidbody::set_type(BodyType t) {
+    type = t;
+    if (body_) {
+        body_->SetType(to_b2(t));
+        refresh_mass();
+    }
+}
+
+float Rigidbody::body_mass() const { return body_ ? body_->GetMass() : mass; }
+
+} // namespace sk

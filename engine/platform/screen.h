@@ -1,0 +1,58 @@
+#pragma once
+// The screen as the game sees it: the window's size in pixels, the game's resolution requests and
+// the system pointer. The window loop attaches its window; headless runs have none and only keep
+// the state.
+#include <glm/vec2.hpp>
+
+#include "engine/core/service.h"
+
+struct SDL_Window;
+
+namespace sk {
+
+class Screen final : public RuntimeService {
+public:
+    Screen();
+
+    /// Phones and tablets play full screen at the reference canvas whatever the request says.
+    static bool is_mobile_platform();
+
+    /// The window loop hands over its window. `allow_fullscreen` is the player's choice
+    /// (--fullscreen); on a desktop, requests only change the window when it is set.
+    void attach_window(SDL_Window* window, bool allow_fullscreen);
+    void detach_window();
+    SDL_Window* window() const { return window_; }
+
+    /// The drawable size in pixels (the screenshot size when headless).
+    glm::ivec2 window_size() const { return window_size_; }
+    void set_window_size(glm::ivec2 size);
+
+    /// The game's request for a resolution. The reference canvas stays 1920x1080 and is
+    /// letterboxed into the window; a desktop window is left as the player sized it unless full
+    /// screen play was asked for on the command line.
+    void set_resolution(int width, int height, bool fullscreen);
+    glm::ivec2 requested_resolution() const { return requested_; }
+    bool requested_fullscreen() const { return requested_fullscreen_; }
+    int resolution_requests() const { return requests_; }
+    /// Whether the window is full screen now.
+    bool fullscreen() const { return fullscreen_; }
+
+    /// Shows or hides the system pointer (the crosshair replaces it).
+    void show_cursor(bool visible);
+    bool cursor_visible() const { return cursor_visible_; }
+
+private:
+    void apply_fullscreen(bool on);
+
+    SDL_Window* window_ = nullptr;
+    bool allow_fullscreen_ = false;
+    bool mobile_ = false;
+    glm::ivec2 window_size_{1920, 1080};
+    glm::ivec2 requested_{1920, 1080};
+    bool requested_fullscreen_ = false;
+    int requests_ = 0;
+    bool fullscreen_ = false;
+    bool cursor_visible_ = true;
+};
+
+} // namespace sk
