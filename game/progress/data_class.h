@@ -13,7 +13,7 @@ class HighScore;
 /// The persistent fields of HighScore. A default DataClass holds the first-start values, which
 /// is also what a member missing from a save file keeps.
 class DataClass {
-public:
+  public:
     DataClass() = default;
     /// Copies the 23 persistent fields of Score, by name.
     explicit DataClass(const ::sk::game::HighScore& Score);

@@ -15,7 +15,7 @@ namespace {
 
 // Reads never run past the end; a failed read leaves the cursor failed for good.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const std::uint8_t> b) : bytes_(b) {}
 
     bool failed() const { return failed_; }
@@ -61,7 +61,7 @@ public:
         return s;
     }
 
-private:
+  private:
     bool need(std::size_t n) {
         if (failed_ || n > remaining()) {
             failed_ = true;

@@ -11,7 +11,9 @@ void NrbfWriter::i32(std::int32_t v) {
         u8(static_cast<std::uint8_t>(u >> shift));
 }
 
-void NrbfWriter::f32(float v) { i32(std::bit_cast<std::int32_t>(v)); }
+void NrbfWriter::f32(float v) {
+    i32(std::bit_cast<std::int32_t>(v));
+}
 
 void NrbfWriter::string(std::string_view utf8) {
     auto n = static_cast<std::uint32_t>(utf8.size());

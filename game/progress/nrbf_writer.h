@@ -41,7 +41,7 @@ template <class T> constexpr NrbfPrimitive nrbf_primitive_for() {
 
 /// Little-endian byte building for NRBF records.
 class NrbfWriter final {
-public:
+  public:
     void u8(std::uint8_t v) { bytes_.push_back(v); }
     void i32(std::int32_t v);
     void f32(float v);
@@ -52,7 +52,7 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

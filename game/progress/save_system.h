@@ -16,7 +16,7 @@ namespace sk::game {
 class HighScore;
 
 class SaveSystem final {
-public:
+  public:
     SaveSystem() = delete;
 
     /// Writes Score's persistent fields to the save file in its runtime's data directory.

@@ -1,0 +1,89 @@
+#include "game/progress/high_score.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "game/progress/data_class.h"
+#include "game/progress/number_format.h"
+#include "game/progress/save_system.h"
+
+namespace sk::game {
+
+void HighScore::on_created() {
+    if (const auto data = SaveSystem::LoadData(runtime().data_dir())) {
+        CopyFrom(*data);
+        return;
+    }
+    CopyFrom(DataClass{});
+    log::warning("Couldn't find data");
+    SaveSystem::SaveProgress(*this);
+}
+
+void HighScore::Save() {
+    SaveSystem::SaveProgress(*this);
+}
+
+void HighScore::DeleteProgress() {
+    CopyFrom(DataClass{});
+    Save();
+}
+
+void HighScore::FullCoins() {
+    CurrentCoins = 2000.f;
+    Save();
+}
+
+void HighScore::PrintData() const {
+    const auto number = [](float v, const char* label) { log::info(format_general(v) + label); };
+    const auto whole = [](std::int32_t v, const char* label) { log::info(std::to_string(v) + label); };
+    const auto flag = [](bool v, const char* label) { log::info(std::string(v ? "True" : "False") + label); };
+    number(CurrentHighScore, " CurrentHighScore");
+    number(CurrentCoins, " CurrentCoins");
+    number(healthMultiplier, " healthMultiplier");
+    whole(healthMultiplierCost, " healthMultiplierCost");
+    number(ShieldMultiplier, " ShieldMultiplier");
+    whole(ShieldMultiplierCost, " ShieldMultiplierCost");
+    number(SourceMultiplier, " SourceMultiplier");
+    whole(SourceMultiplierCost, " SourceMultiplierCost");
+    number(DamageMultiplier, " Damage Multiplier");
+    whole(DamageMultiplierCost, " Damage multiplier Cost");
+    flag(AK, " AK");
+    flag(PumpShotgun, " Pump");
+    flag(ImpAR, " AR");
+    flag(GatlingGun, " GatlingGun");
+    flag(Bazooka, " bazooka");
+    flag(Uzi, " Uzi");
+    flag(GrenadeLauncher, " GrenadeLauncher");
+    flag(Deagle, " Deagle");
+    number(MusicValue, "Music");
+    number(SoundValue, "Sound");
+}
+
+void HighScore::CopyFrom(const DataClass& Data) {
+    CurrentHighScore = Data.HighScore;
+    CurrentCoins = Data.CoinCount;
+    healthMultiplier = Data.healthMultiplier;
+    healthMultiplierCost = Data.healthMultiplierCost;
+    ShieldMultiplier = Data.ShieldMultiplier;
+    ShieldMultiplierCost = Data.ShieldMultiplierCost;
+    SourceMultiplier = Data.SourceMultiplier;
+    SourceMultiplierCost = Data.SourceMultiplierCost;
+    DamageMultiplier = Data.DamageMultiplier;
+    DamageMultiplierCost = Data.DamageMultiplierCost;
+    AK = Data.AK;
+    PumpShotgun = Data.PumpShotgun;
+    ImpAR = Data.ImpAR;
+    GatlingGun = Data.GatlingGun;
+    Bazooka = Data.Bazooka;
+    Uzi = Data.Uzi;
+    GrenadeLauncher = Data.GrenadeLauncher;
+    Deagle = Data.Deagle;
+    Sound = Data.Sound;
+    Music = Data.Music;
+    Qualitylevel = Data.Qualitylevel;
+    MusicValue = Data.MusicValue;
+    SoundValue = Data.SoundValue;
+}
+
+} // namespace sk::game

@@ -1,0 +1,68 @@
+#pragma once
+// The progress record: best score, coins, upgrades, unlocked guns and the player's settings. One
+// per scene; it loads the save file when created, before any other component of the scene reads
+// it, and every change is saved at once. Other components find it by type.
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+namespace sk {
+class Object;
+class Text;     // engine/ui
+class Animator; // engine/anim
+} // namespace sk
+
+namespace sk::game {
+
+class DataClass;
+class Point;
+class EarnedCoins;
+
+class HighScore final : public Component {
+  public:
+    float CurrentHighScore = 0.f;
+    float CurrentCoins = 0.f;
+    // Scene data of the arena's death screen; empty in the other scenes.
+    Point* PointScript = nullptr;
+    EarnedCoins* CoinManager = nullptr;
+    Text* HighScoreText = nullptr;
+    Object* NewText = nullptr;
+    Animator* NewAnimator = nullptr;
+    float healthMultiplier = 1.f;
+    std::int32_t healthMultiplierCost = 100;
+    float ShieldMultiplier = 1.f;
+    std::int32_t ShieldMultiplierCost = 100;
+    float SourceMultiplier = 1.f;
+    std::int32_t SourceMultiplierCost = 100;
+    float DamageMultiplier = 1.f;
+    std::int32_t DamageMultiplierCost = 100;
+    bool AK = false;
+    bool PumpShotgun = false;
+    bool ImpAR = false;
+    bool GatlingGun = false;
+    bool Bazooka = false;
+    bool Uzi = false;
+    bool GrenadeLauncher = false;
+    bool Deagle = false;
+    bool Sound = true;
+    bool Music = true;
+    std::int32_t Qualitylevel = 2;
+    float MusicValue = 100.f;
+    float SoundValue = 100.f;
+
+    /// Loads the save file, or takes the first-start values and writes a new one.
+    void on_created() override;
+
+    void Save();
+    /// Back to the first-start values (a balance of 50), saved.
+    void DeleteProgress();
+    /// A balance of exactly 2000, saved.
+    void FullCoins();
+    /// The record as 20 lines of the debug log.
+    void PrintData() const;
+
+    /// Takes the 23 persistent fields of Data, by name.
+    void CopyFrom(const DataClass& Data);
+};
+
+} // namespace sk::game
