@@ -157,6 +157,12 @@ void Rigidbody::set_gravity_scale(float g) {
         body_->SetGravityScale(g);
 }
 
+void Rigidbody::set_linear_damping(float d) {
+    linear_damping = d;
+    if (body_)
+        body_->SetLinearDamping(d);
+}
+
 void Rigidbody::set_type(BodyType t) {
     type = t;
     if (body_) {

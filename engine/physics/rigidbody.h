@@ -50,6 +50,7 @@ public:
     float rotation() const; // degrees
     void set_rotation(float degrees);
     void set_gravity_scale(float g);
+    void set_linear_damping(float d);
     void set_type(BodyType t);
     float body_mass() const;
 

@@ -1,0 +1,15 @@
+#include "game/content/layers.h"
+
+#include "engine/physics/physics_world.h"
+
+namespace sk::game {
+
+void set_arena_layer_matrix(PhysicsWorld& world) {
+    world.set_layers_collide(kBulletLayer, kBulletLayer, false);
+    world.set_layers_collide(kEnemyBulletLayer, kEnemyBulletLayer, false);
+    world.set_layers_collide(kBulletLayer, kEnemyBulletLayer, false);
+    for (int l : {kDefaultLayer, kEnemyLayer, kBulletLayer, kEnemyBulletLayer, kPickupLayer, kSourceLayer, kBarrierLayer})
+        world.set_layers_collide(kPickupLayer, l, false);
+}
+
+} // namespace sk::game

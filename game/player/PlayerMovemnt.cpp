@@ -1,0 +1,56 @@
+#include "game/player/PlayerMovemnt.h"
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/sprite.h"
+#include "game/progress/high_score.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/CameraShake.h"
+
+namespace sk::game {
+
+void PlayerMovemnt::on_created() {
+    MaxHealth = HighScoreScript->healthMultiplier * MaxHealth;
+    MaxPlayerShield = HighScoreScript->ShieldMultiplier * MaxPlayerShield;
+    PlayerBulletDamage = HighScoreScript->DamageMultiplier * PlayerBulletDamage;
+    RB = object().get<Rigidbody>();
+    Health = MaxHealth;
+    PlayerShield = MaxPlayerShield;
+    Camerashake = scene().find_object_of_type<CameraShake>();
+    AU = scene().find_object_of_type<AudioManager>();
+    if (!CharacterSprite)
+        CharacterSprite = object().get_in_children<Sprite>(true);
+}
+
+void PlayerMovemnt::on_update() {
+    const InputState& input = runtime().service<InputState>();
+    XInput = input.axis("Horizontal");
+    if (input.button_down("Jump") && Grounded)
+        Jump();
+}
+
+void PlayerMovemnt::Jump() { RB->add_impulse({Speed * XInput, 20.f}); }
+
+void PlayerMovemnt::on_fixed_update() {
+    glm::vec3 p = transform().position();
+    p.x += XInput * Speed * clock().step_duration();
+    transform().set_position(p);
+
+    glm::vec2 v = RB->velocity();
+    if (v.x >= 26.f)
+        RB->set_velocity({25.f, 0.f});
+    else if (v.x <= -26.f)
+        RB->set_velocity({-25.f, 0.f});
+
+    if (CharacterSprite) {
+        if (XInput < 0.f)
+            CharacterSprite->set_flip_x(true);
+        else if (XInput > 0.f)
+            CharacterSprite->set_flip_x(false);
+    }
+}
+
+} // namespace sk::game

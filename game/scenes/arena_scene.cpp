@@ -1,0 +1,78 @@
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_noise.h"
+#include "engine/render/sprite.h"
+#include "engine/render/virtual_camera.h"
+#include "game/content/layers.h"
+#include "game/progress/high_score.h"
+#include "game/scenes/arena_layout.h"
+#include "game/scenes/player_template.h"
+#include "game/scenes/scene_parts.h"
+#include "game/ui/CameraShake.h"
+
+namespace sk::game {
+
+namespace {
+
+constexpr float kViewHalfHeight = 10.5f; // about 37 units across at 16:9
+
+void add_surfaces(Scene& scene) {
+    using namespace arena;
+    float floor_width = 2.f * kHalfWidth + 4.f;
+    add_block(scene, "Ground", "Ground", {0.f, -kFloorThickness * 0.5f}, {floor_width, kFloorThickness}, "ground");
+    for (std::size_t i = 0; i < kPlatforms.size(); ++i) {
+        const Platform& p = kPlatforms[i];
+        add_block(scene, "Platform " + std::to_string(i + 1), "Platform", p.center, {p.width, kPlatformThickness},
+                  "platform");
+    }
+    for (float side : {-1.f, 1.f})
+        add_block(scene, side < 0.f ? "Left Wall" : "Right Wall", "Ground",
+                  {side * (kHalfWidth + 1.f), kWallHeight * 0.5f - kFloorThickness}, {2.f, kWallHeight}, "wall");
+
+    Object& barrier = scene.create("DeadBarrier");
+    barrier.set_tag("DeadBarrier");
+    barrier.set_layer(kBarrierLayer);
+    barrier.transform().set_position(glm::vec2(0.f, kBarrierY));
+    barrier.add<BoxCollider>(glm::vec2(400.f, 2.f));
+}
+
+Object& add_source(Scene& scene) {
+    Object& source = scene.create("Source");
+    source.set_tag("Rodar Source");
+    source.set_layer(kSourceLayer);
+    source.transform().set_position(arena::kSourceCenter);
+    source.add<BoxCollider>(arena::kSourceSize);
+    auto& sprite = source.add<Sprite>("source");
+    sprite.set_size(arena::kSourceSize);
+    sprite.set_sorting_order(10);
+    return source;
+}
+
+} // namespace
+
+void build_arena(Scene& scene) {
+    set_arena_layer_matrix(scene.service<PhysicsWorld>());
+    HighScore& record = add_high_score(scene);
+
+    Object& camera_object = add_main_camera(scene, kViewHalfHeight, arena::kPlayerStart + glm::vec2(0.f, 6.f));
+    auto& camera = *camera_object.get<Camera>();
+    camera.set_background_texture("background");
+    Object& vcam_object = scene.create("CM vcam1");
+    auto& vcam = vcam_object.add<VirtualCamera>();
+    vcam.set_camera(&camera);
+    vcam.set_offset({0.f, 5.f});
+    vcam.set_damping({0.35f, 0.6f});
+    vcam_object.add<CameraNoise>();
+    auto& shake = scene.create("CameraShake").add<CameraShake>();
+    shake.VirtualCamera = &vcam;
+
+    add_surfaces(scene);
+    add_source(scene);
+    Object& player = build_player(scene, record);
+    vcam.set_follow(&player);
+}
+
+} // namespace sk::game

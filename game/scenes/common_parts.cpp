@@ -1,0 +1,35 @@
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "game/content/layers.h"
+#include "game/progress/high_score.h"
+#include "game/scenes/scene_parts.h"
+
+namespace sk::game {
+
+HighScore& add_high_score(Scene& scene) { return scene.create("HighScore").add<HighScore>(); }
+
+Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center) {
+    Object& o = scene.create("Main Camera");
+    o.transform().set_position(center);
+    auto& camera = o.add<Camera>();
+    camera.set_orthographic_size(half_height);
+    return o;
+}
+
+Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center, glm::vec2 size,
+                  const std::string& texture) {
+    Object& o = scene.create(name);
+    o.set_tag(tag);
+    o.set_layer(kGroundLayer);
+    o.transform().set_position(center);
+    o.add<BoxCollider>(size);
+    auto& sprite = o.add<Sprite>(texture);
+    sprite.set_size(size);
+    sprite.set_tile(glm::vec2(1.f, 1.f));
+    return o;
+}
+
+} // namespace sk::game

@@ -1,0 +1,28 @@
+#pragma once
+// Builders of the three scenes and the pieces they share. Every scene lists its HighScore first,
+// so the record is loaded before any other component reads it.
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace sk {
+class Object;
+class Scene;
+} // namespace sk
+
+namespace sk::game {
+
+class HighScore;
+
+void build_main_menu(Scene& scene);
+void build_shop(Scene& scene);
+void build_arena(Scene& scene);
+
+/// The scene's progress record, on its own object.
+HighScore& add_high_score(Scene& scene);
+/// The main camera (orthographic, `half_height` world units above and below its centre).
+Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center);
+/// A solid static box with a tag, a layer and a tiled picture.
+Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center, glm::vec2 size,
+                  const std::string& texture);
+
+} // namespace sk::game

@@ -1,0 +1,215 @@
+// The player's character on a real Box2D floor: start values, stick, velocity rule, jumps, landings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/sprite.h"
+#include "game/player/GRoundCehckImp.h"
+#include "game/player/PlayerMovemnt.h"
+#include "game/progress/high_score.h"
+#include "game/scenes/player_template.h"
+#include "game/scenes/scene_parts.h"
+
+namespace sk::game {
+namespace {
+
+constexpr double kStep = 0.02; // one physics step per frame keeps counts exact
+
+class PlayerScene : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::unique_ptr<Runtime> runtime;
+    // What the scene under test holds besides the floor and the player.
+    std::function<void(Scene&)> extra;
+    int landing_effects = 0;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sk-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        runtime.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void start() {
+        RuntimeConfig config;
+        config.data_dir = dir;
+        runtime = std::make_unique<Runtime>(config);
+        runtime->service<InputState>();
+        runtime->register_scene(2, "Arena", [this](Scene& s) {
+            HighScore& record = add_high_score(s);
+            add_block(s, "Ground", "Ground", {0.f, -1.f}, {200.f, 2.f}, "ground");
+            if (extra)
+                extra(s);
+            Object& player = build_player(s, record);
+            player.transform().set_position(glm::vec2(0.f, 0.6f));
+            player.get_in_children<GRoundCehckImp>()->particle = {"Landing", [this](Object&) { ++landing_effects; }};
+        });
+        runtime->load_scene(2);
+    }
+    Scene& scene() { return *runtime->scene(); }
+    InputState& input() { return runtime->service<InputState>(); }
+    PlayerMovemnt& move() { return *scene().find_object_of_type<PlayerMovemnt>(); }
+    Rigidbody& body() { return *move().object().get<Rigidbody>(); }
+    Sprite& sprite() { return *move().object().get_in_children<Sprite>(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            runtime->frame(kStep);
+    }
+    void press_jump() {
+        input().set_button("Jump", true);
+        frames(1);
+        input().set_button("Jump", false);
+    }
+    void settle() { frames(60); }
+};
+
+TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
+    start();
+    EXPECT_FLOAT_EQ(move().Health, 300.f);
+    EXPECT_FLOAT_EQ(move().MaxHealth, 300.f);
+    EXPECT_FLOAT_EQ(move().PlayerShield, 200.f);
+    EXPECT_FLOAT_EQ(move().PlayerBulletDamage, 34.f);
+
+    HighScore& record = *scene().find_object_of_type<HighScore>();
+    record.healthMultiplier = 1.5f;
+    record.ShieldMultiplier = 2.f;
+    record.DamageMultiplier = 1.25f;
+    record.Save();
+    for (int load = 0; load < 2; ++load) { // a second load starts from the defaults again
+        runtime->load_scene(2);
+        EXPECT_FLOAT_EQ(move().MaxHealth, 450.f);
+        EXPECT_FLOAT_EQ(move().Health, 450.f);
+        EXPECT_FLOAT_EQ(move().MaxPlayerShield, 400.f);
+        EXPECT_FLOAT_EQ(move().PlayerShield, 400.f);
+        EXPECT_FLOAT_EQ(move().PlayerBulletDamage, 42.5f);
+    }
+}
+
+TEST_F(PlayerScene, StickRunsTwentyUnitsASecondAndFacesTheRun) {
+    start();
+    settle();
+    float x0 = move().transform().position().x;
+    input().set_axis("Horizontal", 1.f);
+    frames(50);
+    EXPECT_NEAR(move().transform().position().x - x0, 20.f, 0.5f);
+    EXPECT_FALSE(sprite().flip_x());
+    input().set_axis("Horizontal", -0.5f);
+    frames(50);
+    EXPECT_NEAR(move().transform().position().x - x0, 10.f, 0.5f);
+    EXPECT_TRUE(sprite().flip_x());
+
+    // At rest: no move and the facing stays as it was.
+    input().set_axis("Horizontal", 0.f);
+    frames(5);
+    float x1 = move().transform().position().x;
+    frames(50);
+    EXPECT_NEAR(move().transform().position().x, x1, 1e-3f);
+    EXPECT_TRUE(sprite().flip_x());
+    EXPECT_FLOAT_EQ(move().XInput, 0.f);
+}
+
+TEST_F(PlayerScene, HorizontalVelocityRuleTriggersAtTwentySixAndWritesTwentyFive) {
+    struct Case {
+        glm::vec2 before;
+        glm::vec2 after;
+    };
+    start();
+    body().set_gravity_scale(0.f);
+    body().set_linear_damping(0.f);
+    for (Case c : {Case{{26.f, 5.f}, {25.f, 0.f}}, Case{{-26.f, -3.f}, {-25.f, 0.f}}, Case{{40.f, 9.f}, {25.f, 0.f}},
+                   Case{{25.9f, 8.f}, {25.9f, 8.f}}, Case{{-25.9f, 8.f}, {-25.9f, 8.f}}}) {
+        move().transform().set_position(glm::vec2(0.f, 20.f)); // in the air, touching nothing
+        body().set_velocity(c.before);
+        frames(1);
+        EXPECT_NEAR(body().velocity().x, c.after.x, 1e-4f) << c.before.x;
+        EXPECT_NEAR(body().velocity().y, c.after.y, 1e-4f) << c.before.x;
+    }
+}
+
+TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
+    extra = [](Scene& s) {
+        add_block(s, "Source", "Rodar Source", {10.f, 1.f}, {2.f, 2.f}, "source");
+        Object& enemy = add_block(s, "Enemy", "Enemy", {-10.f, 0.5f}, {2.f, 1.f}, "enemy");
+        enemy.set_layer(0);
+        add_block(s, "Crate", "Untagged", {20.f, 1.f}, {2.f, 2.f}, "wall");
+    };
+    start();
+    settle();
+    EXPECT_TRUE(move().Grounded);
+    press_jump();
+    EXPECT_GT(body().velocity().y, 15.f) << "jumped from the ground";
+    frames(3);
+    ASSERT_FALSE(move().Grounded);
+    float vy = body().velocity().y;
+    press_jump();
+    EXPECT_LT(body().velocity().y, vy) << "a press in the air does nothing";
+    settle();
+    frames(1);
+    EXPECT_TRUE(move().Grounded);
+    EXPECT_LT(body().velocity().y, 1.f) << "the press in the air was not remembered";
+
+    struct Stand {
+        const char* what;
+        glm::vec2 at;
+        bool jumps;
+    };
+    for (Stand s : {Stand{"Source", {10.f, 2.6f}, true}, Stand{"Enemy", {-10.f, 1.6f}, true},
+                    Stand{"Crate", {20.f, 2.6f}, false}}) {
+        move().transform().set_position(s.at);
+        body().set_velocity({0.f, 0.f});
+        settle();
+        EXPECT_NEAR(move().transform().position().x, s.at.x, 0.01f) << s.what;
+        EXPECT_NEAR(move().transform().position().y, s.at.y - 0.1f, 0.2f) << "stands on the " << s.what;
+        press_jump();
+        if (s.jumps)
+            EXPECT_GT(body().velocity().y, 15.f) << s.what;
+        else
+            EXPECT_LT(body().velocity().y, 1.f) << s.what;
+    }
+}
+
+TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
+    extra = [](Scene& s) { add_block(s, "Enemy", "Enemy", {-10.f, 0.5f}, {2.f, 1.f}, "enemy"); };
+    start();
+    settle();
+    auto& check = *scene().find_object_of_type<GRoundCehckImp>();
+    EXPECT_EQ(check.landings(), 1);
+    EXPECT_EQ(landing_effects, 0) << "the first landing makes none";
+    press_jump();
+    settle();
+    EXPECT_EQ(check.landings(), 2);
+    EXPECT_EQ(landing_effects, 1);
+
+    move().transform().set_position(glm::vec2(-10.f, 2.5f));
+    settle();
+    EXPECT_TRUE(move().Grounded);
+    EXPECT_EQ(check.landings(), 2) << "landing on an enemy is not a landing";
+    EXPECT_EQ(landing_effects, 1);
+}
+
+TEST_F(PlayerScene, JumpRisesAboutFourUnits) {
+    start();
+    settle();
+    float y0 = move().transform().position().y, top = y0;
+    press_jump();
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        top = std::max(top, move().transform().position().y);
+    }
+    EXPECT_GT(top - y0, 3.5f);
+    EXPECT_LT(top - y0, 5.f);
+}
+
+} // namespace
+} // namespace sk::game
