@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/data_dir.h"
+#include "game/progress/print_progress.h"
 #include "game/scenes/scenes.h"
 
 namespace sk::app {
@@ -19,6 +20,8 @@ int run_session(const Options& opt) {
         std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
         return 1;
     }
+    if (opt.print_progress)
+        return game::print_progress(*dir);
     RuntimeConfig config;
     config.seed = opt.seed;
     config.data_dir = *dir;
