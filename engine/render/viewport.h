@@ -3,6 +3,7 @@
 // (origin top left, y down) and window pixels.
 #include <algorithm>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace sk {

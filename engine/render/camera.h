@@ -1,0 +1,57 @@
+#pragma once
+// The orthographic camera that the world is drawn through. Its object's world position is the
+// centre of the view (a virtual camera usually moves it). A scene's main camera is the one on the
+// object named "Main Camera", or else the first camera found.
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/component.h"
+#include "engine/render/world_view.h"
+
+namespace sk {
+
+class Scene;
+
+class Camera final : public Component {
+public:
+    /// 21 units high, so about 37 wide on the 16:9 canvas: a player running 20 units a second
+    /// crosses the view in under two seconds, and most of an arena stays in sight.
+    static constexpr float kDefaultHalfHeight = 10.5f;
+
+    static Camera* main(const Scene& scene);
+
+    float orthographic_size() const { return half_height_; }
+    /// Half the view's height in world units (values below 0.01 are taken as 0.01).
+    void set_orthographic_size(float half_height);
+
+    /// Fills the canvas before anything is drawn.
+    glm::vec4 background() const { return background_; }
+    void set_background(glm::vec4 colour) { background_ = colour; }
+    /// A picture stretched over the whole canvas behind the world; empty for none.
+    const std::string& background_texture() const { return background_texture_; }
+    void set_background_texture(std::string name) { background_texture_ = std::move(name); }
+
+    /// The view for a window of this viewport.
+    WorldView view(const Viewport& viewport) const;
+    /// The view for the current window (the Screen service's size).
+    WorldView view() const;
+
+    /// Screen pixels: origin bottom left, y up, as input reports pointer and touches.
+    glm::vec2 world_to_screen(glm::vec2 world, const Viewport& viewport) const;
+    glm::vec2 screen_to_world(glm::vec2 screen, const Viewport& viewport) const;
+    glm::vec2 world_to_screen(glm::vec2 world) const;
+    glm::vec2 screen_to_world(glm::vec2 screen) const;
+    /// `screen.z` is the depth in front of the camera; the world point's z is the camera's z plus
+    /// it (the view is orthographic, so depth does not move x and y).
+    glm::vec3 screen_to_world(glm::vec3 screen) const;
+
+private:
+    float half_height_ = kDefaultHalfHeight;
+    glm::vec4 background_{0.08f, 0.09f, 0.18f, 1.f};
+    std::string background_texture_;
+};
+
+} // namespace sk
