@@ -34,6 +34,45 @@ void PlayerMovemnt::on_update() {
 
 void PlayerMovemnt::Jump() { RB->add_impulse({Speed * XInput, 20.f}); }
 
+void PlayerMovemnt::SlideCounter() {
+    if (SlideTapCount == 1) {
+        slide();
+        SlideTapCount = 0;
+        cancel_invoke("TapCountZeroing");
+    } else if (SlideTapCount == 0) {
+        SlideTapCount = 1;
+        invoke("TapCountZeroing", 0.27f, [this] { TapCountZeroing(); });
+    }
+}
+
+void PlayerMovemnt::TapCountZeroing() { SlideTapCount = 0; }
+
+void PlayerMovemnt::slide() {
+    if (!SlideReady)
+        return;
+    Slide();
+    SlideReady = false;
+    invoke("SlideLoop", 1.5f, [this] { SlideLoop(); });
+}
+
+void PlayerMovemnt::SlideLoop() { SlideReady = true; }
+
+void PlayerMovemnt::Slide() {
+    glm::vec2 v = RB->velocity();
+    RB->add_impulse({SlidePower * Speed * XInput, v.y});
+    AU->Play("SlideSound3");
+    Camerashake->start_sequence(Camerashake->ShakeNew());
+    scene().instantiate(DashParticle, glm::vec2(transform().position()), transform().rotation());
+    start_sequence(DashAnim());
+}
+
+Sequence PlayerMovemnt::DashAnim() {
+    for (int i = 0; i < 6; ++i) {
+        scene().instantiate(dashEffect, glm::vec2(transform().position()), transform().rotation());
+        co_await wait(0.025f);
+    }
+}
+
 void PlayerMovemnt::on_fixed_update() {
     glm::vec3 p = transform().position();
     p.x += XInput * Speed * clock().step_duration();

@@ -70,8 +70,16 @@ public:
     void on_update() override;
     void on_fixed_update() override;
 
+    /// The dash control's tap: two taps within 0.27 game seconds dash.
+    void SlideCounter();
+
 private:
     void Jump();
+    void TapCountZeroing();
+    void slide();
+    void Slide();
+    void SlideLoop();
+    Sequence DashAnim();
 };
 
 } // namespace sk::game

@@ -1,78 +1,11 @@
 // The player's character on a real Box2D floor: start values, stick, velocity rule, jumps, landings.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-
-#include "engine/core/object.h"
-#include "engine/core/runtime.h"
-#include "engine/input/input_state.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/sprite.h"
-#include "game/player/GRoundCehckImp.h"
-#include "game/player/PlayerMovemnt.h"
-#include "game/progress/high_score.h"
-#include "game/scenes/player_template.h"
-#include "game/scenes/scene_parts.h"
+#include "tests/game/player/player_scene.h"
 
 namespace sk::game {
 namespace {
 
-constexpr double kStep = 0.02; // one physics step per frame keeps counts exact
+using testing::PlayerScene;
 
-class PlayerScene : public ::testing::Test {
-protected:
-    std::filesystem::path dir;
-    std::unique_ptr<Runtime> runtime;
-    // What the scene under test holds besides the floor and the player.
-    std::function<void(Scene&)> extra;
-    int landing_effects = 0;
-
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("sk-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(dir);
-    }
-
-    void start() {
-        RuntimeConfig config;
-        config.data_dir = dir;
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        runtime->register_scene(2, "Arena", [this](Scene& s) {
-            HighScore& record = add_high_score(s);
-            add_block(s, "Ground", "Ground", {0.f, -1.f}, {200.f, 2.f}, "ground");
-            if (extra)
-                extra(s);
-            Object& player = build_player(s, record);
-            player.transform().set_position(glm::vec2(0.f, 0.6f));
-            player.get_in_children<GRoundCehckImp>()->particle = {"Landing", [this](Object&) { ++landing_effects; }};
-        });
-        runtime->load_scene(2);
-    }
-    Scene& scene() { return *runtime->scene(); }
-    InputState& input() { return runtime->service<InputState>(); }
-    PlayerMovemnt& move() { return *scene().find_object_of_type<PlayerMovemnt>(); }
-    Rigidbody& body() { return *move().object().get<Rigidbody>(); }
-    Sprite& sprite() { return *move().object().get_in_children<Sprite>(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->frame(kStep);
-    }
-    void press_jump() {
-        input().set_button("Jump", true);
-        frames(1);
-        input().set_button("Jump", false);
-    }
-    void settle() { frames(60); }
-};
 
 TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
     start();
