@@ -1,0 +1,66 @@
+#pragma once
+// The game's sounds and music, synthesised by our own code: no audio files ship with the game.
+//
+// Clip names: the four gun shots go by their sound keys ("ArShot", "ShotgunShot", "SniperShot",
+// "BazookaShot"); the catalogue's sounds by the names the game plays ("PickUpSound", ...); the
+// rest are named here. A scene builds its catalogue from the SoundLibrary, which makes each clip
+// once per run, so every scene and component that asks for a name gets the very same clip (the
+// music rule compares clips, not names).
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/service.h"
+
+namespace sk::game::content {
+
+namespace clip_names {
+inline constexpr std::string_view kArShot = "ArShot";
+inline constexpr std::string_view kShotgunShot = "ShotgunShot";
+inline constexpr std::string_view kSniperShot = "SniperShot";
+inline constexpr std::string_view kBazookaShot = "BazookaShot";
+inline constexpr std::string_view kEnemyShot = "EnemyShot";
+inline constexpr std::string_view kEnemyDeath = "EnemyDeath";
+inline constexpr std::string_view kExplosion = "ExplosionSound2";
+inline constexpr std::string_view kEnemyHurt = "HurtSound6";
+inline constexpr std::string_view kBell = "Simple bell sound";
+inline constexpr std::string_view kPlayerHurt = "HurtSound2";
+inline constexpr std::string_view kSlide = "SlideSound3";
+inline constexpr std::string_view kPickUp = "PickUpSound";
+inline constexpr std::string_view kBuy = "BuySound";
+inline constexpr std::string_view kNotEnoughMoney = "NotEnoughMoney";
+inline constexpr std::string_view kButtonTap = "ButtonTap";
+inline constexpr std::string_view kButtonBack = "ButtonBack";
+inline constexpr std::string_view kMenuMusic = "MenuMusic";
+inline constexpr std::string_view kShopMusic = "ShopMusic";
+inline constexpr std::string_view kArenaMusic = "ArenaMusic";
+} // namespace clip_names
+
+/// Every name make_clip knows, sound effects first, then the three music loops.
+const std::vector<std::string_view>& sound_names();
+/// Whether the clip is one of the looping music tracks.
+bool is_music(std::string_view name);
+
+/// Synthesises the clip of that name afresh; null for a name it does not know.
+ClipRef make_clip(std::string_view name);
+
+/// The clips of one run, each made on first request and then shared. A runtime service, so that
+/// scene loads reuse the clips instead of making them again.
+class SoundLibrary final : public RuntimeService {
+public:
+    /// Null for an unknown name.
+    ClipRef get(std::string_view name);
+    /// Makes every clip now (start-up), so that no scene load pays for it later.
+    void make_all();
+
+private:
+    std::unordered_map<std::string, ClipRef> clips_;
+};
+
+// Makers of the two families (sound_effects.cpp, sound_music.cpp).
+ClipRef make_effect(std::string_view name);
+ClipRef make_music(std::string_view name);
+
+} // namespace sk::game::content
