@@ -56,6 +56,7 @@ Object& add_source(Scene& scene) {
 void build_arena(Scene& scene) {
     set_arena_layer_matrix(scene.service<PhysicsWorld>());
     HighScore& record = add_high_score(scene);
+    add_sound_catalogue(scene, record, "ArenaMusic");
 
     Object& camera_object = add_main_camera(scene, kViewHalfHeight, arena::kPlayerStart + glm::vec2(0.f, 6.f));
     auto& camera = *camera_object.get<Camera>();

@@ -3,6 +3,7 @@
 // so the record is loaded before any other component reads it.
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 namespace sk {
 class Object;
@@ -11,6 +12,7 @@ class Scene;
 
 namespace sk::game {
 
+class AudioManager;
 class HighScore;
 
 void build_main_menu(Scene& scene);
@@ -19,6 +21,8 @@ void build_arena(Scene& scene);
 
 /// The scene's progress record, on its own object.
 HighScore& add_high_score(Scene& scene);
+/// The scene's sound catalogue: every named sound of the game and the scene's music track.
+AudioManager& add_sound_catalogue(Scene& scene, HighScore& record, std::string_view music_clip);
 /// The main camera (orthographic, `half_height` world units above and below its centre).
 Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center);
 /// A solid static box with a tag, a layer and a tiled picture.

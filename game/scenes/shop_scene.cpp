@@ -1,10 +1,12 @@
 #include "engine/core/scene.h"
+#include "game/progress/high_score.h"
 #include "game/scenes/scene_parts.h"
 
 namespace sk::game {
 
 void build_shop(Scene& scene) {
-    add_high_score(scene);
+    HighScore& record = add_high_score(scene);
+    add_sound_catalogue(scene, record, "ShopMusic");
     add_main_camera(scene, 10.f, {0.f, 5.f});
 }
 
