@@ -81,17 +81,17 @@ std::vector<GunSpec> specs() {
                  part(shape::capsule({252, 46}, {266, 80}, 2.5f), kMetal),
              };
          }},
-        {"Ar+", 288, 104, 0.33f, 40.f, {0.779f, 0.125f}, [] {
-             // Sci-fi rifle: pale angular body, glowing cyan core, red-dot sight.
+        {"Ar+", 288, 112, 0.45f, 40.f, {0.779f, 0.125f}, [] {
+             // Sci-fi bullpup: one long pale body, magazine behind the grip, foregrip, tall sight.
              return std::vector<Part>{
                  part(bar(236, 284, 40, 6), kDark),
-                 part(poly({{62, 26}, {228, 26}, {250, 38}, {250, 54}, {84, 62}, {62, 58}}, 3), rgb(0xDCE4F2)),
-                 part(bar(92, 220, 40, 4), rgb(0x3DF5FF)),
-                 part(rect(152, 76, 11, 18, 2, -14), kDark),
-                 part(poly({{62, 30}, {10, 24}, {2, 62}, {62, 58}}, 3), kDark),
-                 part(poly({{96, 60}, {116, 60}, {108, 92}, {88, 92}}, 3), kDark),
-                 part(rect(132, 18, 20, 5, 2), kDark),
-                 part(shape::circle({148, 18}, 3.5f), rgb(0xFF3B5C)),
+                 part(poly({{8, 30}, {228, 26}, {250, 38}, {250, 54}, {30, 64}, {8, 58}}, 4), rgb(0xDCE4F2)),
+                 part(bar(40, 220, 40, 4), rgb(0x3DF5FF)),
+                 part(rect(62, 80, 12, 18, 2, 10), kDark),
+                 part(poly({{118, 60}, {138, 60}, {132, 96}, {112, 96}}, 3), kDark),
+                 part(rect(206, 72, 7, 16, 2), kDark),
+                 part(poly({{96, 24}, {170, 24}, {160, 6}, {108, 6}}, 3), kDark),
+                 part(shape::circle({164, 14}, 4.f), rgb(0xFF3B5C)),
              };
          }},
         {"GatlingGun", 288, 112, 0.3f, 52.f, {0.443f, -0.048f}, [] {
