@@ -1,0 +1,46 @@
+#pragma once
+// A round touch button of the on-screen controls. While a finger holds it, it can hold a named
+// button ("Jump") and set an axis ("Vertical" = 1 to fire, "PickUp" = 1); when pressed it calls
+// the bound operations (the dash).
+#include <string>
+
+#include "engine/ui/callbacks.h"
+#include "engine/ui/widget.h"
+
+namespace sk::ui {
+
+class OnScreenButton final : public Widget {
+public:
+    OnScreenButton();
+    explicit OnScreenButton(std::string label);
+
+    void set_label(std::string l) { label_ = std::move(l); }
+    const std::string& label() const { return label_; }
+    /// The named button held while pressed (empty: none).
+    void set_button(std::string name);
+    /// The axis set to `value` while pressed (empty: none).
+    void set_axis(std::string name, float value = 1.f);
+    /// Called (at the start of the next frame) each time a finger presses it.
+    Callbacks<>& on_press() { return on_press_; }
+
+    bool held() const { return held_; }
+
+    void draw(UiPainter& painter) const override;
+    void pointer_down(const WidgetPointer& p) override;
+    void pointer_up(const WidgetPointer& p) override;
+    void pointer_lost() override { release(); }
+    void on_removed() override { release(); }
+
+private:
+    void release();
+    std::string source() const;
+
+    std::string label_;
+    std::string button_;
+    std::string axis_;
+    float axis_value_ = 1.f;
+    Callbacks<> on_press_;
+    bool held_ = false;
+};
+
+} // namespace sk::ui

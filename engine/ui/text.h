@@ -1,0 +1,47 @@
+#pragma once
+// A line (or lines) of text in the widget's rectangle, in DejaVu Sans.
+#include <string>
+#include <string_view>
+
+#include "engine/ui/fonts.h"
+#include "engine/ui/widget.h"
+
+namespace sk::ui {
+
+class Text final : public Widget {
+public:
+    Text() = default;
+    explicit Text(std::string text, float font_size = 40.f) : text_(std::move(text)), font_size_(font_size) {}
+
+    const std::string& text() const { return text_; }
+    void set_text(std::string t) { text_ = std::move(t); }
+    /// Line height in canvas units.
+    float font_size() const { return font_size_; }
+    void set_font_size(float s) { font_size_ = s; }
+    bool bold() const { return bold_; }
+    void set_bold(bool on) { bold_ = on; }
+    HAlign h_align() const { return h_align_; }
+    VAlign v_align() const { return v_align_; }
+    void set_alignment(HAlign h, VAlign v = VAlign::Middle) {
+        h_align_ = h;
+        v_align_ = v;
+    }
+    /// Breaks lines to the rectangle's width (lines always break at '\n').
+    bool wrap() const { return wrap_; }
+    void set_wrap(bool on) { wrap_ = on; }
+
+    void draw(UiPainter& painter) const override;
+
+private:
+    std::string text_;
+    float font_size_ = 40.f;
+    bool bold_ = false;
+    HAlign h_align_ = HAlign::Center;
+    VAlign v_align_ = VAlign::Middle;
+    bool wrap_ = false;
+};
+
+/// A child object "Label" of `widget_object` with a Text filling it (a button's caption).
+Text& add_label(Object& widget_object, std::string text, float font_size = 40.f);
+
+} // namespace sk::ui

@@ -1,0 +1,176 @@
+#include "engine/ui/ui_painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/painter.h"
+#include "engine/render/texture_registry.h"
+
+namespace sk::ui {
+
+namespace {
+
+constexpr int kDisc = 256;
+constexpr int kRound = 128;
+constexpr float kRoundRadius = 48.f;
+
+SurfacePtr paint_shape(std::string_view name) {
+    if (name == "ui.disc") {
+        SurfacePtr s = make_surface(kDisc, kDisc);
+        if (s) {
+            Painter p(s.get());
+            p.fill(shape::circle(glm::vec2(kDisc / 2.f), kDisc / 2.f - 1.f), glm::vec4(1.f));
+        }
+        return s;
+    }
+    if (name == "ui.ring") {
+        SurfacePtr s = make_surface(kDisc, kDisc);
+        if (s) {
+            Painter p(s.get());
+            const float t = kDisc * 0.05f;
+            p.fill(shape::ring(glm::vec2(kDisc / 2.f), kDisc / 2.f - 1.f - t / 2.f, t), glm::vec4(1.f));
+        }
+        return s;
+    }
+    if (name == "ui.round") {
+        SurfacePtr s = make_surface(kRound, kRound);
+        if (s) {
+            Painter p(s.get());
+            p.fill(shape::box(glm::vec2(kRound / 2.f), glm::vec2(kRound / 2.f), kRoundRadius), glm::vec4(1.f));
+        }
+        return s;
+    }
+    return nullptr;
+}
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+} // namespace
+
+UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts, TextureRegistry& textures)
+    : renderer_(renderer), viewport_(viewport), fonts_(&fonts), textures_(&textures) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+UiPainter::~UiPainter() {
+    for (SDL_Texture* t : transient_)
+        SDL_DestroyTexture(t);
+}
+
+SDL_FRect UiPainter::to_window(const CanvasRect& r) const {
+    const glm::vec2 a = viewport_.canvas_to_window(r.min);
+    const glm::vec2 s = r.size * viewport_.scale;
+    return {a.x, a.y, s.x, s.y};
+}
+
+void UiPainter::fill_rect(const CanvasRect& r, glm::vec4 c) {
+    const float a = c.a * opacity_;
+    if (a <= 0.f)
+        return;
+    const SDL_FRect w = to_window(r);
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(a));
+    SDL_RenderFillRectF(renderer_, &w);
+}
+
+SDL_Texture* UiPainter::shape(std::string_view name) {
+    if (!textures_->has(name))
+        if (SurfacePtr s = paint_shape(name))
+            textures_->add(std::string(name), std::move(s));
+    SDL_Texture* t = textures_->texture(name, renderer_);
+    if (t)
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void UiPainter::copy(SDL_Texture* t, const void* src, const SDL_FRect& dst, glm::vec4 c) {
+    const float a = c.a * opacity_;
+    if (!t || a <= 0.f || dst.w <= 0.f || dst.h <= 0.f)
+        return;
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(a));
+    SDL_RenderCopyF(renderer_, t, static_cast<const SDL_Rect*>(src), &dst);
+}
+
+void UiPainter::fill_circle(glm::vec2 center, float radius, glm::vec4 color) {
+    const SDL_FRect dst = to_window({center - radius, glm::vec2(2.f * radius)});
+    copy(shape("ui.disc"), nullptr, dst, color);
+}
+
+void UiPainter::ring(glm::vec2 center, float radius, glm::vec4 color) {
+    const SDL_FRect dst = to_window({center - radius, glm::vec2(2.f * radius)});
+    copy(shape("ui.ring"), nullptr, dst, color);
+}
+
+void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 color) {
+    SDL_Texture* t = shape("ui.round");
+    const SDL_FRect w = to_window(r);
+    const float rad = std::min({radius * viewport_.scale, w.w * 0.5f, w.h * 0.5f});
+    if (!t || rad < 1.f) {
+        fill_rect(r, color);
+        return;
+    }
+    // Nine pieces: corners keep their shape, edges and middle stretch.
+    const int k = static_cast<int>(kRoundRadius);
+    const int src_x[3] = {0, k, kRound - k};
+    const int src_w[3] = {k, kRound - 2 * k, k};
+    const float dst_x[3] = {w.x, w.x + rad, w.x + w.w - rad};
+    const float dst_w[3] = {rad, w.w - 2.f * rad, rad};
+    const float dst_y[3] = {w.y, w.y + rad, w.y + w.h - rad};
+    const float dst_h[3] = {rad, w.h - 2.f * rad, rad};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
+            const SDL_FRect dst{dst_x[col], dst_y[row], dst_w[col], dst_h[row]};
+            copy(t, &src, dst, color);
+        }
+}
+
+glm::vec2 UiPainter::picture_size(std::string_view name) const {
+    const Picture* p = textures_->find(name);
+    if (!p || !p->surface)
+        return glm::vec2(0.f);
+    return {static_cast<float>(p->surface->w), static_cast<float>(p->surface->h)};
+}
+
+bool UiPainter::picture(std::string_view name, const CanvasRect& r, glm::vec4 color, glm::vec4 src) {
+    SDL_Texture* t = textures_->texture(name, renderer_);
+    if (!t)
+        return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const SDL_Rect s{static_cast<int>(std::lround(src.x * tw)), static_cast<int>(std::lround(src.y * th)),
+                     static_cast<int>(std::lround(src.z * tw)), static_cast<int>(std::lround(src.w * th))};
+    if (s.w <= 0 || s.h <= 0)
+        return true;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    copy(t, &s, to_window(r), color);
+    return true;
+}
+
+void UiPainter::text(std::string_view s, const CanvasRect& box, float size, bool bold, HAlign h, VAlign v,
+                     glm::vec4 color, bool wrap, float scale) {
+    if (s.empty() || color.a * opacity_ <= 0.f)
+        return;
+    const int px = static_cast<int>(std::lround(size * scale * viewport_.scale));
+    if (px < 1)
+        return;
+    const SDL_FRect w = to_window(box);
+    SDL_Surface* surface = fonts_->render(s, px, bold, wrap ? static_cast<int>(w.w) : 0, h);
+    if (!surface)
+        return;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t)
+        return;
+    transient_.push_back(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const float sw = static_cast<float>(surface->w);
+    const float sh = static_cast<float>(surface->h);
+    const float x = h == HAlign::Left ? w.x : h == HAlign::Center ? w.x + (w.w - sw) * 0.5f : w.x + w.w - sw;
+    const float y = v == VAlign::Top ? w.y : v == VAlign::Middle ? w.y + (w.h - sh) * 0.5f : w.y + w.h - sh;
+    copy(t, nullptr, SDL_FRect{std::round(x), std::round(y), sw, sh}, color);
+}
+
+} // namespace sk::ui

@@ -1,0 +1,74 @@
+#pragma once
+// What widgets draw with: flat and rounded rectangles, discs and rings, named pictures and text,
+// all placed in canvas units and mapped to the window through the letterboxing viewport. One
+// painter serves one pass of one frame.
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/viewport.h"
+#include "engine/ui/fonts.h"
+#include "engine/ui/widget.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_FRect;
+
+namespace sk {
+class TextureRegistry;
+}
+
+namespace sk::ui {
+
+class UiPainter final {
+public:
+    UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts, TextureRegistry& textures);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    const Viewport& viewport() const { return viewport_; }
+    Fonts& fonts() const { return *fonts_; }
+
+    /// Multiplied into the alpha of everything drawn next (the widget's effective opacity).
+    void set_opacity(float opacity) { opacity_ = opacity; }
+    float opacity() const { return opacity_; }
+
+    void fill_rect(const CanvasRect& r, glm::vec4 color);
+    /// Corners rounded by `radius` canvas units (capped at half the shorter side).
+    void fill_round_rect(const CanvasRect& r, float radius, glm::vec4 color);
+    void fill_circle(glm::vec2 center, float radius, glm::vec4 color);
+    /// A ring whose width is about a tenth of its radius.
+    void ring(glm::vec2 center, float radius, glm::vec4 color);
+    /// A picture of the TextureRegistry over `r`; `src` is the part of it, in 0..1 of its size.
+    /// False when there is no such picture.
+    bool picture(std::string_view name, const CanvasRect& r, glm::vec4 color,
+                 glm::vec4 src = glm::vec4(0.f, 0.f, 1.f, 1.f));
+    /// The picture's size in pixels, (0,0) when there is none.
+    glm::vec2 picture_size(std::string_view name) const;
+    /// Text in a box: `size` is the line height in canvas units; `scale` is the widget's scale.
+    void text(std::string_view s, const CanvasRect& box, float size, bool bold, HAlign h, VAlign v,
+              glm::vec4 color, bool wrap = false, float scale = 1.f);
+
+    /// Window pixels of a canvas rectangle.
+    SDL_FRect to_window(const CanvasRect& r) const;
+
+private:
+    SDL_Texture* shape(std::string_view name);
+    void copy(SDL_Texture* t, const void* src_rect, const SDL_FRect& dst, glm::vec4 color);
+
+    SDL_Renderer* renderer_;
+    Viewport viewport_;
+    Fonts* fonts_;
+    TextureRegistry* textures_;
+    float opacity_ = 1.f;
+    // Made from surfaces for this pass only: a renderer's textures must not outlive it, and the
+    // window loop and the screenshot writer use different renderers.
+    std::vector<SDL_Texture*> transient_;
+};
+
+} // namespace sk::ui

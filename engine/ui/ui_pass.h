@@ -1,0 +1,21 @@
+#pragma once
+// Draws the live widgets of one layer in hierarchy order (see widgets_in_draw_order).
+#include "engine/render/draw_pass.h"
+#include "engine/ui/widget.h"
+
+namespace sk::ui {
+
+class UiPass final : public DrawPass {
+public:
+    explicit UiPass(WidgetLayer layer) : layer_(layer) {}
+    void draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport) override;
+
+private:
+    WidgetLayer layer_;
+};
+
+/// Puts the widget passes (100 the interface, 200 the on-screen controls), the widgets' pointer
+/// input and the input devices in place; calling it again changes nothing.
+void install_ui(Runtime& runtime);
+
+} // namespace sk::ui

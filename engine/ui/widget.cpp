@@ -1,0 +1,91 @@
+#include "engine/ui/widget.h"
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/viewport.h"
+
+namespace sk::ui {
+
+CanvasRect WidgetFrame::rect() const {
+    const glm::vec2 a = origin;
+    const glm::vec2 b = origin + size * scale;
+    return {glm::min(a, b), glm::abs(b - a)};
+}
+
+glm::vec2 Widget::offset() const {
+    const glm::vec3 p = transform().local_position();
+    return {p.x, p.y};
+}
+
+void Widget::set_offset(glm::vec2 o) { transform().set_local_position({o, transform().local_position().z}); }
+
+void Widget::place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    set_anchor(anchor);
+    set_pivot(anchor);
+    set_offset(offset);
+    set_size(size);
+}
+
+void Widget::stretch(float inset) {
+    set_anchors({0.f, 0.f}, {1.f, 1.f});
+    set_pivot({0.5f, 0.5f});
+    set_offset({0.f, 0.f});
+    set_size(glm::vec2(-2.f * inset));
+}
+
+namespace {
+const Widget* parent_widget(const Object& o) {
+    for (const Object* p = o.transform().parent(); p; p = p->transform().parent())
+        if (const Widget* w = p->get<Widget>())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+WidgetFrame Widget::frame() const {
+    WidgetFrame parent;
+    parent.size = {Viewport::kCanvasWidth, Viewport::kCanvasHeight};
+    if (const Widget* p = parent_widget(object()))
+        parent = p->frame();
+    const glm::vec2 span = (anchor_max_ - anchor_min_) * parent.size;
+    WidgetFrame f;
+    f.size = glm::max(span + size_, glm::vec2(0.f));
+    const glm::vec3 s = transform().local_scale();
+    const glm::vec2 own_scale{s.x, s.y};
+    const glm::vec2 pivot_in_parent = anchor_min_ * parent.size + span * pivot_ + offset();
+    const glm::vec2 origin_in_parent = pivot_in_parent - pivot_ * f.size * own_scale;
+    f.origin = parent.to_canvas(origin_in_parent);
+    f.scale = parent.scale * own_scale;
+    return f;
+}
+
+float Widget::effective_opacity() const {
+    float a = opacity_;
+    for (const Widget* p = parent_widget(object()); p; p = parent_widget(p->object()))
+        a *= p->opacity();
+    return a;
+}
+
+namespace {
+void collect(const Object& o, WidgetLayer layer, std::vector<Widget*>& out) {
+    if (!o.active_self() || o.marked_for_removal())
+        return;
+    for (const auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && w->layer() == layer)
+            out.push_back(w);
+    for (const Object* child : o.transform().children())
+        collect(*child, layer, out);
+}
+} // namespace
+
+std::vector<Widget*> widgets_in_draw_order(const Scene& scene, WidgetLayer layer) {
+    std::vector<Widget*> out;
+    for (const auto& o : scene.objects())
+        if (!o->transform().parent())
+            collect(*o, layer, out);
+    return out;
+}
+
+} // namespace sk::ui
