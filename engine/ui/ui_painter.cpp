@@ -116,10 +116,13 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
     const int k = static_cast<int>(kRoundRadius);
     const int src_x[3] = {0, k, kRound - k};
     const int src_w[3] = {k, kRound - 2 * k, k};
-    const float dst_x[3] = {w.x, w.x + rad, w.x + w.w - rad};
-    const float dst_w[3] = {rad, w.w - 2.f * rad, rad};
-    const float dst_y[3] = {w.y, w.y + rad, w.y + w.h - rad};
-    const float dst_h[3] = {rad, w.h - 2.f * rad, rad};
+    // Whole-pixel edges, so that the pieces neither gap nor overlap.
+    const float xs[4] = {std::round(w.x), std::round(w.x + rad), std::round(w.x + w.w - rad), std::round(w.x + w.w)};
+    const float ys[4] = {std::round(w.y), std::round(w.y + rad), std::round(w.y + w.h - rad), std::round(w.y + w.h)};
+    const float dst_x[3] = {xs[0], xs[1], xs[2]};
+    const float dst_w[3] = {xs[1] - xs[0], xs[2] - xs[1], xs[3] - xs[2]};
+    const float dst_y[3] = {ys[0], ys[1], ys[2]};
+    const float dst_h[3] = {ys[1] - ys[0], ys[2] - ys[1], ys[3] - ys[2]};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
