@@ -18,7 +18,8 @@ QualitySettings::QualitySettings() : smoothing_(table_[kMedium - 1].smoothing) {
 void QualitySettings::set_quality_level(int level, bool apply_expensive_changes) {
     if (level < kLow || level > kHigh) {
         const int clamped = std::clamp(level, kLow, kHigh);
-        log::warning("Quality level " + std::to_string(level) + " is out of range; using " + std::to_string(clamped));
+        log::warning("Quality level " + std::to_string(level) + " is out of range; using " +
+                     std::to_string(clamped));
         level = clamped;
     }
     level_ = level;

@@ -23,7 +23,7 @@ struct QualityLevel {
 };
 
 class QualitySettings final : public RuntimeService {
-public:
+  public:
     static constexpr int kLow = 1;
     static constexpr int kMedium = 2;
     static constexpr int kHigh = 3;
@@ -45,7 +45,7 @@ public:
     /// A burst's particle count at this level: 0 stays 0, anything else is at least 1.
     int scaled_count(int count) const;
 
-private:
+  private:
     static const std::array<QualityLevel, 3> table_;
     int level_ = kMedium;
     bool smoothing_ = true;

@@ -11,7 +11,7 @@ struct SDL_Window;
 namespace sk {
 
 class Screen final : public RuntimeService {
-public:
+  public:
     Screen();
 
     /// Phones and tablets play full screen at the reference canvas whatever the request says.
@@ -41,7 +41,7 @@ public:
     void show_cursor(bool visible);
     bool cursor_visible() const { return cursor_visible_; }
 
-private:
+  private:
     void apply_fullscreen(bool on);
 
     SDL_Window* window_ = nullptr;

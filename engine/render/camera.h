@@ -16,7 +16,7 @@ namespace sk {
 class Scene;
 
 class Camera final : public Component {
-public:
+  public:
     /// 21 units high, so about 37 wide on the 16:9 canvas: a player running 20 units a second
     /// crosses the view in under two seconds, and most of an arena stays in sight.
     static constexpr float kDefaultHalfHeight = 10.5f;
@@ -48,7 +48,7 @@ public:
     /// it (the view is orthographic, so depth does not move x and y).
     glm::vec3 screen_to_world(glm::vec3 screen) const;
 
-private:
+  private:
     float half_height_ = kDefaultHalfHeight;
     glm::vec4 background_{0.08f, 0.09f, 0.18f, 1.f};
     std::string background_texture_;

@@ -11,7 +11,7 @@
 namespace sk {
 
 class CameraNoise final : public Component {
-public:
+  public:
     float amplitude_gain() const { return amplitude_gain_; }
     void set_amplitude_gain(float gain) { amplitude_gain_ = gain; }
     float frequency_gain() const { return frequency_gain_; }
@@ -29,7 +29,7 @@ public:
 
     void on_created() override;
 
-private:
+  private:
     float amplitude_gain_ = 0.f;
     float frequency_gain_ = 1.f;
     float profile_amplitude_ = 0.12f;

@@ -65,7 +65,7 @@ Shape polygon(std::vector<glm::vec2> pts, float radius) {
                     glm::vec2 w = p - pts[i];
                     glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
                     d = std::min(d, glm::dot(b, b));
-                    bool c1 = p.y >= pts[i].y, c2 = p.y < pts[j].y, c3 = e.x * w.y > e.y * w.x;
+                    bool c1 = p.y >= pts[i].y, c2 = p.y<pts[j].y, c3 = e.x * w.y> e.y * w.x;
                     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
                         s = -s;
                 }
@@ -89,17 +89,20 @@ Shape ring(glm::vec2 c, float r, float t) {
 
 Shape unite(Shape a, Shape b) {
     glm::vec2 lo = glm::min(a.lo, b.lo), hi = glm::max(a.hi, b.hi);
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::min(a(p), b(p)); }, lo, hi};
+    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::min(a(p), b(p)); }, lo,
+            hi};
 }
 
 Shape cut(Shape a, Shape b) {
     glm::vec2 lo = a.lo, hi = a.hi;
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::max(a(p), -b(p)); }, lo, hi};
+    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::max(a(p), -b(p)); }, lo,
+            hi};
 }
 
 Shape intersect(Shape a, Shape b) {
     glm::vec2 lo = glm::max(a.lo, b.lo), hi = glm::min(a.hi, b.hi);
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::max(a(p), b(p)); }, lo, hi};
+    return {[a = std::move(a.sdf), b = std::move(b.sdf)](glm::vec2 p) { return std::max(a(p), b(p)); }, lo,
+            hi};
 }
 
 Shape outline(Shape s, float width) {

@@ -54,7 +54,7 @@ Paint radial(glm::vec2 centre, float radius, glm::vec4 inner, glm::vec4 outer);
 } // namespace paint
 
 class Painter final {
-public:
+  public:
     /// The surface must be RGBA32 (see make_surface) and outlive the painter.
     explicit Painter(SDL_Surface* surface);
 
@@ -72,7 +72,7 @@ public:
     glm::vec4 pixel(int x, int y) const;
     void blend(int x, int y, glm::vec4 c);
 
-private:
+  private:
     template <class F> void each_pixel(glm::vec2 lo, glm::vec2 hi, F&& f);
 
     SDL_Surface* s_;

@@ -44,7 +44,8 @@ void ParticleBurst::emit(int count) {
         p.position = origin + glm::vec2(std::cos(ra), std::sin(ra)) * r;
         p.velocity = dir * speed;
         p.age = 0.f;
-        p.lifetime = std::max(0.01f, def_.lifetime_min + (def_.lifetime_max - def_.lifetime_min) * next_unit());
+        p.lifetime =
+            std::max(0.01f, def_.lifetime_min + (def_.lifetime_max - def_.lifetime_min) * next_unit());
         p.rotation = next_unit() * 360.f;
         p.spin = (next_unit() * 2.f - 1.f) * def_.spin;
         particles_.push_back(p);

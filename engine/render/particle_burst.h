@@ -49,9 +49,11 @@ struct ParticleBurstDef {
 };
 
 class ParticleBurst final : public WorldDrawable {
-public:
+  public:
     ParticleBurst() { set_sorting_order(def_.sorting_order); }
-    explicit ParticleBurst(ParticleBurstDef def) : def_(std::move(def)) { set_sorting_order(def_.sorting_order); }
+    explicit ParticleBurst(ParticleBurstDef def) : def_(std::move(def)) {
+        set_sorting_order(def_.sorting_order);
+    }
 
     const ParticleBurstDef& def() const { return def_; }
     ParticleBurstDef& def() { return def_; }
@@ -66,7 +68,7 @@ public:
     void on_update() override;
     void draw(const DrawContext& context) override;
 
-private:
+  private:
     struct Particle {
         glm::vec2 position;
         glm::vec2 velocity;

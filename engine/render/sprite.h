@@ -15,7 +15,7 @@
 namespace sk {
 
 class Sprite final : public WorldDrawable {
-public:
+  public:
     Sprite() = default;
     explicit Sprite(std::string texture) : texture_(std::move(texture)) {}
 
@@ -56,7 +56,7 @@ public:
 
     void draw(const DrawContext& context) override;
 
-private:
+  private:
     std::string texture_;
     glm::vec4 color_{1.f};
     bool flip_x_ = false;

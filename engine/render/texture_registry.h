@@ -33,7 +33,7 @@ struct Picture {
 };
 
 class TextureRegistry final : public RuntimeService {
-public:
+  public:
     TextureRegistry() = default;
     ~TextureRegistry() override;
     TextureRegistry(const TextureRegistry&) = delete;
@@ -53,7 +53,7 @@ public:
     /// Destroys every texture made for this renderer; call before destroying the renderer.
     void release(SDL_Renderer* renderer);
 
-private:
+  private:
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<SDL_Renderer*, std::map<std::string, SDL_Texture*, std::less<>>> textures_;
 };

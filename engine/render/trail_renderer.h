@@ -12,7 +12,7 @@
 namespace sk {
 
 class TrailRenderer final : public WorldDrawable {
-public:
+  public:
     bool emitting() const { return emitting_; }
     void set_emitting(bool on) { emitting_ = on; }
     /// Seconds a point lives.
@@ -43,7 +43,7 @@ public:
     void on_update() override;
     void draw(const DrawContext& context) override;
 
-private:
+  private:
     struct Point {
         glm::vec2 position;
         double born;

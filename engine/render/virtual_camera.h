@@ -16,7 +16,7 @@ class CameraNoise;
 class Object;
 
 class VirtualCamera final : public Component {
-public:
+  public:
     /// The object to follow; null follows nothing (the camera stays where it is).
     void set_follow(Object* target);
     Object* follow() const;
@@ -43,7 +43,7 @@ public:
     void on_started() override;
     void on_update() override;
 
-private:
+  private:
     glm::vec2 target_point() const;
     glm::vec2 clamp_to_bounds(glm::vec2 p) const;
     void place_camera(glm::vec2 point);

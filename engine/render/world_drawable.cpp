@@ -16,7 +16,8 @@ SDL_Color to_sdl_color(glm::vec4 c) {
 SDL_Texture* DrawContext::texture(std::string_view name) const {
     SDL_Texture* t = textures->texture(name, renderer);
     if (t)
-        SDL_SetTextureScaleMode(t, quality && !quality->smoothing() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(t, quality && !quality->smoothing() ? SDL_ScaleModeNearest
+                                                                    : SDL_ScaleModeLinear);
     return t;
 }
 

@@ -33,17 +33,17 @@ struct DrawContext {
 };
 
 class WorldDrawable : public Component {
-public:
+  public:
     /// Lower orders are drawn first (further back); equal orders keep the scene's object order.
     int sorting_order() const { return sorting_order_; }
     void set_sorting_order(int order) { sorting_order_ = order; }
 
     virtual void draw(const DrawContext& context) = 0;
 
-protected:
+  protected:
     WorldDrawable() = default;
 
-private:
+  private:
     int sorting_order_ = 0;
 };
 

@@ -68,8 +68,9 @@ void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewp
 
     std::vector<WorldDrawable*> items = scene.find_objects_of_type<WorldDrawable>();
     std::erase_if(items, [](const WorldDrawable* d) { return !d->enabled(); });
-    std::stable_sort(items.begin(), items.end(),
-                     [](const WorldDrawable* a, const WorldDrawable* b) { return a->sorting_order() < b->sorting_order(); });
+    std::stable_sort(items.begin(), items.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+        return a->sorting_order() < b->sorting_order();
+    });
     for (WorldDrawable* d : items)
         d->draw(ctx);
     batch.flush();

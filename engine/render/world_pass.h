@@ -8,13 +8,13 @@ namespace sk {
 class Runtime;
 
 class WorldPass final : public DrawPass {
-public:
+  public:
     explicit WorldPass(Runtime& runtime) : runtime_(&runtime) {}
     void draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport) override;
     /// Batched draw calls of the last frame (a cost measure for benchmarks).
     int last_draw_calls() const { return last_draw_calls_; }
 
-private:
+  private:
     Runtime* runtime_;
     int last_draw_calls_ = 0;
 };

@@ -28,11 +28,13 @@ struct WorldView {
 
     glm::vec2 world_to_canvas(glm::vec2 w) const {
         const float k = canvas_per_unit();
-        return {Viewport::kCanvasWidth * 0.5f + (w.x - centre.x) * k, Viewport::kCanvasHeight * 0.5f - (w.y - centre.y) * k};
+        return {Viewport::kCanvasWidth * 0.5f + (w.x - centre.x) * k,
+                Viewport::kCanvasHeight * 0.5f - (w.y - centre.y) * k};
     }
     glm::vec2 canvas_to_world(glm::vec2 c) const {
         const float k = canvas_per_unit();
-        return {centre.x + (c.x - Viewport::kCanvasWidth * 0.5f) / k, centre.y - (c.y - Viewport::kCanvasHeight * 0.5f) / k};
+        return {centre.x + (c.x - Viewport::kCanvasWidth * 0.5f) / k,
+                centre.y - (c.y - Viewport::kCanvasHeight * 0.5f) / k};
     }
     glm::vec2 world_to_window(glm::vec2 w) const { return viewport.canvas_to_window(world_to_canvas(w)); }
     glm::vec2 window_to_world(glm::vec2 p) const { return canvas_to_world(viewport.window_to_canvas(p)); }

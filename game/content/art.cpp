@@ -10,13 +10,47 @@ namespace {
 
 const std::vector<std::string_view>& names_list() {
     static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> n = {
-            "player", "player_ghost", "enemy_walker", "enemy_pump", "enemy_sniper", "enemy_heavy", "enemy_bomb",
-            "enemy_gun", "source", "ground", "wall", "platform", "heal_point", "background", "shadow", "bullet",
-            "enemy_bullet", "rocket", "grenade", "particle", "spark", "shard", "smoke", "ring", "crosshair_open",
-            "crosshair_close", "coin", "white", "pickup", "pickup_pump", "pickup_Ar", "pickup_sniper", "pickup_Ar+",
-            "pickup_GatlingGun", "pickup_Bazooka", "pickup_Ak47", "pickup_PumpShotgun", "pickup_Uzi",
-            "pickup_GrenadeLauncher", "pickup_Deagle", "pickup_Heal"};
+        std::vector<std::string_view> n = {"player",
+                                           "player_ghost",
+                                           "enemy_walker",
+                                           "enemy_pump",
+                                           "enemy_sniper",
+                                           "enemy_heavy",
+                                           "enemy_bomb",
+                                           "enemy_gun",
+                                           "source",
+                                           "ground",
+                                           "wall",
+                                           "platform",
+                                           "heal_point",
+                                           "background",
+                                           "shadow",
+                                           "bullet",
+                                           "enemy_bullet",
+                                           "rocket",
+                                           "grenade",
+                                           "particle",
+                                           "spark",
+                                           "shard",
+                                           "smoke",
+                                           "ring",
+                                           "crosshair_open",
+                                           "crosshair_close",
+                                           "coin",
+                                           "white",
+                                           "pickup",
+                                           "pickup_pump",
+                                           "pickup_Ar",
+                                           "pickup_sniper",
+                                           "pickup_Ar+",
+                                           "pickup_GatlingGun",
+                                           "pickup_Bazooka",
+                                           "pickup_Ak47",
+                                           "pickup_PumpShotgun",
+                                           "pickup_Uzi",
+                                           "pickup_GrenadeLauncher",
+                                           "pickup_Deagle",
+                                           "pickup_Heal"};
         n.insert(n.end(), kGunNames.begin(), kGunNames.end());
         return n;
     }();
@@ -68,8 +102,8 @@ ParticleBurstDef explosion_effect() {
     d.lifetime_max = 0.7f;
     d.size_start = 1.1f;
     d.size_end = 0.1f;
-    d.color_start = {1.f, 0.85f, 0.35f, 1.f};
-    d.color_end = {1.f, 0.2f, 0.1f, 0.f};
+    d.color_start = {1.f, 0.62f, 0.16f, 1.f};
+    d.color_end = {0.85f, 0.12f, 0.04f, 0.f};
     d.radius = 0.4f;
     d.drag = 3.f;
     return d;

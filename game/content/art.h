@@ -32,7 +32,8 @@ namespace sk::game::content {
 
 /// The eleven gun identifiers, in catalogue order; each is also its picture's name.
 inline constexpr std::array<std::string_view, 11> kGunNames = {
-    "pump", "Ar", "sniper", "Ar+", "GatlingGun", "Bazooka", "Ak47", "PumpShotgun", "Uzi", "GrenadeLauncher", "Deagle"};
+    "pump",        "Ar",  "sniper",          "Ar+",   "GatlingGun", "Bazooka", "Ak47",
+    "PumpShotgun", "Uzi", "GrenadeLauncher", "Deagle"};
 
 /// Paints every picture and adds it to the registry. Does nothing when the pictures are there
 /// already, so every start-up path may call it.

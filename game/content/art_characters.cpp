@@ -146,7 +146,8 @@ Art bomb() {
     p.glow(shape::circle({82.f, 7.f}, 3.f), with_alpha(rgb(0xFFD23F), 1.f), 10.f);
     p.fill(shape::circle({82.f, 7.f}, 3.5f), rgb(0xFFF6C0));
     p.glow(shape::circle({64.f, 92.f}, 12.f), with_alpha(rgb(0xFF3B2F), 0.9f), 16.f);
-    p.fill(shape::circle({64.f, 92.f}, 13.f), paint::radial({60.f, 88.f}, 14.f, rgb(0xFFE27A), rgb(0xFF3B2F)));
+    p.fill(shape::circle({64.f, 92.f}, 13.f),
+           paint::radial({60.f, 88.f}, 14.f, rgb(0xFFE27A), rgb(0xFF3B2F)));
     p.fill(shape::ring({64.f, 92.f}, 19.f, 2.f), with_alpha(rgb(0xFF5A3C), 0.6f));
     eyes(p, {50.f, 66.f}, {78.f, 66.f}, {6.f, 7.f}, 3.5f, {0.f, 1.f});
     angry_brows(p, {50.f, 66.f}, {78.f, 66.f}, 9.f, 25.f);
@@ -159,7 +160,8 @@ Art enemy_gun() {
     std::vector<Part> parts;
     parts.push_back(part(shape::capsule({40.f, 18.f}, {122.f, 18.f}, 6.f), rgb(0x3A3F55)));
     parts.push_back(part(shape::box({44.f, 22.f}, {30.f, 10.f}, 3.f), rgb(0x555B75)));
-    parts.push_back(part(shape::polygon({{22.f, 26.f}, {40.f, 26.f}, {32.f, 44.f}, {16.f, 44.f}}, 2.f), rgb(0x2A2E3F)));
+    parts.push_back(
+        part(shape::polygon({{22.f, 26.f}, {40.f, 26.f}, {32.f, 44.f}, {16.f, 44.f}}, 2.f), rgb(0x2A2E3F)));
     parts.push_back(part(shape::box({80.f, 14.f}, {16.f, 2.f}, 1.f), rgb(0xFF4757)));
     paint_parts(p, parts, 3.f);
     return {"enemy_gun", std::move(s), {1.2f, 0.45f}, {0.25f, 0.6f}};

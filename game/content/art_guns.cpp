@@ -41,7 +41,13 @@ struct GunSpec {
 
 std::vector<GunSpec> specs() {
     return {
-        {"pump", 224, 96, 0.25f, 30.f, {0.52f, 0.09f}, [] {
+        {"pump",
+         224,
+         96,
+         0.25f,
+         30.f,
+         {0.52f, 0.09f},
+         [] {
              // Sawed-off: two short barrels, pistol grip, no stock, orange pump.
              return std::vector<Part>{
                  part(bar(60, 218, 30, 8), kMetal),
@@ -52,7 +58,13 @@ std::vector<GunSpec> specs() {
                  part(rect(56, 36, 22, 3, 1), rgb(0xF07B2E)),
              };
          }},
-        {"Ar", 256, 96, 0.35f, 36.f, {0.405f, 0.027f}, [] {
+        {"Ar",
+         256,
+         96,
+         0.35f,
+         36.f,
+         {0.405f, 0.027f},
+         [] {
              // Assault rifle: straight magazine, carry handle, blue stock.
              return std::vector<Part>{
                  part(bar(150, 250, 36, 5), kDark),
@@ -65,7 +77,13 @@ std::vector<GunSpec> specs() {
                  part(rect(108, 38, 36, 3, 1), rgb(0x6FA0FF)),
              };
          }},
-        {"sniper", 320, 88, 0.3f, 40.f, {0.493f, 0.05f}, [] {
+        {"sniper",
+         320,
+         88,
+         0.3f,
+         40.f,
+         {0.493f, 0.05f},
+         [] {
              // Very long and thin, big scope, bipod, green stock.
              return std::vector<Part>{
                  part(bar(150, 316, 40, 4), kDark),
@@ -81,7 +99,13 @@ std::vector<GunSpec> specs() {
                  part(shape::capsule({252, 46}, {266, 80}, 2.5f), kMetal),
              };
          }},
-        {"Ar+", 288, 112, 0.45f, 40.f, {0.779f, 0.125f}, [] {
+        {"Ar+",
+         288,
+         112,
+         0.45f,
+         40.f,
+         {0.779f, 0.125f},
+         [] {
              // Sci-fi bullpup: one long pale body, magazine behind the grip, foregrip, tall sight.
              return std::vector<Part>{
                  part(bar(236, 284, 40, 6), kDark),
@@ -94,7 +118,13 @@ std::vector<GunSpec> specs() {
                  part(shape::circle({164, 14}, 4.f), rgb(0xFF3B5C)),
              };
          }},
-        {"GatlingGun", 288, 112, 0.3f, 52.f, {0.443f, -0.048f}, [] {
+        {"GatlingGun",
+         288,
+         112,
+         0.3f,
+         52.f,
+         {0.443f, -0.048f},
+         [] {
              // Three barrels in a clamp, yellow motor, drum underneath.
              return std::vector<Part>{
                  part(bar(120, 282, 38, 6), kMetal),
@@ -109,7 +139,13 @@ std::vector<GunSpec> specs() {
                  part(poly({{40, 44}, {60, 44}, {52, 76}, {32, 76}}, 3), kDark),
              };
          }},
-        {"Bazooka", 320, 96, 0.35f, 44.f, {0.497f, 0.066f}, [] {
+        {"Bazooka",
+         320,
+         96,
+         0.35f,
+         44.f,
+         {0.497f, 0.066f},
+         [] {
              // A fat olive tube with flared ends and a hazard band.
              return std::vector<Part>{
                  part(bar(36, 298, 44, 16), rgb(0x6B8E23)),
@@ -122,7 +158,13 @@ std::vector<GunSpec> specs() {
                  part(bar(50, 260, 36, 3), with_alpha(rgb(0xffffff), 0.25f)),
              };
          }},
-        {"Ak47", 300, 112, 0.38f, 38.f, {0.789f, 0.105f}, [] {
+        {"Ak47",
+         300,
+         112,
+         0.38f,
+         38.f,
+         {0.789f, 0.105f},
+         [] {
              // Wooden stock and handguard, curved banana magazine, gas tube.
              return std::vector<Part>{
                  part(bar(176, 296, 38, 4), kDark),
@@ -135,7 +177,13 @@ std::vector<GunSpec> specs() {
                  part(poly({{92, 54}, {110, 54}, {102, 88}, {84, 88}}, 3), kWoodDark),
              };
          }},
-        {"PumpShotgun", 320, 88, 0.3f, 32.f, {0.694f, 0.052f}, [] {
+        {"PumpShotgun",
+         320,
+         88,
+         0.3f,
+         32.f,
+         {0.694f, 0.052f},
+         [] {
              // Long barrel over a tube, ridged wooden pump, full wooden stock, bead sight.
              return std::vector<Part>{
                  part(bar(90, 314, 32, 7), kMetal),
@@ -147,7 +195,13 @@ std::vector<GunSpec> specs() {
                  part(shape::circle({308, 23}, 3.5f), rgb(0xFF4757)),
              };
          }},
-        {"Uzi", 200, 128, 0.4f, 40.f, {1.3f, 0.23f}, [] {
+        {"Uzi",
+         200,
+         128,
+         0.4f,
+         40.f,
+         {1.3f, 0.23f},
+         [] {
              // A compact box, magazine inside the grip, wire stock folded back.
              return std::vector<Part>{
                  part(bar(156, 196, 40, 6), kDark),
@@ -160,7 +214,13 @@ std::vector<GunSpec> specs() {
                  part(rect(150, 56, 8, 10, 2), kDark),
              };
          }},
-        {"GrenadeLauncher", 256, 120, 0.38f, 40.f, {1.56f, 0.2f}, [] {
+        {"GrenadeLauncher",
+         256,
+         120,
+         0.38f,
+         40.f,
+         {1.56f, 0.2f},
+         [] {
              // A short fat barrel over a revolving drum.
              return std::vector<Part>{
                  part(bar(118, 250, 40, 16), rgb(0x556B2F)),
@@ -175,7 +235,13 @@ std::vector<GunSpec> specs() {
                  part(rect(234, 40, 6, 18, 2), rgb(0xFFD23F)),
              };
          }},
-        {"Deagle", 176, 120, 0.4f, 36.f, {1.83f, 0.52f}, [] {
+        {"Deagle",
+         176,
+         120,
+         0.4f,
+         36.f,
+         {1.83f, 0.52f},
+         [] {
              // A big shiny pistol: long slide, red grip panel, trigger guard.
              return std::vector<Part>{
                  part(rect(96, 36, 76, 18, 4), rgb(0xC7CFDC)),

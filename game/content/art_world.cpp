@@ -71,9 +71,11 @@ Art heal_point() {
     const vec4 green = rgb(0x3DFF8A);
     p.glow(shape::ellipse({64, 112}, {54, 10}), with_alpha(green, 0.6f), 14);
     p.fill(shape::ellipse({64, 112}, {56, 12}), kit::kInk);
-    p.fill(shape::ellipse({64, 110}, {50, 9}), paint::linear({0, 100}, rgb(0x9BFFC4), {0, 120}, rgb(0x1FAA5A)));
+    p.fill(shape::ellipse({64, 110}, {50, 9}),
+           paint::linear({0, 100}, rgb(0x9BFFC4), {0, 120}, rgb(0x1FAA5A)));
     // Light rising from the pad.
-    p.fill(shape::polygon({{22, 108}, {106, 108}, {92, 30}, {36, 30}}, 0), paint::linear({0, 108}, with_alpha(green, 0.35f), {0, 30}, with_alpha(green, 0.f)));
+    p.fill(shape::polygon({{22, 108}, {106, 108}, {92, 30}, {36, 30}}, 0),
+           paint::linear({0, 108}, with_alpha(green, 0.35f), {0, 30}, with_alpha(green, 0.f)));
     const Shape cross = shape::unite(shape::box({64, 56}, {10, 26}, 4), shape::box({64, 56}, {26, 10}, 4));
     p.glow(cross, with_alpha(green, 0.8f), 12);
     p.fill(shape::grow(cross, 4), rgb(0x0E4A26));
@@ -85,7 +87,9 @@ Art background() {
     SurfacePtr s = make_surface(960, 540);
     Painter p(s.get());
     p.fill_rect({0, 0}, {960, 540}, paint::linear({0, 0}, rgb(0x12164A), {0, 540}, rgb(0x7A3E8E)));
-    p.fill_rect({0, 300}, {960, 540}, paint::linear({0, 300}, with_alpha(rgb(0xFF7A8A), 0.f), {0, 540}, with_alpha(rgb(0xFF9A7A), 0.55f)));
+    p.fill_rect(
+        {0, 300}, {960, 540},
+        paint::linear({0, 300}, with_alpha(rgb(0xFF7A8A), 0.f), {0, 540}, with_alpha(rgb(0xFF9A7A), 0.55f)));
     Lcg r{7};
     for (int i = 0; i < 90; ++i) {
         const vec2 c{r.next() * 960.f, r.next() * 300.f};
@@ -106,7 +110,8 @@ Art background() {
             const float a = (rot + 360.f * k / sides) * 0.0174533f;
             pts.push_back(c + vec2(std::cos(a), std::sin(a)) * size);
         }
-        p.fill(shape::outline(shape::polygon(pts, 0), 3), with_alpha(rgb(0xB8A8FF), 0.18f + 0.15f * r.next()));
+        p.fill(shape::outline(shape::polygon(pts, 0), 3),
+               with_alpha(rgb(0xB8A8FF), 0.18f + 0.15f * r.next()));
     }
     // Two ranges of triangle mountains, the far one paler.
     auto range = [&](float base, float height, vec4 top, vec4 bottom, std::uint32_t seed) {
@@ -129,7 +134,8 @@ Art background() {
 Art shadow() {
     SurfacePtr s = make_surface(64, 24);
     Painter p(s.get());
-    p.fill(shape::ellipse({32, 12}, {28, 8}), paint::radial({32, 12}, 28, with_alpha(rgb(0), 0.45f), with_alpha(rgb(0), 0.f)));
+    p.fill(shape::ellipse({32, 12}, {28, 8}),
+           paint::radial({32, 12}, 28, with_alpha(rgb(0), 0.45f), with_alpha(rgb(0), 0.f)));
     return {"shadow", std::move(s), {1.4f, 0.5f}};
 }
 
@@ -296,7 +302,8 @@ std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
         Painter p(s.get());
         pickup_frame(p, rgb(0xFFD23F));
         // The gun fitted into the frame, keeping its shape.
-        const float k = std::min(92.f / static_cast<float>(g.surface->w), 70.f / static_cast<float>(g.surface->h));
+        const float k =
+            std::min(92.f / static_cast<float>(g.surface->w), 70.f / static_cast<float>(g.surface->h));
         SDL_Rect dst{0, 0, static_cast<int>(g.surface->w * k), static_cast<int>(g.surface->h * k)};
         dst.x = 64 - dst.w / 2;
         dst.y = 64 - dst.h / 2;
@@ -308,7 +315,8 @@ std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
         SurfacePtr s = make_surface(128, 128);
         Painter p(s.get());
         pickup_frame(p, rgb(0x3DFF8A));
-        const Shape cross = shape::unite(shape::box({64, 64}, {10, 30}, 4), shape::box({64, 64}, {30, 10}, 4));
+        const Shape cross =
+            shape::unite(shape::box({64, 64}, {10, 30}, 4), shape::box({64, 64}, {30, 10}, 4));
         p.fill(shape::grow(cross, 4), rgb(0x0E4A26));
         p.fill(cross, paint::linear({0, 34}, rgb(0xE8FFF0), {0, 94}, rgb(0x4CFF96)));
         out.push_back({"pickup_Heal", std::move(s), {1.2f, 1.2f}});

@@ -12,7 +12,7 @@ class CameraNoise;
 namespace sk::game {
 
 class CameraShake final : public Component {
-public:
+  public:
     float DashShakeDuration = 0.2f;
     float DashShakeAmplitude = 3.04f;
     float DashShakeFrequency = 2.f;
@@ -42,7 +42,7 @@ public:
 
     void on_created() override;
 
-private:
+  private:
     Sequence Shake(float duration, float amplitude, float frequency);
 };
 

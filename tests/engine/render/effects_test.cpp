@@ -18,7 +18,9 @@ struct Stage {
         auto& tex = runtime.service<TextureRegistry>();
         tex.add("particle", test::two_tone(8, 8, 0xFFFFFF, 0xFFFFFF, true), {0.5f, 0.5f});
         register_world_pass(runtime);
-        runtime.register_scene(0, "t", [](Scene& s) { s.create("Main Camera").add<Camera>().set_background({0, 0, 0, 1}); });
+        runtime.register_scene(0, "t", [](Scene& s) {
+            s.create("Main Camera").add<Camera>().set_background({0, 0, 0, 1});
+        });
         runtime.load_scene(0);
     }
     Object& burst(ParticleBurstDef def, glm::vec2 at = {0.f, 0.f}) {

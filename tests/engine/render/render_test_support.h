@@ -30,8 +30,9 @@ inline bool near(Rgba p, int r, int g, int b, int tol = 24) {
 
 /// A software-rendered frame of the given size.
 class Frame final {
-public:
-    Frame(int w, int h) : surface_(make_surface(w, h)), renderer_(SDL_CreateSoftwareRenderer(surface_.get())) {}
+  public:
+    Frame(int w, int h)
+        : surface_(make_surface(w, h)), renderer_(SDL_CreateSoftwareRenderer(surface_.get())) {}
     ~Frame() {
         if (runtime_)
             runtime_->service<TextureRegistry>().release(renderer_);
@@ -54,7 +55,7 @@ public:
     SDL_Surface* surface() const { return surface_.get(); }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     SurfacePtr surface_;
     SDL_Renderer* renderer_;
     Runtime* runtime_ = nullptr;

@@ -85,7 +85,8 @@ TEST(Painter, ShapesHaveSolidInsidesClearOutsidesAndSoftEdges) {
     EXPECT_GT(edge, 0.2f);
     EXPECT_LT(edge, 0.8f);
     // A cut leaves a hole; half-transparent paint blends over what is there.
-    p.fill(shape::cut(shape::box({32.f, 32.f}, {30.f, 4.f}), shape::circle({32.f, 32.f}, 10.f)), rgb(0x0000FF, 0.5f));
+    p.fill(shape::cut(shape::box({32.f, 32.f}, {30.f, 4.f}), shape::circle({32.f, 32.f}, 10.f)),
+           rgb(0x0000FF, 0.5f));
     EXPECT_NEAR(p.pixel(32, 32).b, 0.f, 1e-6f);
     const glm::vec4 mix = p.pixel(46, 32);
     EXPECT_NEAR(mix.r, 0.5f, 0.01f);

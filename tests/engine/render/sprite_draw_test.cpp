@@ -99,7 +99,7 @@ TEST(SpriteDraw, SizeColourAndPivotAreHonoured) {
         o.transform().set_position(glm::vec2(-6.f, -3.f));
         auto& sp = o.add<Sprite>("red");
         sp.set_size({2.f, 6.f});
-        sp.set_pivot({0.f, 0.f}); // grows up and right from the object
+        sp.set_pivot({0.f, 0.f});           // grows up and right from the object
         sp.set_color({0.f, 1.f, 1.f, 1.f}); // red times cyan is black: prove the tint applies
         Object& g = s.create("Green");
         g.transform().set_position(glm::vec2(6.f, 0.f));
@@ -148,7 +148,8 @@ TEST_P(Sorting, HigherSortingOrderDrawsInFrontAndTiesKeepCreationOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Sorting,
-                         ::testing::Values(SortCase{5, 1, true}, SortCase{1, 5, false}, SortCase{-3, -4, true},
+                         ::testing::Values(SortCase{5, 1, true}, SortCase{1, 5, false},
+                                           SortCase{-3, -4, true},
                                            SortCase{0, 0, false} /* blue made later */));
 
 TEST(SpriteDraw, HiddenSpritesAreNotDrawn) {

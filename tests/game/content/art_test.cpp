@@ -89,7 +89,8 @@ TEST_F(Registry, TheElevenGunSilhouettesDifferFromEachOther) {
                 either += ma[k] || mb[k];
             }
             const double overlap = static_cast<double>(both) / either;
-            const double aspect_a = static_cast<double>(a->w) / a->h, aspect_b = static_cast<double>(b->w) / b->h;
+            const double aspect_a = static_cast<double>(a->w) / a->h,
+                         aspect_b = static_cast<double>(b->w) / b->h;
             // Alike in outline only if they also share their proportions.
             EXPECT_TRUE(overlap < 0.75 || std::abs(aspect_a - aspect_b) > 0.4)
                 << kGunNames[i] << " and " << kGunNames[j] << " overlap " << overlap;
@@ -101,8 +102,9 @@ TEST_F(Registry, GunPicturesPutTheBarrelEndOnTheMuzzle) {
         std::string_view gun;
         glm::vec2 at;
     };
-    for (Muzzle m : {Muzzle{"pump", {0.52f, 0.09f}}, Muzzle{"Ar", {0.405f, 0.027f}}, Muzzle{"Uzi", {1.3f, 0.23f}},
-                     Muzzle{"Deagle", {1.83f, 0.52f}}, Muzzle{"GatlingGun", {0.443f, -0.048f}}}) {
+    for (Muzzle m :
+         {Muzzle{"pump", {0.52f, 0.09f}}, Muzzle{"Ar", {0.405f, 0.027f}}, Muzzle{"Uzi", {1.3f, 0.23f}},
+          Muzzle{"Deagle", {1.83f, 0.52f}}, Muzzle{"GatlingGun", {0.443f, -0.048f}}}) {
         const Picture* p = textures().find(m.gun);
         // The right edge of the picture, in the gun's local units.
         EXPECT_NEAR((1.f - p->pivot.x) * p->default_size.x, m.at.x, 1e-4f) << m.gun;
@@ -168,7 +170,8 @@ TEST(ArtShowcase, AnArenaOfEverythingDrawsWhereTheCameraSays) {
         gun.transform().set_local_position({0.3f, -0.2f, 0.f});
         gun.transform().set_local_scale({1.f, 1.f, 1.f});
         gun.add<Sprite>("Ar").set_sorting_order(6);
-        gun.get<Sprite>()->set_size(gun.get<Sprite>()->resolved_size(runtime.service<TextureRegistry>()) * 2.5f);
+        gun.get<Sprite>()->set_size(gun.get<Sprite>()->resolved_size(runtime.service<TextureRegistry>()) *
+                                    2.5f);
         add("enemy_walker", {4.f, 1.8f}, 4);
         add("enemy_pump", {7.f, 1.9f}, 4);
         add("enemy_sniper", {10.f, 1.95f}, 4);
@@ -188,7 +191,8 @@ TEST(ArtShowcase, AnArenaOfEverythingDrawsWhereTheCameraSays) {
             const glm::vec2 sz = sp.resolved_size(runtime.service<TextureRegistry>());
             sp.set_size(sz * (2.6f / sz.x));
             sp.set_pivot({0.5f, 0.5f});
-            add(("pickup_" + std::string(kGunNames[i])).c_str(), {-16.5f + 3.3f * static_cast<float>(i), 10.f}, 9);
+            add(("pickup_" + std::string(kGunNames[i])).c_str(),
+                {-16.5f + 3.3f * static_cast<float>(i), 10.f}, 9);
         }
         add("pickup_Heal", {-17.f, 7.5f}, 9);
         Object& boom = s.create("boom");
@@ -212,13 +216,15 @@ TEST(ArtShowcase, AnArenaOfEverythingDrawsWhereTheCameraSays) {
     }
     test::Frame f(1920, 1080);
     f.draw(runtime);
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "sourcekeeper_art_showcase.png").string();
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / "sourcekeeper_art_showcase.png").string();
     EXPECT_EQ(IMG_SavePNG(f.surface(), path.c_str()), 0) << path;
 
     Camera& cam = *Camera::main(*runtime.scene());
     const WorldView v = cam.view(f.viewport());
     // The cube's blue body just left of its centre, the Source's bright core at its centre.
-    const auto body = f.at(v.world_to_window(glm::vec2(player->transform().position()) + glm::vec2(-0.4f, 0.2f)));
+    const auto body =
+        f.at(v.world_to_window(glm::vec2(player->transform().position()) + glm::vec2(-0.4f, 0.2f)));
     EXPECT_GT(body.b, 180);
     EXPECT_LT(body.r, 120);
     const auto core = f.at(v.world_to_window(glm::vec2(source->transform().position())));
@@ -227,11 +233,13 @@ TEST(ArtShowcase, AnArenaOfEverythingDrawsWhereTheCameraSays) {
 
     // Close-ups of the characters and of the guns, for a look at the detail.
     cam.set_orthographic_size(3.2f);
-    for (auto [name, at] : {std::pair{"closeup_characters", glm::vec2(5.f, 2.f)}, std::pair{"closeup_guns", glm::vec2(-11.f, 11.5f)},
+    for (auto [name, at] : {std::pair{"closeup_characters", glm::vec2(5.f, 2.f)},
+                            std::pair{"closeup_guns", glm::vec2(-11.f, 11.5f)},
                             std::pair{"closeup_player", glm::vec2(-3.f, 2.5f)}}) {
         cam.transform().set_position(glm::vec3(at, -10.f));
         f.draw(runtime);
-        const auto file = std::filesystem::path(::testing::TempDir()) / (std::string("sourcekeeper_art_") + name + ".png");
+        const auto file =
+            std::filesystem::path(::testing::TempDir()) / (std::string("sourcekeeper_art_") + name + ".png");
         EXPECT_EQ(IMG_SavePNG(f.surface(), file.string().c_str()), 0);
     }
 }
