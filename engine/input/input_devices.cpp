@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_sample.h"
+#include "engine/platform/screen.h"
 
 namespace sk {
 
@@ -316,6 +317,8 @@ void InputDevices::begin_frame() {
     }
     pointer_button_.tapped = false;
 }
+
+void set_pointer_visible(Runtime& runtime, bool visible) { runtime.service<Screen>().show_cursor(visible); }
 
 InputDevices& input_devices(Runtime& runtime) {
     if (InputDevices* d = runtime.find_service<InputDevices>())

@@ -115,6 +115,9 @@ private:
     bool written_pointer_held_ = false;
 };
 
+/// Shows or hides the system pointer (the crosshair replaces it); the Screen keeps the state.
+void set_pointer_visible(Runtime& runtime, bool visible);
+
 /// The runtime's devices, put in place (with their InputState and registered with EventSinks)
 /// on first use.
 InputDevices& input_devices(Runtime& runtime);

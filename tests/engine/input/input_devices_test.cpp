@@ -8,6 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/input/pointer_sample.h"
 #include "engine/platform/event_sink.h"
+#include "engine/platform/screen.h"
 
 namespace sk {
 namespace {
@@ -385,6 +386,20 @@ TEST(PointerSample, PrimaryMouseButtonOnly) {
     EXPECT_EQ(s->position, glm::vec2(3.f, 4.f));
     e.type = SDL_KEYDOWN;
     EXPECT_FALSE(pointer_sample(e, {100.f, 100.f}));
+}
+
+} // namespace
+} // namespace sk
+
+namespace sk {
+namespace {
+
+TEST(Pointer, VisibilityGoesThroughTheScreen) {
+    Runtime runtime;
+    set_pointer_visible(runtime, false);
+    EXPECT_FALSE(runtime.service<Screen>().cursor_visible());
+    set_pointer_visible(runtime, true);
+    EXPECT_TRUE(runtime.service<Screen>().cursor_visible());
 }
 
 } // namespace
