@@ -8,7 +8,9 @@
 namespace sk {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+// Waits are given in float seconds (0.2f is 0.2000000030): a wait that ends on a frame boundary
+// must end on that frame.
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 Scene::Scene(Runtime& runtime, int build_index, std::string name)

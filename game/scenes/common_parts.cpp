@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
@@ -28,7 +30,8 @@ Object& add_block(Scene& scene, const std::string& name, const std::string& tag,
     o.add<BoxCollider>(size);
     auto& sprite = o.add<Sprite>(texture);
     sprite.set_size(size);
-    sprite.set_tile(glm::vec2(1.f, 1.f));
+    // Square tiles as tall as the block (platforms: one unit long).
+    sprite.set_tile(size.y >= 1.f ? glm::vec2(std::min(size.x, size.y)) : glm::vec2(1.f, size.y));
     return o;
 }
 

@@ -4,7 +4,11 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/anim/animator.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/sprite.h"
+#include "game/content/art.h"
+#include "game/player/DashControl.h"
 #include "game/content/layers.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
@@ -20,6 +24,22 @@ constexpr float kPlayerGravityScale = 4.5f;
 constexpr float kPlayerDrag = 0.6f;
 constexpr float kFootWidth = 0.8f;
 constexpr float kFootHeight = 0.2f;
+
+// An after-image of the cube that fades where the dash passed.
+Template after_image() {
+    return {"DashEffect", [](Object& o) {
+                auto& sprite = o.add<Sprite>("player_ghost");
+                sprite.set_size(arena::kPlayerSize);
+                sprite.set_sorting_order(19);
+                auto& anim = o.add<Animator>();
+                anim.state("DashAnimation").duration(0.35f).fade(0.6f, 0.f).scale({1.f, 1.f}, {0.7f, 0.7f});
+                o.add<DashControl>();
+            }};
+}
+
+Template burst(const char* name, ParticleBurstDef (*look)()) {
+    return {name, [look](Object& o) { o.add<ParticleBurst>(look()); }};
+}
 } // namespace
 
 Object& build_player(Scene& scene, HighScore& record) {
@@ -45,6 +65,8 @@ Object& build_player(Scene& scene, HighScore& record) {
     auto& move = player.add<PlayerMovemnt>();
     move.HighScoreScript = &record;
     move.CharacterSprite = &sprite;
+    move.dashEffect = after_image();
+    move.DashParticle = burst("DashParticle", content::dash_effect);
 
     // The foot sticks out a little under the body and is narrower, so it only meets what is below.
     Object& foot = scene.create("GroundCheck", &player);
@@ -58,6 +80,7 @@ Object& build_player(Scene& scene, HighScore& record) {
     check.move = &move;
     check.particlePos = &particle_pos;
     check.player = &player;
+    check.particle = burst("LandingParticle", content::landing_effect);
     return player;
 }
 
