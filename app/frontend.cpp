@@ -14,6 +14,8 @@
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 #include "engine/render/world_pass.h"
+#include "engine/input/input_devices.h"
+#include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
 
 namespace sk::app {
@@ -27,6 +29,7 @@ constexpr int kDefaultWindowHeight = 720;
 /// What drawing needs, made once per runtime: the world pass and the painted pictures.
 void prepare_drawing(Runtime& runtime) {
     register_world_pass(runtime);
+    ui::install_ui(runtime);
     game::content::register_art(runtime.service<TextureRegistry>());
 }
 
@@ -69,7 +72,7 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool& vsync) {
 } // namespace
 
 int run_windowed(Runtime& runtime, const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         log::error(std::string("Could not start the video system: ") + SDL_GetError());
         return 1;
     }
@@ -82,7 +85,7 @@ int run_windowed(Runtime& runtime, const Options& options) {
                                           sized ? options.height : kDefaultWindowHeight, flags);
     if (!window) {
         log::error(std::string("Could not open the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
@@ -91,7 +94,7 @@ int run_windowed(Runtime& runtime, const Options& options) {
     if (!renderer) {
         log::error(std::string("Could not make a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return 1;
     }
 
@@ -101,10 +104,15 @@ int run_windowed(Runtime& runtime, const Options& options) {
     runtime.service<AudioSystem>().open_device();
 
     auto& sinks = runtime.service<EventSinks>();
+    InputDevices& devices = input_devices(runtime);
+    devices.open_connected_controllers();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     while (running && !runtime.quit_requested()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh); // the units of SDL's mouse events
+        devices.set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -135,7 +143,7 @@ int run_windowed(Runtime& runtime, const Options& options) {
     runtime.service<TextureRegistry>().release(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     return 0;
 }
 

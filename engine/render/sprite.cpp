@@ -31,7 +31,8 @@ glm::vec2 Sprite::resolved_pivot(const TextureRegistry& textures) const {
 }
 
 void Sprite::draw(const DrawContext& ctx) {
-    if (texture_.empty() || color_.a <= 0.f)
+    const glm::vec4 tint{color_.r, color_.g, color_.b, color_.a * opacity_};
+    if (texture_.empty() || tint.a <= 0.f)
         return;
     SDL_Texture* tex = ctx.texture(texture_);
     if (!tex)
@@ -65,10 +66,10 @@ void Sprite::draw(const DrawContext& ctx) {
             uvb.y = 1.f - uvb.y;
         }
         const SDL_Vertex q[4] = {
-            ctx.vertex(to_world({a.x, a.y}), color_, {uva.x, uva.y}),
-            ctx.vertex(to_world({b.x, a.y}), color_, {uvb.x, uva.y}),
-            ctx.vertex(to_world({b.x, b.y}), color_, {uvb.x, uvb.y}),
-            ctx.vertex(to_world({a.x, b.y}), color_, {uva.x, uvb.y}),
+            ctx.vertex(to_world({a.x, a.y}), tint, {uva.x, uva.y}),
+            ctx.vertex(to_world({b.x, a.y}), tint, {uvb.x, uva.y}),
+            ctx.vertex(to_world({b.x, b.y}), tint, {uvb.x, uvb.y}),
+            ctx.vertex(to_world({a.x, b.y}), tint, {uva.x, uvb.y}),
         };
         ctx.batch->quad(tex, blend_, q);
     };

@@ -10,11 +10,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/anim/tintable.h"
 #include "engine/render/world_drawable.h"
 
 namespace sk {
 
-class Sprite final : public WorldDrawable {
+class Sprite final : public WorldDrawable, public Tintable {
   public:
     Sprite() = default;
     explicit Sprite(std::string texture) : texture_(std::move(texture)) {}
@@ -24,8 +25,11 @@ class Sprite final : public WorldDrawable {
     void set_texture(std::string name) { texture_ = std::move(name); }
 
     /// Tint and opacity, components from 0 to 1, multiplied into the picture.
-    glm::vec4 color() const { return color_; }
-    void set_color(glm::vec4 c) { color_ = c; }
+    glm::vec4 color() const override { return color_; }
+    void set_color(glm::vec4 c) override { color_ = c; }
+    /// Opacity apart from the colour's alpha (what fades animate), 0 to 1.
+    float opacity() const override { return opacity_; }
+    void set_opacity(float value) override { opacity_ = value; }
     float alpha() const { return color_.a; }
     void set_alpha(float a) { color_.a = a; }
 
@@ -59,6 +63,7 @@ class Sprite final : public WorldDrawable {
   private:
     std::string texture_;
     glm::vec4 color_{1.f};
+    float opacity_ = 1.f;
     bool flip_x_ = false;
     bool flip_y_ = false;
     glm::vec2 size_{0.f};

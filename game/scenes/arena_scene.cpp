@@ -6,7 +6,10 @@
 #include "engine/render/camera_noise.h"
 #include "engine/render/sprite.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/input/button_binding.h"
+#include "engine/ui/on_screen_controls.h"
 #include "game/content/layers.h"
+#include "game/player/PlayerMovemnt.h"
 #include "game/progress/high_score.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/player_template.h"
@@ -64,7 +67,7 @@ void build_arena(Scene& scene) {
     Object& vcam_object = scene.create("CM vcam1");
     auto& vcam = vcam_object.add<VirtualCamera>();
     vcam.set_camera(&camera);
-    vcam.set_offset({0.f, 5.f});
+    vcam.set_offset({0.f, 3.5f});
     vcam.set_damping({0.35f, 0.6f});
     vcam_object.add<CameraNoise>();
     auto& shake = scene.create("CameraShake").add<CameraShake>();
@@ -74,6 +77,11 @@ void build_arena(Scene& scene) {
     add_source(scene);
     Object& player = build_player(scene, record);
     vcam.set_follow(&player);
+
+    // The dash control counts taps, so every press of it (or of a dash key) is one tap.
+    auto* move = player.get<PlayerMovemnt>();
+    ui::add_on_screen_controls(scene, [move] { move->SlideCounter(); });
+    scene.create("DashBinding").add<ButtonBinding>("Dash", [move] { move->SlideCounter(); });
 }
 
 } // namespace sk::game

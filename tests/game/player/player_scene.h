@@ -60,7 +60,10 @@ protected:
             HighScore& record = add_high_score(s);
             auto& audio = s.create("Audio").add<AudioManager>();
             audio.SaveScript = &record;
-            audio.sounds.push_back(Sound{"SlideSound3", content::make_clip("SlideSound3")});
+            Sound slide;
+            slide.name = "SlideSound3";
+            slide.clip = content::make_clip("SlideSound3");
+            audio.sounds.push_back(slide);
             Object& vcam = s.create("vcam");
             vcam.add<VirtualCamera>();
             vcam.add<CameraNoise>();
