@@ -6,7 +6,7 @@
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/progress/data_class.h"
+#include "game/progress/DataClass.h"
 
 namespace sk::game {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/progress/data_class.h"
+#include "game/progress/DataClass.h"
 
 namespace sk::game {
 

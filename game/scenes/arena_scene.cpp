@@ -10,7 +10,7 @@
 #include "engine/ui/on_screen_controls.h"
 #include "game/content/layers.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"

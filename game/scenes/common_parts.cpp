@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "game/content/layers.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/scenes/scene_parts.h"
 
 namespace sk::game {

@@ -1,5 +1,5 @@
 #include "engine/core/scene.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/scenes/scene_parts.h"
 
 namespace sk::game {

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 
 namespace sk::game {
 

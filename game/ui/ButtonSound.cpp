@@ -1,7 +1,7 @@
 #include "game/ui/ButtonSound.h"
 
 #include "engine/core/scene.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 
 namespace sk::game {

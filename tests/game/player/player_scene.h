@@ -19,7 +19,7 @@
 #include "game/content/sounds.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
 #include "game/ui/AudioManager.h"

@@ -5,7 +5,7 @@
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/print_progress.h"
-#include "game/progress/save_system.h"
+#include "game/progress/SaveSystem.h"
 #include "progress_test_support.h"
 
 namespace sk::game {

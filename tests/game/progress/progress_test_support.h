@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
-#include "game/progress/data_class.h"
-#include "game/progress/high_score.h"
+#include "game/progress/DataClass.h"
+#include "game/progress/HighScore.h"
 #include "game/progress/nrbf_writer.h"
 
 namespace sk::game::progress_test {

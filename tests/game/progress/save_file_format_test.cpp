@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/progress/nrbf_reader.h"
-#include "game/progress/save_system.h"
+#include "game/progress/SaveSystem.h"
 #include "progress_test_support.h"
 
 namespace sk::game {

@@ -8,7 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/render/sprite.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/AudioManager.h"
 

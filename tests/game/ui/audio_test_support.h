@@ -9,7 +9,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/content/sounds.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 
 namespace sk::game::testing {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/progress/data_class.h"
+#include "game/progress/DataClass.h"
 
 namespace sk::game {
 

@@ -1,4 +1,4 @@
-#include "game/progress/save_system.h"
+#include "game/progress/SaveSystem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 

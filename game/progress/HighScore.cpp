@@ -1,12 +1,12 @@
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/progress/data_class.h"
+#include "game/progress/DataClass.h"
 #include "game/progress/number_format.h"
-#include "game/progress/save_system.h"
+#include "game/progress/SaveSystem.h"
 
 namespace sk::game {
 

@@ -1,6 +1,6 @@
-#include "game/progress/data_class.h"
+#include "game/progress/DataClass.h"
 
-#include "game/progress/high_score.h"
+#include "game/progress/HighScore.h"
 
 namespace sk::game {
 
