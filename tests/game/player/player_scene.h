@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "tests/support/temp_dir.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -31,7 +32,8 @@ constexpr double kStep = 0.02; // one physics step per frame keeps counts exact
 
 class PlayerScene : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    test_support::TempDir temp{"sk-player"};
+    std::filesystem::path dir = temp.path();
     std::unique_ptr<Runtime> runtime;
     // What the scene under test holds besides the floor and the player.
     std::function<void(Scene&)> extra;
@@ -39,17 +41,7 @@ protected:
     int dash_bursts = 0;
     int after_images = 0;
 
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("sk-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { runtime.reset(); }
 
     void start() {
         RuntimeConfig config;

@@ -16,33 +16,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "tests/support/temp_dir.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/nrbf_writer.h"
 
 namespace sk::game::progress_test {
 
-class TempDir final {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sk-progress-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = test_support::TempDir;
 
 inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

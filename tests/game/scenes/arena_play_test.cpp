@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/object.h"
+#include "tests/support/temp_dir.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
@@ -29,14 +30,12 @@ constexpr int kHeight = 1080;
 
 class PlayedArena : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("sk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    test_support::TempDir temp{"sk-play"};
+    std::filesystem::path dir = temp.path();
     std::unique_ptr<Runtime> runtime;
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         RuntimeConfig config;
         config.data_dir = dir;
         runtime = std::make_unique<Runtime>(config);
@@ -50,7 +49,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         SDL_Quit();
-        std::filesystem::remove_all(dir);
     }
     Scene& scene() { return *runtime->scene(); }
     Object& player() { return scene().find_object_of_type<PlayerMovemnt>()->object(); }

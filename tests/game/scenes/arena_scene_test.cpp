@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/object.h"
+#include "tests/support/temp_dir.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/render/sprite.h"
@@ -17,12 +18,10 @@ namespace {
 
 class Arena : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("sk-arena-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    test_support::TempDir temp{"sk-arena"};
+    std::filesystem::path dir = temp.path();
     std::unique_ptr<Runtime> runtime;
     void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         RuntimeConfig config;
         config.data_dir = dir;
         runtime = std::make_unique<Runtime>(config);
@@ -31,7 +30,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        std::filesystem::remove_all(dir);
     }
     Scene& scene() { return *runtime->scene(); }
 };

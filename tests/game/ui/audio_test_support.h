@@ -8,31 +8,14 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "tests/support/temp_dir.h"
 #include "game/content/sounds.h"
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 
 namespace sk::game::testing {
 
-class AudioTempDir final {
-public:
-    AudioTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sk-audio-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~AudioTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    AudioTempDir(const AudioTempDir&) = delete;
-    AudioTempDir& operator=(const AudioTempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using AudioTempDir = test_support::TempDir;
 
 inline Sound entry(std::string name, ClipRef clip, float volume = 0.75f, float volumeVariance = 0.1f,
                    float pitch = 1.f, float pitchVariance = 0.1f, bool loop = false) {
