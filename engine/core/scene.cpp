@@ -32,10 +32,7 @@ Scene::~Scene() {
             if (c.created_)
                 c.on_removed();
         }
-    for (Running& r : sequences_)
-        destroy_sequence(r);
-    sequences_.clear();
-    delayed_.clear();
+    delayed_.clear(); // sequences started from here on are dropped at once (add_sequence)
     // Objects before services: components may hand resources back to a service (physics bodies).
     objects_.clear();
     by_id_.clear();
