@@ -9,7 +9,7 @@ public:
     glm::vec2 size{1.f, 1.f};
 
     BoxCollider() = default;
-    explicit BoxCollider(glm::vec2 s) : size(s) {}
+    explicit BoxCollider(glm::vec2 s, const ColliderDef& def = {}) : Collider(def), size(s) {}
 
 protected:
     std::unique_ptr<b2Shape> make_shape(const glm::mat3& to_body) const override;

@@ -9,7 +9,7 @@ public:
     float radius = 0.5f;
 
     CircleCollider() = default;
-    explicit CircleCollider(float r) : radius(r) {}
+    explicit CircleCollider(float r, const ColliderDef& def = {}) : Collider(def), radius(r) {}
 
 protected:
     std::unique_ptr<b2Shape> make_shape(const glm::mat3& to_body) const override;

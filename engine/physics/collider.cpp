@@ -30,6 +30,10 @@ glm::mat3 body_frame(const b2Body& b) {
 
 Collider::Collider() : id_(next_collider_id++) {}
 
+Collider::Collider(const ColliderDef& d)
+    : is_trigger(d.is_trigger), friction(d.friction), bounciness(d.bounciness), density(d.density),
+      offset(d.offset), id_(next_collider_id++) {}
+
 Collider::~Collider() {
     destroy_fixture();
     if (own_body_) {

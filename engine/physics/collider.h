@@ -19,6 +19,17 @@ namespace sk {
 class Rigidbody;
 class PhysicsWorld;
 
+/// What every collider shape shares; the defaults are a plain collider's.
+struct ColliderDef {
+    /// A trigger (sensor) reports overlaps and pushes nothing.
+    bool is_trigger = false;
+    float friction = 0.4f;
+    float bounciness = 0.f;
+    float density = 1.f;
+    /// Shape offset in the object's local space.
+    glm::vec2 offset{0.f};
+};
+
 class Collider : public Component, public TransformObserver {
 public:
     // Scene data.
@@ -47,6 +58,7 @@ public:
 
 protected:
     Collider();
+    explicit Collider(const ColliderDef& d);
     /// Builds the shape in body space; `to_body` maps this object's local space into it.
     virtual std::unique_ptr<b2Shape> make_shape(const glm::mat3& to_body) const = 0;
 

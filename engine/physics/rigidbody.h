@@ -17,6 +17,23 @@ class PhysicsWorld;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
+/// What a body is made from; every field has the default a plain `Rigidbody` gets.
+struct RigidbodyDef {
+    BodyType type = BodyType::Dynamic;
+    /// The body's mass, whatever its shapes' areas (0 lets the shapes' density decide).
+    float mass = 1.f;
+    float gravity_scale = 1.f;
+    /// Linear drag per second.
+    float linear_damping = 0.f;
+    float angular_damping = 0.05f;
+    bool fixed_rotation = false;
+    /// Continuous collision against other solid bodies (fast solid bodies).
+    bool continuous = false;
+    /// Fast triggers: each step also reports what a ray from the last position to the new one
+    /// crosses, so a small sensor never skips a thin target between steps.
+    bool sweep = false;
+};
+
 class Rigidbody final : public Component, public TransformObserver {
 public:
     // Scene data, read when the body is made.
@@ -35,6 +52,10 @@ public:
 
     Rigidbody() = default;
     explicit Rigidbody(BodyType t) : type(t) {}
+    explicit Rigidbody(const RigidbodyDef& d)
+        : type(d.type), mass(d.mass), gravity_scale(d.gravity_scale), linear_damping(d.linear_damping),
+          angular_damping(d.angular_damping), fixed_rotation(d.fixed_rotation), continuous(d.continuous),
+          sweep(d.sweep) {}
     ~Rigidbody() override;
 
     glm::vec2 velocity() const;
