@@ -98,6 +98,8 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    bool has_update_ = false;
+    bool has_fixed_update_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

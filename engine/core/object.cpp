@@ -10,17 +10,18 @@ Object::Object(Scene& scene, std::string name, std::uint64_t id)
 
 Object::~Object() = default;
 
-bool Object::active_in_hierarchy() const {
-    for (const Object* o = this; o; o = o->transform_.parent())
-        if (!o->active_)
-            return false;
-    return true;
+void Object::refresh_active_in_hierarchy() {
+    const Object* parent = transform_.parent();
+    active_in_hierarchy_ = active_ && (!parent || parent->active_in_hierarchy_);
+    for (Object* child : transform_.children())
+        child->refresh_active_in_hierarchy();
 }
 
 void Object::set_active(bool on) {
     if (on == active_)
         return;
     active_ = on;
+    refresh_active_in_hierarchy();
     if (on)
         scene_->object_activated(*this);
     else
@@ -40,7 +41,8 @@ template <class F> void Object::each_live(F&& f) {
     // By index: a hook may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (c.enabled() && c.created_)
+        // Never before its started hook: a component made during this frame's steps waits.
+        if (c.enabled() && c.started_)
             f(c);
         if (marked_)
             return;

@@ -33,7 +33,8 @@ public:
     std::uint64_t id() const { return id_; }
 
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    /// Active, with every parent active (kept up to date on set_active and reparenting).
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
     /// Activating runs on_created of components that have not had it yet; deactivating stops the
     /// timed sequences of this object's and its children's components.
     void set_active(bool on);
@@ -49,6 +50,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // The runtime calls the per-frame and per-step hooks only of components that have them.
+        ref.has_update_ = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
+        ref.has_fixed_update_ = !std::is_same_v<decltype(&T::on_fixed_update), void (Component::*)()>;
         attach(std::move(owned));
         return ref;
     }
@@ -95,7 +99,9 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     void attach(std::unique_ptr<Component> c);
+    void refresh_active_in_hierarchy();
     template <class F> void each_live(F&& f);
 
     Scene* scene_;
@@ -104,6 +110,7 @@ private:
     int layer_ = 0;
     std::uint64_t id_;
     bool active_ = true;
+    bool active_in_hierarchy_ = true;
     bool marked_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

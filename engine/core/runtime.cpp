@@ -1,5 +1,6 @@
 #include "engine/core/runtime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -10,6 +11,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
 
 Runtime::~Runtime() {
     // The scene goes before the services its components may still use.
+    tearing_down_ = true;
     scene_.reset();
     services_.clear();
 }
@@ -23,6 +25,11 @@ void Runtime::load_scene(int build_index) {
         log::error("Scene " + std::to_string(build_index) + " is not in the build");
         return;
     }
+    if (tearing_down_) {
+        // A removed hook of the old scene: loading from there would nest inside the teardown.
+        log::warning("Scene " + std::to_string(build_index) + " was asked for while a scene is torn down; ignored");
+        return;
+    }
     if (!scene_ || !in_frame_) {
         load_now(build_index);
         return;
@@ -32,7 +39,9 @@ void Runtime::load_scene(int build_index) {
 
 void Runtime::load_now(int build_index) {
     pending_load_ = -1;
+    tearing_down_ = true;
     scene_.reset();
+    tearing_down_ = false;
     const auto& [name, builder] = builders_.at(build_index);
     scene_ = std::make_unique<Scene>(*this, build_index, name);
     Scene::Batch batch(*scene_);
@@ -47,7 +56,8 @@ void Runtime::frame(double real_seconds) {
     clock_.real_delta_time_ = static_cast<float>(real_seconds);
     clock_.real_time_ += real_seconds;
     const double game_dt = real_seconds * clock_.time_scale_;
-    clock_.time_ += game_dt;
+    const double frame_time = clock_.time_ + game_dt;
+    clock_.time_ = frame_time;
     clock_.delta_time_ = static_cast<float>(game_dt);
 
     for (std::size_t i = 0; i < service_order_.size(); ++i)
@@ -57,10 +67,10 @@ void Runtime::frame(double real_seconds) {
     if (scene_) {
         scene_->start_pending();
 
+        // Each step sees the game time at which it falls; the frame's hooks see the frame's time.
         const double step = clock_.step_duration_;
         clock_.accumulator_ += game_dt;
         const float frame_delta = clock_.delta_time_;
-        clock_.delta_time_ = clock_.step_duration_; // what step hooks read as the frame's time
         while (clock_.accumulator_ + 1e-9 >= step) {
             if (steps_last_frame_ >= config_.max_steps_per_frame) {
                 clock_.accumulator_ = 0.0; // a long stall is dropped, not caught up
@@ -68,10 +78,16 @@ void Runtime::frame(double real_seconds) {
             }
             clock_.accumulator_ -= step;
             ++steps_last_frame_;
+            clock_.time_ = frame_time - std::max(clock_.accumulator_, 0.0);
+            clock_.delta_time_ = clock_.step_duration_;
+            // Components made during the last step start before this one can reach them.
+            if (steps_last_frame_ > 1 && scene_->has_pending_start())
+                scene_->start_pending();
             scene_->fixed_step(clock_.step_duration_);
         }
         if (clock_.accumulator_ < 0.0)
             clock_.accumulator_ = 0.0;
+        clock_.time_ = frame_time;
         clock_.delta_time_ = frame_delta;
 
         scene_->update();

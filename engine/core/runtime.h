@@ -94,6 +94,7 @@ private:
     std::unique_ptr<Scene> scene_;
     int pending_load_ = -1;
     bool in_frame_ = false;
+    bool tearing_down_ = false;
     bool quit_requested_ = false;
     int steps_last_frame_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;

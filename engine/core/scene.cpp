@@ -33,10 +33,44 @@ Scene::~Scene() {
                 c.on_removed();
         }
     delayed_.clear(); // sequences started from here on are dropped at once (add_sequence)
-    // Objects before services: components may hand resources back to a service (physics bodies).
-    objects_.clear();
-    by_id_.clear();
+    destroy_all_objects();
     services_.clear();
+}
+
+void Scene::destroy_all_objects() {
+    // Children before their parents, as the end-of-frame sweep does: a child's components (a
+    // collider on a parent's body) may still reach the parent's while they go. Objects before
+    // services: components hand resources back to a service (physics bodies).
+    std::vector<Object*> order;
+    order.reserve(objects_.size());
+    std::vector<std::pair<Object*, std::size_t>> stack;
+    for (const auto& root : objects_) {
+        if (root->transform().parent())
+            continue;
+        stack.push_back({root.get(), 0});
+        while (!stack.empty()) {
+            auto& [o, next] = stack.back();
+            const auto& kids = o->transform().children();
+            if (next < kids.size()) {
+                Object* child = kids[next++];
+                stack.push_back({child, 0});
+            } else {
+                order.push_back(o);
+                stack.pop_back();
+            }
+        }
+    }
+    std::unordered_map<Object*, std::size_t> index;
+    index.reserve(objects_.size());
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        index.emplace(objects_[i].get(), i);
+    for (Object* o : order) {
+        auto it = index.find(o);
+        if (it != index.end())
+            objects_[it->second].reset();
+    }
+    objects_.clear(); // anything the walk did not reach
+    by_id_.clear();
 }
 
 Object& Scene::create(std::string name, Object* parent) {
@@ -67,7 +101,8 @@ void Scene::remove(Object& object, float delay) {
         mark(object);
         return;
     }
-    timed_removals_.push_back({&object, object.id(), runtime_->clock().time() + delay});
+    timed_removals_.push_back({object.id(), runtime_->clock().time() + delay, next_order_++});
+    std::push_heap(timed_removals_.begin(), timed_removals_.end());
 }
 
 void Scene::mark(Object& o) {
@@ -103,6 +138,10 @@ void Scene::flush_created(std::vector<Component*>& list) {
 void Scene::run_created(Component& c) {
     c.created_ = true;
     pending_start_.push_back(&c);
+    if (c.has_update_)
+        updaters_.push_back(&c);
+    if (c.has_fixed_update_)
+        steppers_.push_back(&c);
     c.on_created();
 }
 
@@ -199,41 +238,24 @@ void Scene::start_pending() {
     }
 }
 
-namespace {
-template <class F> void each_running(const std::vector<std::unique_ptr<Object>>& objects, F&& f) {
-    // By index and by a count taken first: hooks may create objects, which start next frame.
-    std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n && i < objects.size(); ++i) {
-        Object& o = *objects[i];
-        if (o.marked_for_removal() || !o.active_in_hierarchy())
-            continue;
-        const auto& comps = o.components();
-        for (std::size_t k = 0; k < comps.size(); ++k) {
-            Component& c = *comps[k];
-            if (!c.enabled() || !c.live())
-                continue;
+template <class F> void Scene::each_running(const std::vector<Component*>& list, F&& f) {
+    // Only those that exist now: hooks may create components, which start before their first call.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component& c = *list[i];
+        if (c.started_ && c.live())
             f(c);
-            if (o.marked_for_removal())
-                break;
-        }
     }
 }
-} // namespace
 
 void Scene::fixed_step(float step_seconds) {
-    each_running(objects_, [&](Component& c) {
-        if (c.started_)
-            c.on_fixed_update();
-    });
+    each_running(steppers_, [](Component& c) { c.on_fixed_update(); });
     for (std::size_t i = 0; i < service_order_.size(); ++i)
         service_order_[i]->fixed_step(step_seconds);
 }
 
 void Scene::update() {
-    each_running(objects_, [&](Component& c) {
-        if (c.started_)
-            c.on_update();
-    });
+    each_running(updaters_, [](Component& c) { c.on_update(); });
 }
 
 bool Scene::is_due(const WakeCondition& w) const {
@@ -255,8 +277,12 @@ bool Scene::is_due(const WakeCondition& w) const {
 void Scene::run_due() {
     const double now = runtime_->clock().time();
     // Delayed calls: take the due ones out first, so that calls they schedule wait for a later frame.
+    const std::uint64_t frame = runtime_->clock().frame_count();
+    // A call comes due once game time has moved on since it was asked for (a delay of 0 waits for
+    // the next frame that advances game time, so none comes due while the time scale is 0).
     auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
-        return !(d.cancelled || d.due <= now + kTimeEpsilon);
+        return !(d.cancelled ||
+                 (d.due <= now + kTimeEpsilon && now > d.scheduled_at && frame >= d.min_frame));
     });
     running_delayed_.assign(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
     delayed_.erase(split, delayed_.end());
@@ -295,18 +321,17 @@ void Scene::run_due() {
 
 std::size_t Scene::sweep_removals() {
     const double now = runtime_->clock().time();
-    for (std::size_t i = 0; i < timed_removals_.size();) {
-        TimedRemoval& t = timed_removals_[i];
-        if (t.due <= now + kTimeEpsilon) {
-            if (Object* o = find_by_id(t.id))
-                mark(*o);
-            timed_removals_.erase(timed_removals_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
+    // Timed removals come due in order; those whose object already went are dropped here.
+    while (!timed_removals_.empty() && timed_removals_.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(timed_removals_.begin(), timed_removals_.end());
+        const std::uint64_t id = timed_removals_.back().id;
+        timed_removals_.pop_back();
+        if (Object* o = find_by_id(id))
+            mark(*o);
     }
     std::size_t removed = 0;
-    // on_removed may remove more objects: sweep until nothing is marked.
+    // on_removed may remove more objects: sweep until nothing is marked. Each round costs the
+    // objects that go plus one pass over each list of the scene.
     while (removals_pending_) {
         removals_pending_ = false;
         std::vector<Object*> going;
@@ -322,17 +347,16 @@ std::size_t Scene::sweep_removals() {
                 if (c.created_)
                     c.on_removed();
             }
+        forget_marked();
         for (Object* o : going) {
-            for (const auto& c : o->components_)
-                forget_component(*c);
             Object* parent = o->transform().parent();
             if (parent && !parent->marked_)
-                o->transform().set_parent(nullptr, false);
+                o->transform().unlink_parent();
             by_id_.erase(o->id());
         }
-        std::erase_if(timed_removals_, [&](const TimedRemoval& t) { return !by_id_.count(t.id); });
         // Children first, so that no transform outlives a parent it points to.
         std::vector<std::unique_ptr<Object>> doomed;
+        doomed.reserve(going.size());
         for (auto& o : objects_)
             if (o->marked_)
                 doomed.push_back(std::move(o));
@@ -344,16 +368,24 @@ std::size_t Scene::sweep_removals() {
     return removed;
 }
 
-void Scene::forget_component(const Component& c) {
-    stop_sequences(c);
-    std::erase_if(sequences_, [&](const Running& r) { return r.owner == &c; });
-    std::erase_if(delayed_, [&](const Delayed& d) { return d.owner == &c; });
-    std::erase(pending_start_, &c);
-    std::erase(pending_created_, &c);
+void Scene::forget_marked() {
+    // Everything of the marked objects' components, in one pass over each list.
+    auto gone = [](const Component* c) { return c->object().marked_; };
+    for (Running& r : sequences_)
+        if (!r.killed && gone(r.owner))
+            destroy_sequence(r);
+    std::erase_if(sequences_, [&](const Running& r) { return gone(r.owner) && !r.handle; });
+    std::erase_if(delayed_, [&](const Delayed& d) { return gone(d.owner); });
+    std::erase_if(pending_start_, gone);
+    std::erase_if(pending_created_, [&](const Component* c) { return c && gone(c); });
+    std::erase_if(updaters_, gone);
+    std::erase_if(steppers_, gone);
 }
 
 void Scene::add_delayed(Component& owner, std::string name, double due, std::function<void()> fn) {
-    delayed_.push_back({&owner, std::move(name), due, next_order_++, std::move(fn)});
+    const Clock& clock = runtime_->clock();
+    delayed_.push_back(
+        {&owner, std::move(name), due, clock.time(), clock.frame_count() + 1, next_order_++, std::move(fn)});
 }
 
 void Scene::cancel_delayed(const Component& owner, std::string_view name) {

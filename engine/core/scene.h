@@ -36,7 +36,8 @@ public:
     Object& instantiate(const Template& t, glm::vec2 position, float rotation_degrees = 0.f,
                         Object* parent = nullptr);
     /// Marks the object (and its children) for removal at the end of this frame, or after `delay`
-    /// game seconds (then marked when due).
+    /// game seconds (then marked when due). Removing k objects costs O(k) plus their own hooks and
+    /// one pass over the scene's lists per sweep.
     void remove(Object& object, float delay = 0.f);
 
     /// While a batch is open, added components wait with on_created until the outermost batch
@@ -95,6 +96,7 @@ public:
 
     // Driven by the runtime, in frame order.
     void start_pending();
+    bool has_pending_start() const { return !pending_start_.empty(); }
     void fixed_step(float step_seconds);
     void update();
     void run_due();
@@ -120,6 +122,8 @@ private:
         Component* owner;
         std::string name;
         double due;
+        double scheduled_at; // comes due only once game time has moved on from here
+        std::uint64_t min_frame;
         std::uint64_t order;
         std::function<void()> fn;
         bool cancelled = false;
@@ -130,17 +134,21 @@ private:
         bool killed = false;
     };
     struct TimedRemoval {
-        Object* object;
         std::uint64_t id;
         double due;
+        std::uint64_t order;
+        // A min-heap on (due, order).
+        bool operator<(const TimedRemoval& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
 
     void run_created(Component& c);
     void mark(Object& o);
+    void forget_marked();
+    template <class F> static void each_running(const std::vector<Component*>& list, F&& f);
+    void destroy_all_objects();
     void run_created_tree(Object& o);
     void flush_created(std::vector<Component*>& list);
     void destroy_sequence(Running& r);
-    void forget_component(const Component& c);
     bool is_due(const WakeCondition& w) const;
 
     Runtime* runtime_;
@@ -152,6 +160,9 @@ private:
     std::unordered_map<std::uint64_t, Object*> by_id_;
     std::vector<Delayed> running_delayed_;
     std::vector<Component*> pending_start_;
+    // Only the components that override the hook, in the order they were created.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> steppers_;
     std::vector<Component*> pending_created_;
     int batch_depth_ = 0;
     std::vector<Delayed> delayed_;

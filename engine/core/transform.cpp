@@ -27,12 +27,19 @@ float wrap_degrees(float d) {
 
 void Transform::set_local_position(glm::vec3 p) {
     local_position_ = p;
-    notify();
+    notify(TransformObserver::Change::Placement);
 }
 
 void Transform::set_local_rotation(float degrees) {
     local_rotation_ = degrees;
-    notify();
+    notify(TransformObserver::Change::Placement);
+}
+
+void Transform::set_local_scale(glm::vec3 s) {
+    if (s == local_scale_)
+        return;
+    local_scale_ = s;
+    notify(TransformObserver::Change::Scale);
 }
 
 glm::mat3 Transform::local_matrix() const {
@@ -64,7 +71,7 @@ void Transform::set_position(glm::vec3 world) {
         glm::vec2 l = parent_->transform().inverse_transform_point(glm::vec2(world));
         local_position_ = glm::vec3(l, world.z);
     }
-    notify();
+    notify(TransformObserver::Change::Placement);
 }
 
 float Transform::rotation() const {
@@ -85,7 +92,7 @@ void Transform::set_rotation(float world_degrees) {
     }
     // Under a mirrored parent a local turn shows as the opposite world turn.
     local_rotation_ = mirrored ? parent_rot - world_degrees : world_degrees - parent_rot;
-    notify();
+    notify(TransformObserver::Change::Placement);
 }
 
 glm::vec2 Transform::lossy_scale() const {
@@ -123,6 +130,7 @@ void Transform::set_parent(Object* parent, bool keep_world) {
     parent_ = parent;
     if (parent_)
         parent_->transform().children_.push_back(owner_);
+    owner_->refresh_active_in_hierarchy();
     if (keep_world) {
         glm::mat3 local = parent_ ? glm::inverse(parent_->transform().world_matrix()) * world : world;
         glm::vec2 c0(local[0]), c1(local[1]);
@@ -137,19 +145,52 @@ void Transform::set_parent(Object* parent, bool keep_world) {
             local_rotation_ = std::atan2(c0.y, c0.x) / kDeg;
         }
     }
-    notify();
+    notify(keep_world ? TransformObserver::Change::Scale : TransformObserver::Change::Placement);
 }
 
 void Transform::set_pose_from_body(glm::vec2 world_position, float world_degrees) {
-    TransformObserver* o = std::exchange(observer_, nullptr);
-    set_position(glm::vec3(world_position, position().z));
-    set_rotation(world_degrees);
-    observer_ = o;
+    if (!parent_) {
+        local_position_.x = world_position.x;
+        local_position_.y = world_position.y;
+        local_rotation_ = world_degrees;
+    } else {
+        glm::vec2 l = parent_->transform().inverse_transform_point(world_position);
+        local_position_ = glm::vec3(l, local_position_.z);
+        float parent_rot = parent_->transform().rotation();
+        bool mirrored = parent_->transform().lossy_scale().x < 0.f;
+        local_rotation_ = mirrored ? parent_rot - world_degrees : world_degrees - parent_rot;
+    }
+    notify_children(*owner_, TransformObserver::Change::Placement);
 }
 
-void Transform::notify() {
-    if (observer_)
-        observer_->transform_set(*owner_);
+void Transform::unlink_parent() {
+    if (!parent_)
+        return;
+    std::erase(parent_->transform().children_, owner_);
+    parent_ = nullptr;
+}
+
+void Transform::add_observer(TransformObserver* o) {
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+        observers_.push_back(o);
+}
+
+void Transform::remove_observer(TransformObserver* o) { std::erase(observers_, o); }
+
+void Transform::notify(TransformObserver::Change change) {
+    // By index: an observer may rebuild itself, never add or remove others.
+    for (std::size_t i = 0; i < observers_.size(); ++i)
+        observers_[i]->transform_changed(*owner_, change);
+    notify_children(*owner_, change);
+}
+
+void Transform::notify_children(Object& moved, TransformObserver::Change change) {
+    for (Object* child : children_) {
+        Transform& t = child->transform();
+        for (std::size_t i = 0; i < t.observers_.size(); ++i)
+            t.observers_[i]->transform_changed(moved, change);
+        t.notify_children(moved, change);
+    }
 }
 
 } // namespace sk

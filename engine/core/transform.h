@@ -11,11 +11,15 @@ namespace sk {
 
 class Object;
 
-/// Told when game code sets an object's world placement directly (the physics body follows).
+/// Told when an object's world placement changes because game code set its transform or the
+/// transform of one of its parents (physics bodies and shapes follow). Not told when a physics
+/// body writes its own pose back.
 class TransformObserver {
 public:
+    enum class Change { Placement, Scale };
     virtual ~TransformObserver() = default;
-    virtual void transform_set(Object& object) = 0;
+    /// `moved` is the object whose transform was set: the observed one or one of its parents.
+    virtual void transform_changed(Object& moved, Change change) = 0;
 };
 
 class Transform final {
@@ -29,7 +33,7 @@ public:
     float local_rotation() const { return local_rotation_; }
     void set_local_rotation(float degrees);
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+    void set_local_scale(glm::vec3 s);
 
     glm::vec3 position() const;
     void set_position(glm::vec3 world);
@@ -53,12 +57,19 @@ public:
     void set_parent(Object* parent, bool keep_world = true);
     const std::vector<Object*>& children() const { return children_; }
 
-    /// Used by the physics layer to write a body's pose without echoing it back to the body.
+    /// Used by the physics layer to write a body's pose: the observers of this object are not
+    /// told (the body is where the pose came from), those of its children are.
     void set_pose_from_body(glm::vec2 world_position, float world_degrees);
-    void set_observer(TransformObserver* o) { observer_ = o; }
+    /// Any number of observers; each must remove itself before it goes.
+    void add_observer(TransformObserver* o);
+    void remove_observer(TransformObserver* o);
 
 private:
-    void notify();
+    friend class Scene;
+    /// For an object that goes: leaves the parent's list, tells nobody.
+    void unlink_parent();
+    void notify(TransformObserver::Change change);
+    void notify_children(Object& moved, TransformObserver::Change change);
 
     Object* owner_;
     Object* parent_ = nullptr;
@@ -66,7 +77,7 @@ private:
     glm::vec3 local_position_{0.f};
     float local_rotation_ = 0.f;
     glm::vec3 local_scale_{1.f};
-    TransformObserver* observer_ = nullptr;
+    std::vector<TransformObserver*> observers_;
 };
 
 } // namespace sk

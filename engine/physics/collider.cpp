@@ -42,8 +42,10 @@ Collider::~Collider() {
     }
     if (world_)
         world_->forget_collider(*this);
-    if (!rigidbody_ || &rigidbody_->object() != &object())
-        transform().set_observer(nullptr);
+    if (rigidbody_)
+        std::erase(rigidbody_->members_, this);
+    if (world_)
+        transform().remove_observer(this);
 }
 
 b2Body* Collider::body() const { return rigidbody_ ? rigidbody_->body() : own_body_; }
@@ -66,9 +68,9 @@ void Collider::on_created() {
         def.userData.pointer = 0;
         own_body_ = world_->box2d().CreateBody(&def);
     }
-    // A collider moves with its own transform unless it shares the body's object.
-    if (!rigidbody_ || &rigidbody_->object() != &object())
-        transform().set_observer(this);
+    if (rigidbody_)
+        rigidbody_->members_.push_back(this);
+    transform().add_observer(this);
     create_fixture();
 }
 
@@ -128,6 +130,20 @@ void Collider::set_trigger(bool on) {
 
 void Collider::on_enabled_changed() { rebuild(); }
 
-void Collider::transform_set(Object&) { rebuild(); }
+void Collider::transform_changed(Object& moved, Change change) {
+    if (own_body_ && change == Change::Placement) {
+        glm::vec3 p = transform().position();
+        own_body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
+        return;
+    }
+    if (rigidbody_ && change == Change::Placement) {
+        // The body carries its shapes: only a move between the body's object and this one
+        // changes where the shape sits on the body.
+        for (const Object* o = &rigidbody_->object(); o; o = o->transform().parent())
+            if (o == &moved)
+                return;
+    }
+    rebuild();
+}
 
 } // namespace sk

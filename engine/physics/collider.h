@@ -54,7 +54,7 @@ public:
 
     void on_created() override;
     void on_enabled_changed() override;
-    void transform_set(Object& object) override;
+    void transform_changed(Object& moved, Change change) override;
 
 protected:
     Collider();

@@ -24,14 +24,16 @@ b2BodyType to_b2(BodyType t) {
 Rigidbody::~Rigidbody() {
     if (!body_)
         return;
-    for (Collider* c : colliders_) {
+    // Every collider that points here forgets the body, with a fixture or without one (a child
+    // on an inactive object, a disabled collider), whichever of the two goes first.
+    for (Collider* c : members_) {
         c->fixture_ = nullptr; // destroyed with the body
         c->rigidbody_ = nullptr;
         world_->forget_collider(*c);
     }
     world_->remove_swept(*this);
     world_->box2d().DestroyBody(body_);
-    transform().set_observer(nullptr);
+    transform().remove_observer(this);
 }
 
 b2Body* Rigidbody::ensure_body() {
@@ -53,7 +55,7 @@ b2Body* Rigidbody::ensure_body() {
     def.enabled = object().active_in_hierarchy() && enabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->box2d().CreateBody(&def);
-    transform().set_observer(this);
+    transform().add_observer(this);
     if (sweep)
         world_->add_swept(*this);
     return body_;
@@ -66,8 +68,8 @@ void Rigidbody::on_enabled_changed() {
         body_->SetEnabled(enabled() && object().active_in_hierarchy());
 }
 
-void Rigidbody::transform_set(Object&) {
-    if (!body_)
+void Rigidbody::transform_changed(Object&, Change change) {
+    if (!body_ || change != Change::Placement)
         return;
     glm::vec3 p = transform().position();
     body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);

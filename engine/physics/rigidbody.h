@@ -82,7 +82,7 @@ public:
 
     void on_created() override;
     void on_enabled_changed() override;
-    void transform_set(Object& object) override;
+    void transform_changed(Object& moved, Change change) override;
 
 private:
     friend class Collider;
@@ -93,7 +93,8 @@ private:
 
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_; // those with a fixture on the body
+    std::vector<Collider*> members_;   // every collider that points to this body
     glm::vec2 pending_velocity_{0.f};
     float pending_angular_ = 0.f;
     glm::vec2 sweep_from_{0.f};
