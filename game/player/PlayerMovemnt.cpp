@@ -1,11 +1,16 @@
 #include "game/player/PlayerMovemnt.h"
 
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite.h"
+#include "game/progress/EarnedCoins.h"
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
@@ -32,7 +37,9 @@ void PlayerMovemnt::on_update() {
         Jump();
 }
 
-void PlayerMovemnt::Jump() { RB->add_impulse({Speed * XInput, 20.f}); }
+void PlayerMovemnt::Jump() {
+    RB->add_impulse({Speed * XInput, 20.f});
+}
 
 void PlayerMovemnt::SlideCounter() {
     if (SlideTapCount == 1) {
@@ -45,7 +52,9 @@ void PlayerMovemnt::SlideCounter() {
     }
 }
 
-void PlayerMovemnt::TapCountZeroing() { SlideTapCount = 0; }
+void PlayerMovemnt::TapCountZeroing() {
+    SlideTapCount = 0;
+}
 
 void PlayerMovemnt::slide() {
     if (!SlideReady)
@@ -55,7 +64,9 @@ void PlayerMovemnt::slide() {
     invoke("SlideLoop", 1.5f, [this] { SlideLoop(); });
 }
 
-void PlayerMovemnt::SlideLoop() { SlideReady = true; }
+void PlayerMovemnt::SlideLoop() {
+    SlideReady = true;
+}
 
 void PlayerMovemnt::Slide() {
     glm::vec2 v = RB->velocity();
@@ -90,6 +101,60 @@ void PlayerMovemnt::on_fixed_update() {
         else if (XInput > 0.f)
             CharacterSprite->set_flip_x(false);
     }
+}
+
+void PlayerMovemnt::Hit(float multiplier, float damage) {
+    const float amount = multiplier * damage;
+    AU->Play("HurtSound2");
+    if (PlayerShield > 0.f) {
+        PlayerShield -= amount;
+        if (PlayerShield < 0.f)
+            Health += PlayerShield;
+    } else {
+        Health -= amount;
+    }
+    stop_all_sequences();
+    start_sequence(RegenH());
+    if (Health < 0.f)
+        Dead();
+}
+
+Sequence PlayerMovemnt::RegenH() {
+    co_await wait(2.f);
+    while (PlayerShield < MaxPlayerShield) {
+        PlayerShield = std::min(PlayerShield + 10.f, MaxPlayerShield);
+        co_await wait(0.5f);
+    }
+}
+
+void PlayerMovemnt::Dead() {
+    // Two fatal hits in one step, or the player and the Source falling together, pay out once.
+    if (RunEnded)
+        return;
+    RunEnded = true;
+    // Scenes without a HUD (tests of other parts) still end the run: payout, save, time.
+    if (DeadScreen)
+        DeadScreen->set_active(true);
+    HighScoreScript->Dead();
+    if (Coins)
+        Coins->DeadforCoins();
+    if (AliveScreen)
+        if (auto* anim = AliveScreen->get<Animator>())
+            anim->play("UI Fade Away");
+    if (DeadScreen)
+        if (auto* anim = DeadScreen->get<Animator>())
+            anim->play("DeadScreen");
+    runtime().clock().set_time_scale(0.f);
+}
+
+void PlayerMovemnt::on_trigger_enter(const Contact& c) {
+    if (c.other->compare_tag("DeadBarrier"))
+        Dead();
+}
+
+void PlayerMovemnt::on_collision_enter(const Contact& c) {
+    if (c.other->compare_tag("DeadBarrier"))
+        Dead();
 }
 
 } // namespace sk::game

@@ -6,6 +6,7 @@
 #include "engine/physics/layers.h"
 
 namespace sk {
+struct Contact;
 class Object;
 class Rigidbody;
 class Sprite;
@@ -20,7 +21,7 @@ class EnemyAI;
 class HighScore;
 
 class PlayerMovemnt final : public Component {
-public:
+  public:
     float Health = 300.f;
     float MaxHealth = 300.f;
     float PlayerBulletDamage = 34.f;
@@ -29,7 +30,7 @@ public:
     /// The stick's horizontal value of the latest frame, -1 to 1.
     float XInput = 0.f;
 
-private:
+  private:
     Rigidbody* RB = nullptr;
     float Speed = 20.f;
     bool SlideReady = true;
@@ -38,7 +39,7 @@ private:
     AudioManager* AU = nullptr;
     int SlideTapCount = 0;
 
-public:
+  public:
     bool Grounded = false;
     EnemyAI* EnemyScript = nullptr;
     Template dashEffect;
@@ -69,17 +70,35 @@ public:
     void on_created() override;
     void on_update() override;
     void on_fixed_update() override;
+    /// A fall into the death barrier ends the run (whether the barrier is a trigger or solid).
+    void on_trigger_enter(const Contact& c) override;
+    void on_collision_enter(const Contact& c) override;
 
     /// The dash control's tap: two taps within 0.27 game seconds dash.
     void SlideCounter();
 
-private:
+    /// All damage to the player: multiplier x damage, through the shield first; the overflow of
+    /// a broken shield comes off health and the shield keeps its negative value. Every hit plays
+    /// the hurt sound, stops the player's sequences (regeneration, dash trail) and restarts the
+    /// shield regeneration; health below 0 ends the run.
+    void Hit(float multiplier, float damage);
+    /// The end of the run: death screen, payout and best score (saved), game time stopped. Only
+    /// the first call of a run does anything, whoever makes it (player, Source, barrier).
+    void Dead();
+    /// Dead() has run in this scene.
+    bool run_ended() const { return RunEnded; }
+
+  private:
     void Jump();
     void TapCountZeroing();
     void slide();
     void Slide();
     void SlideLoop();
     Sequence DashAnim();
+    /// The shield refills 2 s after the latest hit, 10 points every 0.5 s up to the maximum.
+    Sequence RegenH();
+
+    bool RunEnded = false;
 };
 
 } // namespace sk::game

@@ -3,8 +3,13 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/text.h"
 #include "game/progress/DataClass.h"
+#include "game/progress/EarnedCoins.h"
+#include "game/progress/Point.h"
 #include "game/progress/number_format.h"
 #include "game/progress/SaveSystem.h"
 
@@ -31,6 +36,33 @@ void HighScore::DeleteProgress() {
 
 void HighScore::FullCoins() {
     CurrentCoins = 2000.f;
+    Save();
+}
+
+void HighScore::Dead() {
+    const float point = PointScript ? PointScript->point : 0.f;
+    CurrentCoins += EarnedCoins::RunCredit(point);
+    // An equal score is not a new best.
+    const bool best = CurrentHighScore < point;
+    if (best)
+        CurrentHighScore = point;
+    if (NewText)
+        NewText->set_active(best);
+    if (HighScoreText)
+        HighScoreText->set_text("Highscore: " + format_general(CurrentHighScore));
+    if (best && NewAnimator)
+        NewAnimator->play("Newtext");
+    Save();
+}
+
+void HighScore::DoubledEarnings() {
+    CurrentCoins += EarnedCoins::AdvertCredit(PointScript->point);
+    CoinManager->DoubledEarnings();
+    Save();
+}
+
+void HighScore::RewardedADS(int Plus) {
+    CurrentCoins += static_cast<float>(Plus);
     Save();
 }
 

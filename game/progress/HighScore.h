@@ -8,8 +8,10 @@
 
 namespace sk {
 class Object;
-class Text;     // engine/ui
 class Animator; // engine/anim
+namespace ui {
+class Text; // engine/ui
+}
 } // namespace sk
 
 namespace sk::game {
@@ -25,7 +27,7 @@ class HighScore final : public Component {
     // Scene data of the arena's death screen; empty in the other scenes.
     Point* PointScript = nullptr;
     EarnedCoins* CoinManager = nullptr;
-    Text* HighScoreText = nullptr;
+    ui::Text* HighScoreText = nullptr;
     Object* NewText = nullptr;
     Animator* NewAnimator = nullptr;
     float healthMultiplier = 1.f;
@@ -58,6 +60,16 @@ class HighScore final : public Component {
     void DeleteProgress();
     /// A balance of exactly 2000, saved.
     void FullCoins();
+
+    // The end of a run (the arena's references above must be set).
+    /// Pays floor(1.5 x the run's points), keeps a strictly better score as the best (with the
+    /// marker and its animation), shows the best score and saves. No guard against a second call:
+    /// the player's Dead() calls it once per run.
+    void Dead();
+    /// The rewarded advert's second payment for the run, 2 x its points, shown and saved.
+    void DoubledEarnings();
+    /// Adds Plus coins and saves.
+    void RewardedADS(int Plus);
     /// The record as 20 lines of the debug log.
     void PrintData() const;
 
