@@ -5,24 +5,40 @@
 //   1. Input is sampled (devices, or a test's or the bot's virtual input).
 //   2. Components created since the last frame get on_started (active objects only).
 //   3. Physics steps: while the accumulated game time holds a step (0.02 s), at most 8 a frame:
-//      every on_fixed_update, one Box2D step, then contact calls: enter for new contacts, then stay
-//      for every touching pair (the new ones included), then exit for ended ones.
+//      components made during the previous step get on_started, then every on_fixed_update, one
+//      Box2D step, projectiles moved and swept, then contact calls: enter for new contacts, then
+//      stay for every touching pair (the new ones included), then exit for ended ones.
 //   4. Every on_update.
 //   5. Delayed calls that are due, then timed sequences that are due.
 //   6. Removals (on_removed), then a pending scene load.
 //   7. Drawing.
 //
-// Game time advances by real frame time times the time scale. At scale 0 no physics step runs and
-// no game-time wait or delayed call comes due, while on_update still runs; real-time waits always
-// advance.
+// Game time advances by real frame time times the time scale. Each step's hooks see the game time
+// of that step (0.02 s apart within a frame); every other hook sees the frame's. At scale 0 no
+// physics step runs and no game-time wait or delayed call comes due (a delay of 0 included),
+// while on_update still runs; real-time waits always advance.
 //
-// Rules for hooks:
+// The contract of the hooks (every hook is optional and does nothing by default):
 //  - on_created runs once, when the component's object is first active, after the scene data of
-//    its scene or template is in place; components of one scene run it in the order listed.
-//  - An object marked for removal (Scene::remove) receives no further step, frame or contact calls;
-//    it is gone at the end of the frame.
-//  - Contact hooks never run inside Box2D's callbacks: creating and removing objects is allowed.
-//  - Components are owned by their object; do not delete them.
+//    its scene or template is in place; components of one scene run it in the order listed. It is
+//    the only hook that may run before on_started.
+//  - on_started runs once, before the component's first step, frame or contact call.
+//  - Any hook may create objects (instantiate templates), remove objects, start or stop timed
+//    sequences, schedule or cancel delayed calls and ask for a scene load (which happens at the
+//    end of the frame). A load asked for from on_removed while a scene is torn down is refused
+//    with a warning.
+//  - Contact hooks never run inside Box2D's callbacks. A contact found in a step reaches both of
+//    its sides, whichever side's hook runs first and removes its own object; after that the
+//    removed object causes no new contact (one bullet, one hit, whatever the creation order).
+//  - A hook never sees an object marked for removal (Scene::remove) as the other side of a new
+//    contact, nor in a find, a ray cast or an overlap. A marked object's own components get no
+//    further step, frame or contact calls; it is gone at the end of the frame, after on_removed.
+//  - A side hears exit only for a contact whose enter it heard: in the exit phase, or when the
+//    other side is removed (then at the end of the frame, while both still exist).
+//  - A sequence never outlives its component: removal, deactivation and scene teardown end it
+//    where it waits.
+//  - Components are owned by their object; do not delete them, and do not keep pointers to them
+//    past their object's removal (hold an object id and use Scene::find_by_id).
 #include <functional>
 #include <string>
 #include <string_view>
