@@ -7,9 +7,10 @@
 // A sequence runs at once up to its first wait. The runtime resumes due sequences once per frame,
 // after the delayed calls. A wait of 0 or less lasts until the next frame. Stopping a component's
 // sequences destroys their frames; a sequence never outlives its component or its scene.
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace sk {
 
@@ -27,13 +28,13 @@ class Sequence final {
 public:
     struct promise_type {
         WakeCondition wake;
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
