@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/content/art_kit.h"
+#include "game/content/gun_catalogue.h"
 
 namespace sk::game::content::kit {
 
@@ -34,8 +35,6 @@ struct GunSpec {
     float grip;
     /// Pixel row of the barrel's centre line.
     float barrel_y;
-    /// The catalogue's muzzle position relative to the gun.
-    vec2 muzzle;
     std::function<std::vector<Part>()> parts;
 };
 
@@ -46,7 +45,6 @@ std::vector<GunSpec> specs() {
          96,
          0.25f,
          30.f,
-         {0.52f, 0.09f},
          [] {
              // Sawed-off: two short barrels, pistol grip, no stock, orange pump.
              return std::vector<Part>{
@@ -63,7 +61,6 @@ std::vector<GunSpec> specs() {
          96,
          0.35f,
          36.f,
-         {0.405f, 0.027f},
          [] {
              // Assault rifle: straight magazine, carry handle, blue stock.
              return std::vector<Part>{
@@ -82,7 +79,6 @@ std::vector<GunSpec> specs() {
          88,
          0.3f,
          40.f,
-         {0.493f, 0.05f},
          [] {
              // Very long and thin, big scope, bipod, green stock.
              return std::vector<Part>{
@@ -104,7 +100,6 @@ std::vector<GunSpec> specs() {
          112,
          0.45f,
          40.f,
-         {0.779f, 0.125f},
          [] {
              // Sci-fi bullpup: one long pale body, magazine behind the grip, foregrip, tall sight.
              return std::vector<Part>{
@@ -123,7 +118,6 @@ std::vector<GunSpec> specs() {
          112,
          0.3f,
          52.f,
-         {0.443f, -0.048f},
          [] {
              // Three barrels in a clamp, yellow motor, drum underneath.
              return std::vector<Part>{
@@ -144,7 +138,6 @@ std::vector<GunSpec> specs() {
          96,
          0.35f,
          44.f,
-         {0.497f, 0.066f},
          [] {
              // A fat olive tube with flared ends and a hazard band.
              return std::vector<Part>{
@@ -163,7 +156,6 @@ std::vector<GunSpec> specs() {
          112,
          0.38f,
          38.f,
-         {0.789f, 0.105f},
          [] {
              // Wooden stock and handguard, curved banana magazine, gas tube.
              return std::vector<Part>{
@@ -182,7 +174,6 @@ std::vector<GunSpec> specs() {
          88,
          0.3f,
          32.f,
-         {0.694f, 0.052f},
          [] {
              // Long barrel over a tube, ridged wooden pump, full wooden stock, bead sight.
              return std::vector<Part>{
@@ -200,7 +191,6 @@ std::vector<GunSpec> specs() {
          128,
          0.4f,
          40.f,
-         {1.3f, 0.23f},
          [] {
              // A compact box, magazine inside the grip, wire stock folded back.
              return std::vector<Part>{
@@ -219,7 +209,6 @@ std::vector<GunSpec> specs() {
          120,
          0.38f,
          40.f,
-         {1.56f, 0.2f},
          [] {
              // A short fat barrel over a revolving drum.
              return std::vector<Part>{
@@ -240,7 +229,6 @@ std::vector<GunSpec> specs() {
          120,
          0.4f,
          36.f,
-         {1.83f, 0.52f},
          [] {
              // A big shiny pistol: long slide, red grip panel, trigger guard.
              return std::vector<Part>{
@@ -265,9 +253,10 @@ std::vector<Art> paint_guns() {
         Painter p(s.get());
         paint_parts(p, g.parts(), 3.5f);
         // Local size and pivot that put the barrel's end on the catalogue's muzzle position.
-        const float width = g.muzzle.x / (1.f - g.grip);
+        const vec2 muzzle = find_gun(g.name)->muzzle;
+        const float width = muzzle.x / (1.f - g.grip);
         const float height = width * static_cast<float>(g.h) / static_cast<float>(g.w);
-        const float pivot_y = (1.f - g.barrel_y / static_cast<float>(g.h)) - g.muzzle.y / height;
+        const float pivot_y = (1.f - g.barrel_y / static_cast<float>(g.h)) - muzzle.y / height;
         out.push_back({g.name, std::move(s), {width, height}, {g.grip, pivot_y}});
     }
     return out;

@@ -1,0 +1,33 @@
+#include "game/weapons/BulletExplosion.h"
+
+#include "engine/core/contact.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace sk::game {
+
+void BulletExplosion::on_created() {
+    invoke("Destroy", kLifetime, [this] { Destroy(); });
+}
+
+void BulletExplosion::Destroy() {
+    scene().remove(object());
+}
+
+void BulletExplosion::on_trigger_enter(const Contact& contact) {
+    Touch(contact);
+}
+
+void BulletExplosion::on_trigger_stay(const Contact& contact) {
+    Touch(contact);
+}
+
+void BulletExplosion::Touch(const Contact& contact) {
+    const Object& other = *contact.other;
+    if (other.compare_tag("Player") || other.compare_tag("Bullet") || other.compare_tag("Award") ||
+        other.compare_tag("HealPoint"))
+        return;
+    scene().remove(object());
+}
+
+} // namespace sk::game
