@@ -8,8 +8,12 @@ void set_arena_layer_matrix(PhysicsWorld& world) {
     world.set_layers_collide(kBulletLayer, kBulletLayer, false);
     world.set_layers_collide(kEnemyBulletLayer, kEnemyBulletLayer, false);
     world.set_layers_collide(kBulletLayer, kEnemyBulletLayer, false);
-    for (int l : {kDefaultLayer, kEnemyLayer, kBulletLayer, kEnemyBulletLayer, kPickupLayer, kSourceLayer, kBarrierLayer})
+    for (int l : {kDefaultLayer, kGroundLayer, kEnemyLayer, kBulletLayer, kEnemyBulletLayer, kPickupLayer,
+                  kSourceLayer, kBarrierLayer})
         world.set_layers_collide(kPickupLayer, l, false);
+    for (int l = 0; l < kLayerCount; ++l)
+        if (l != kGroundLayer)
+            world.set_layers_collide(kPickupBodyLayer, l, false);
 }
 
 } // namespace sk::game

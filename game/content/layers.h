@@ -17,9 +17,10 @@ inline constexpr int kEnemyBulletLayer = 12;
 inline constexpr int kPickupLayer = 13;      // dropped guns, heals, heal points
 inline constexpr int kSourceLayer = 14;
 inline constexpr int kBarrierLayer = 15;
+inline constexpr int kPickupBodyLayer = 16; // a dropped pickup's solid feet, which rest on the ground
 
-/// Sets the layer matrix of an arena: bullets ignore bullets, pickups touch only the player and
-/// the ground. Box2D then makes no contact at all for those pairs.
+/// Sets the layer matrix of an arena: bullets ignore bullets, pickups touch only the player and a
+/// pickup's feet only the ground. Box2D then makes no contact at all for those pairs.
 void set_arena_layer_matrix(PhysicsWorld& world);
 
 } // namespace sk::game
