@@ -29,15 +29,18 @@ void angry_brows(Painter& p, vec2 a, vec2 b, float len, float tilt) {
 Art player() {
     SurfacePtr s = make_surface(128, 128);
     Painter p(s.get());
-    const Shape body = shape::box({64.f, 66.f}, {52.f, 52.f}, 16.f);
-    p.fill(shape::grow(body, 5.f), kInk);
+    // The outline runs to the picture's edges, so the picture is exactly the cube's body: drawn at
+    // the body's size it touches what the body touches. The corners are only just rounded.
+    const Shape outer = shape::box({64.f, 64.f}, {64.f, 64.f}, 6.f);
+    const Shape body = shape::grow(outer, -5.f);
+    p.fill(outer, kInk);
     p.fill(body, vertical(body, rgb(0x6EEBFF), rgb(0x1E7FD8)));
     // Bevel: a lighter top face and a darker right side give the cube its depth.
-    p.fill(shape::box({60.f, 28.f}, {38.f, 8.f}, 7.f), with_alpha(rgb(0xffffff), 0.35f));
-    p.fill(shape::box({108.f, 72.f}, {6.f, 36.f}, 5.f), with_alpha(rgb(0x0B3C6B), 0.35f));
-    eyes(p, {70.f, 60.f}, {98.f, 60.f}, {10.f, 13.f}, 6.f, {4.f, 1.f});
-    p.fill(shape::capsule({80.f, 88.f}, {96.f, 86.f}, 3.5f), rgb(0x0B2A4A));
-    p.fill(shape::circle({112.f, 84.f}, 5.f), with_alpha(rgb(0xFF8FB1), 0.6f));
+    p.fill(shape::box({60.f, 20.f}, {43.f, 9.f}, 8.f), with_alpha(rgb(0xffffff), 0.35f));
+    p.fill(shape::box({114.f, 71.f}, {7.f, 41.f}, 6.f), with_alpha(rgb(0x0B3C6B), 0.35f));
+    eyes(p, {71.f, 57.f}, {102.f, 57.f}, {11.f, 15.f}, 7.f, {4.5f, 1.f});
+    p.fill(shape::capsule({82.f, 89.f}, {100.f, 87.f}, 4.f), rgb(0x0B2A4A));
+    p.fill(shape::circle({114.f, 85.f}, 5.5f), with_alpha(rgb(0xFF8FB1), 0.6f));
     return {"player", std::move(s), {1.5f, 1.5f}};
 }
 
@@ -168,27 +171,37 @@ Art enemy_gun() {
 }
 
 Art source() {
-    SurfacePtr s = make_surface(192, 192);
+    // A glowing hexagonal core in an amber case. The case fills the picture, edge to edge, so the
+    // picture drawn at the Source's box is the box: what stops against it touches the case.
+    SurfacePtr s = make_surface(144, 192);
     Painter p(s.get());
-    const vec2 c{96.f, 96.f};
-    p.glow(shape::circle(c, 40.f), with_alpha(rgb(0xFFC93C), 0.55f), 56.f);
-    p.fill(shape::ring(c, 78.f, 3.f), with_alpha(rgb(0xFFE69A), 0.5f));
+    const vec2 c{72.f, 96.f};
+    const Shape outer = shape::box(c, {72.f, 96.f}, 10.f);
+    const Shape glass = shape::grow(outer, -5.f);
+    p.fill(outer, rgb(0x3A2408));
+    p.fill(glass, paint::radial(c, 110.f, rgb(0xD07A22), rgb(0x5A300A)));
+    p.fill(shape::box({72.f, 14.f}, {58.f, 4.f}, 3.f), with_alpha(rgb(0xFFE69A), 0.35f));
+    for (vec2 bolt : {vec2(16.f, 16.f), vec2(128.f, 16.f), vec2(16.f, 176.f), vec2(128.f, 176.f)})
+        p.fill(shape::circle(bolt, 4.f), rgb(0x5A3A10));
+    p.fill(shape::ring(c, 60.f, 3.f), with_alpha(rgb(0xFFE69A), 0.5f));
     std::vector<vec2> hex, inner;
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 1.0471976f + 0.5235988f;
-        hex.push_back(c + vec2(std::cos(a), std::sin(a)) * 60.f);
-        inner.push_back(c + vec2(std::cos(a), std::sin(a)) * 36.f);
+        hex.push_back(c + vec2(std::cos(a), std::sin(a)) * 50.f);
+        inner.push_back(c + vec2(std::cos(a), std::sin(a)) * 30.f);
     }
-    const Shape core = shape::polygon(hex, 6.f);
-    p.fill(shape::grow(core, 5.f), rgb(0x5A3A10));
-    p.fill(core, paint::radial(c + vec2(-10.f, -12.f), 70.f, rgb(0xFFF3C4), rgb(0xF08C1A)));
+    const Shape core = shape::polygon(hex, 5.f);
+    // The glow stays inside the case: 55 + 10 pixels from the centre at most.
+    p.glow(core, with_alpha(rgb(0xFFC93C), 0.6f), 10.f);
+    p.fill(shape::grow(core, 4.f), rgb(0x5A3A10));
+    p.fill(core, paint::radial(c + vec2(-8.f, -10.f), 58.f, rgb(0xFFF3C4), rgb(0xF08C1A)));
     // Facets: light top-left, shadowed bottom-right.
     p.fill(shape::polygon({hex[3], hex[4], c}, 0.f), with_alpha(rgb(0xffffff), 0.22f));
     p.fill(shape::polygon({hex[0], hex[1], c}, 0.f), with_alpha(rgb(0x8A3B00), 0.22f));
-    p.glow(shape::polygon(inner, 4.f), with_alpha(rgb(0xffffff), 0.8f), 14.f);
-    p.fill(shape::polygon(inner, 4.f), paint::radial(c, 40.f, rgb(0xffffff), rgb(0xFFE08A)));
-    p.fill(shape::circle(c + vec2(-14.f, -16.f), 6.f), with_alpha(rgb(0xffffff), 0.9f));
-    return {"source", std::move(s), {3.f, 3.f}};
+    p.glow(shape::polygon(inner, 4.f), with_alpha(rgb(0xffffff), 0.8f), 12.f);
+    p.fill(shape::polygon(inner, 4.f), paint::radial(c, 34.f, rgb(0xffffff), rgb(0xFFE08A)));
+    p.fill(shape::circle(c + vec2(-12.f, -14.f), 5.f), with_alpha(rgb(0xffffff), 0.9f));
+    return {"source", std::move(s), {2.4f, 3.2f}};
 }
 
 } // namespace

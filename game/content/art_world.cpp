@@ -54,14 +54,15 @@ Art wall() {
 }
 
 Art platform() {
+    // A band that joins its neighbours seamlessly when tiled, ink along its top and bottom edges:
+    // the picture's top is the platform's top everywhere along it.
     SurfacePtr s = make_surface(256, 56);
     Painter p(s.get());
-    const Shape bar = shape::box({128, 30}, {122, 22}, 10);
-    p.fill(shape::grow(bar, 4), kit::kInk);
-    p.fill(bar, paint::linear({0, 8}, rgb(0x8C9BFF), {0, 52}, rgb(0x3C46B4)));
-    p.fill(shape::box({128, 15}, {112, 5}, 4), with_alpha(rgb(0xffffff), 0.45f));
+    p.fill_rect({0, 0}, {256, 56}, paint::solid(kit::kInk));
+    p.fill_rect({0, 4}, {256, 52}, paint::linear({0, 4}, rgb(0x8C9BFF), {0, 52}, rgb(0x3C46B4)));
+    p.fill_rect({0, 8}, {256, 16}, paint::solid(with_alpha(rgb(0xffffff), 0.45f)));
     for (float x : {48.f, 128.f, 208.f})
-        p.fill(shape::circle({x, 36}, 4), with_alpha(rgb(0x1B1E4D), 0.6f));
+        p.fill(shape::circle({x, 34}, 4), with_alpha(rgb(0x1B1E4D), 0.6f));
     return {"platform", std::move(s), {4.f, 0.875f}};
 }
 

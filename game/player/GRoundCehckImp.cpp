@@ -11,24 +11,35 @@ namespace {
 bool is_landing_surface(const Object& o) {
     return o.compare_tag("Platform") || o.compare_tag("Ground") || o.compare_tag("Rodar Source");
 }
-bool is_support(const Object& o) { return is_landing_surface(o) || o.compare_tag("Enemy"); }
+bool is_support(const Object& o) {
+    return is_landing_surface(o) || o.compare_tag("Enemy");
+}
+
+// Only what is under the foot counts. A wall or the Source's side also touches it while the stick
+// pushes the cube into them; such a contact's normal points sideways. Up to 45 degrees from
+// straight down is underfoot.
+constexpr float kUnderfoot = 0.7071f;
+bool underfoot(const Contact& c) {
+    return c.normal.y <= -kUnderfoot;
+}
 } // namespace
 
 void GRoundCehckImp::on_collision_enter(const Contact& c) {
-    if (!is_landing_surface(*c.other))
+    if (!is_landing_surface(*c.other) || !underfoot(c))
         return;
     if (fallCount >= 1 && particle)
-        scene().instantiate(particle, glm::vec2(particlePos->transform().position()), player->transform().rotation());
+        scene().instantiate(particle, glm::vec2(particlePos->transform().position()),
+                            player->transform().rotation());
     ++fallCount;
 }
 
 void GRoundCehckImp::on_collision_stay(const Contact& c) {
-    if (is_support(*c.other))
+    if (is_support(*c.other) && underfoot(c))
         move->Grounded = true;
 }
 
 void GRoundCehckImp::on_collision_exit(const Contact& c) {
-    if (is_support(*c.other))
+    if (is_support(*c.other) && underfoot(c))
         move->Grounded = false;
 }
 

@@ -1,15 +1,17 @@
 #include "game/scenes/player_template.h"
 
+#include <box2d/b2_common.h>
+
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/anim/animator.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite.h"
 #include "game/content/art.h"
-#include "game/player/DashControl.h"
 #include "game/content/layers.h"
+#include "game/player/DashControl.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/arena_layout.h"
@@ -19,11 +21,25 @@ namespace sk::game {
 namespace {
 // Tuned so that a jump impulse of 20 rises about four units in 0.4 s and the stick's direct move
 // stays crisp: a heavy fall, a little drag, no friction on the sides.
-constexpr float kPlayerMass = 1.f;
-constexpr float kPlayerGravityScale = 4.5f;
-constexpr float kPlayerDrag = 0.6f;
-constexpr float kFootWidth = 0.8f;
-constexpr float kFootHeight = 0.2f;
+constexpr RigidbodyDef kPlayerBody{.type = BodyType::Dynamic,
+                                   .mass = 1.f,
+                                   .gravity_scale = 4.5f,
+                                   .linear_damping = 0.6f,
+                                   .fixed_rotation = true};
+
+// Box2D rounds every polygon with a skin of b2_polygonRadius and lets resting shapes overlap by
+// b2_linearSlop, so two boxes come to rest that far apart. The cube's box is drawn in by all of it:
+// at rest its picture meets the floor, a wall or the Source, each drawn at its own box.
+constexpr float kRestGap = 2.f * b2_polygonRadius - b2_linearSlop;
+constexpr glm::vec2 kBodyBox = arena::kPlayerSize - glm::vec2(2.f * kRestGap);
+// The foot is the lower half of the cube, flush with its bottom and as wide, so it meets whatever
+// the cube stands on, even a platform's last corner. It is that tall because the stick moves the
+// cube straight into a wall by up to 0.4 a step: a thin foot would meet the wall's bottom face
+// and be pushed into the floor. What is under it, GRoundCehckImp tells by the contact's normal.
+constexpr glm::vec2 kFootBox{kBodyBox.x, kBodyBox.y * 0.5f};
+constexpr glm::vec2 kFootCentre{0.f, -kBodyBox.y * 0.25f};
+// Where a landing raises its dust: under the middle of the cube.
+constexpr glm::vec2 kLandingPoint{0.f, -arena::kPlayerSize.y * 0.5f};
 
 // An after-image of the cube that fades where the dash passed.
 Template after_image() {
@@ -48,15 +64,10 @@ Object& build_player(Scene& scene, HighScore& record) {
     player.set_tag("Player");
     player.set_layer(kPlayerLayer);
     player.transform().set_position(arena::kPlayerStart);
+    player.add<Rigidbody>(kPlayerBody);
+    player.add<BoxCollider>(kBodyBox, ColliderDef{.friction = 0.f});
 
-    auto& body = player.add<Rigidbody>();
-    body.mass = kPlayerMass;
-    body.gravity_scale = kPlayerGravityScale;
-    body.linear_damping = kPlayerDrag;
-    body.fixed_rotation = true;
-    auto& box = player.add<BoxCollider>(arena::kPlayerSize);
-    box.friction = 0.f;
-
+    // The picture is the cube's full size: its painted outline runs to the picture's edges.
     Object& look = scene.create("PlayerSprite", &player);
     auto& sprite = look.add<Sprite>("player");
     sprite.set_size(arena::kPlayerSize);
@@ -68,14 +79,12 @@ Object& build_player(Scene& scene, HighScore& record) {
     move.dashEffect = after_image();
     move.DashParticle = burst("DashParticle", content::dash_effect);
 
-    // The foot sticks out a little under the body and is narrower, so it only meets what is below.
     Object& foot = scene.create("GroundCheck", &player);
     foot.set_layer(kPlayerLayer);
-    foot.transform().set_local_position({0.f, -arena::kPlayerSize.y * 0.5f, 0.f});
-    auto& foot_box = foot.add<BoxCollider>(glm::vec2(kFootWidth, kFootHeight));
-    foot_box.friction = 0.6f;
+    foot.transform().set_local_position({kFootCentre.x, kFootCentre.y, 0.f});
+    foot.add<BoxCollider>(kFootBox, ColliderDef{.friction = 0.6f});
     Object& particle_pos = scene.create("LandingPoint", &player);
-    particle_pos.transform().set_local_position({0.f, -arena::kPlayerSize.y * 0.5f, 0.f});
+    particle_pos.transform().set_local_position({kLandingPoint.x, kLandingPoint.y, 0.f});
     auto& check = foot.add<GRoundCehckImp>();
     check.move = &move;
     check.particlePos = &particle_pos;
