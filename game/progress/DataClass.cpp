@@ -4,15 +4,10 @@
 
 namespace sk::game {
 
-DataClass::DataClass(const ::sk::game::HighScore& Score)
-    : HighScore(Score.CurrentHighScore), CoinCount(Score.CurrentCoins),
-      healthMultiplier(Score.healthMultiplier), healthMultiplierCost(Score.healthMultiplierCost),
-      ShieldMultiplier(Score.ShieldMultiplier), ShieldMultiplierCost(Score.ShieldMultiplierCost),
-      SourceMultiplier(Score.SourceMultiplier), SourceMultiplierCost(Score.SourceMultiplierCost),
-      DamageMultiplier(Score.DamageMultiplier), DamageMultiplierCost(Score.DamageMultiplierCost),
-      AK(Score.AK), PumpShotgun(Score.PumpShotgun), ImpAR(Score.ImpAR), GatlingGun(Score.GatlingGun),
-      Bazooka(Score.Bazooka), Uzi(Score.Uzi), GrenadeLauncher(Score.GrenadeLauncher), Deagle(Score.Deagle),
-      Music(Score.Music), Sound(Score.Sound), Qualitylevel(Score.Qualitylevel), MusicValue(Score.MusicValue),
-      SoundValue(Score.SoundValue) {}
+DataClass::DataClass(const ::sk::game::HighScore& Score) {
+    const ProgressFields& from = Score;
+    for (const auto& m : kDataClassMembers)
+        visit_member(m, [&](auto field, auto record) { this->*field = from.*record; });
+}
 
 } // namespace sk::game

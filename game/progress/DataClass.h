@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
+
+#include "game/progress/progress_fields.h"
 
 namespace sk::game {
 
@@ -43,37 +47,77 @@ class DataClass {
     float SoundValue = 100.f;
 };
 
-/// One member as the save file names and types it.
+/// One persistent field of the record: its name and type in the save file (the DataClass field),
+/// the HighScore field it is copied from and into, and the label PrintData writes after its value
+/// (empty: PrintData leaves it out). Make rows with `member`, which gives both sides one type.
 struct DataClassMember {
     std::string_view name;
     std::variant<float DataClass::*, std::int32_t DataClass::*, bool DataClass::*> field;
+    std::variant<float ProgressFields::*, std::int32_t ProgressFields::*, bool ProgressFields::*> record;
+    std::string_view label;
 };
 
-/// The members in the order the file stores them (the declaration order above).
-inline constexpr std::array<DataClassMember, 23> kDataClassMembers{{
-    {"HighScore", &DataClass::HighScore},
-    {"CoinCount", &DataClass::CoinCount},
-    {"healthMultiplier", &DataClass::healthMultiplier},
-    {"healthMultiplierCost", &DataClass::healthMultiplierCost},
-    {"ShieldMultiplier", &DataClass::ShieldMultiplier},
-    {"ShieldMultiplierCost", &DataClass::ShieldMultiplierCost},
-    {"SourceMultiplier", &DataClass::SourceMultiplier},
-    {"SourceMultiplierCost", &DataClass::SourceMultiplierCost},
-    {"DamageMultiplier", &DataClass::DamageMultiplier},
-    {"DamageMultiplierCost", &DataClass::DamageMultiplierCost},
-    {"AK", &DataClass::AK},
-    {"PumpShotgun", &DataClass::PumpShotgun},
-    {"ImpAR", &DataClass::ImpAR},
-    {"GatlingGun", &DataClass::GatlingGun},
-    {"Bazooka", &DataClass::Bazooka},
-    {"Uzi", &DataClass::Uzi},
-    {"GrenadeLauncher", &DataClass::GrenadeLauncher},
-    {"Deagle", &DataClass::Deagle},
-    {"Music", &DataClass::Music},
-    {"Sound", &DataClass::Sound},
-    {"Qualitylevel", &DataClass::Qualitylevel},
-    {"MusicValue", &DataClass::MusicValue},
-    {"SoundValue", &DataClass::SoundValue},
-}};
+template <class T>
+constexpr DataClassMember member(std::string_view name, T DataClass::*field, T ProgressFields::*record,
+                                 std::string_view label = {}) {
+    return {name, field, record, label};
+}
+
+/// Every persistent field, in the order the file stores them (DataClass's declaration order).
+/// PrintData writes the labelled ones in this order too. A field added to the record is one row.
+inline constexpr std::array kDataClassMembers{
+    member("HighScore", &DataClass::HighScore, &ProgressFields::CurrentHighScore, " CurrentHighScore"),
+    member("CoinCount", &DataClass::CoinCount, &ProgressFields::CurrentCoins, " CurrentCoins"),
+    member("healthMultiplier", &DataClass::healthMultiplier, &ProgressFields::healthMultiplier,
+           " healthMultiplier"),
+    member("healthMultiplierCost", &DataClass::healthMultiplierCost, &ProgressFields::healthMultiplierCost,
+           " healthMultiplierCost"),
+    member("ShieldMultiplier", &DataClass::ShieldMultiplier, &ProgressFields::ShieldMultiplier,
+           " ShieldMultiplier"),
+    member("ShieldMultiplierCost", &DataClass::ShieldMultiplierCost, &ProgressFields::ShieldMultiplierCost,
+           " ShieldMultiplierCost"),
+    member("SourceMultiplier", &DataClass::SourceMultiplier, &ProgressFields::SourceMultiplier,
+           " SourceMultiplier"),
+    member("SourceMultiplierCost", &DataClass::SourceMultiplierCost, &ProgressFields::SourceMultiplierCost,
+           " SourceMultiplierCost"),
+    member("DamageMultiplier", &DataClass::DamageMultiplier, &ProgressFields::DamageMultiplier,
+           " Damage Multiplier"),
+    member("DamageMultiplierCost", &DataClass::DamageMultiplierCost, &ProgressFields::DamageMultiplierCost,
+           " Damage multiplier Cost"),
+    member("AK", &DataClass::AK, &ProgressFields::AK, " AK"),
+    member("PumpShotgun", &DataClass::PumpShotgun, &ProgressFields::PumpShotgun, " Pump"),
+    member("ImpAR", &DataClass::ImpAR, &ProgressFields::ImpAR, " AR"),
+    member("GatlingGun", &DataClass::GatlingGun, &ProgressFields::GatlingGun, " GatlingGun"),
+    member("Bazooka", &DataClass::Bazooka, &ProgressFields::Bazooka, " bazooka"),
+    member("Uzi", &DataClass::Uzi, &ProgressFields::Uzi, " Uzi"),
+    member("GrenadeLauncher", &DataClass::GrenadeLauncher, &ProgressFields::GrenadeLauncher,
+           " GrenadeLauncher"),
+    member("Deagle", &DataClass::Deagle, &ProgressFields::Deagle, " Deagle"),
+    member("Music", &DataClass::Music, &ProgressFields::Music),
+    member("Sound", &DataClass::Sound, &ProgressFields::Sound),
+    member("Qualitylevel", &DataClass::Qualitylevel, &ProgressFields::Qualitylevel),
+    member("MusicValue", &DataClass::MusicValue, &ProgressFields::MusicValue, "Music"),
+    member("SoundValue", &DataClass::SoundValue, &ProgressFields::SoundValue, "Sound"),
+};
+
+/// Calls f(field, record) with the row's two pointers at their one type.
+template <class F> constexpr void visit_member(const DataClassMember& m, F&& f) {
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_cvref_t<decltype(std::declval<DataClass&>().*field)>;
+            f(field, *std::get_if<T ProgressFields::*>(&m.record));
+        },
+        m.field);
+}
+
+namespace detail {
+constexpr bool rows_are_typed_alike() {
+    for (const auto& m : kDataClassMembers)
+        if (m.field.index() != m.record.index())
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::rows_are_typed_alike(), "a DataClass field and its HighScore field differ in type");
 
 } // namespace sk::game

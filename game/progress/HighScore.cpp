@@ -1,17 +1,18 @@
 #include "game/progress/HighScore.h"
 
 #include <string>
+#include <type_traits>
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
-#include "engine/anim/animator.h"
 #include "engine/ui/text.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/EarnedCoins.h"
 #include "game/progress/Point.h"
-#include "game/progress/number_format.h"
 #include "game/progress/SaveSystem.h"
+#include "game/progress/number_format.h"
 
 namespace sk::game {
 
@@ -67,55 +68,29 @@ void HighScore::RewardedADS(int Plus) {
 }
 
 void HighScore::PrintData() const {
-    const auto number = [](float v, const char* label) { log::info(format_general(v) + label); };
-    const auto whole = [](std::int32_t v, const char* label) { log::info(std::to_string(v) + label); };
-    const auto flag = [](bool v, const char* label) { log::info(std::string(v ? "True" : "False") + label); };
-    number(CurrentHighScore, " CurrentHighScore");
-    number(CurrentCoins, " CurrentCoins");
-    number(healthMultiplier, " healthMultiplier");
-    whole(healthMultiplierCost, " healthMultiplierCost");
-    number(ShieldMultiplier, " ShieldMultiplier");
-    whole(ShieldMultiplierCost, " ShieldMultiplierCost");
-    number(SourceMultiplier, " SourceMultiplier");
-    whole(SourceMultiplierCost, " SourceMultiplierCost");
-    number(DamageMultiplier, " Damage Multiplier");
-    whole(DamageMultiplierCost, " Damage multiplier Cost");
-    flag(AK, " AK");
-    flag(PumpShotgun, " Pump");
-    flag(ImpAR, " AR");
-    flag(GatlingGun, " GatlingGun");
-    flag(Bazooka, " bazooka");
-    flag(Uzi, " Uzi");
-    flag(GrenadeLauncher, " GrenadeLauncher");
-    flag(Deagle, " Deagle");
-    number(MusicValue, "Music");
-    number(SoundValue, "Sound");
+    const ProgressFields& fields = *this;
+    for (const auto& m : kDataClassMembers) {
+        if (m.label.empty())
+            continue;
+        visit_member(m, [&](auto, auto record) {
+            const auto value = fields.*record;
+            using T = std::remove_cvref_t<decltype(value)>;
+            std::string text;
+            if constexpr (std::is_same_v<T, float>)
+                text = format_general(value);
+            else if constexpr (std::is_same_v<T, bool>)
+                text = value ? "True" : "False";
+            else
+                text = std::to_string(value);
+            log::info(text + std::string(m.label));
+        });
+    }
 }
 
 void HighScore::CopyFrom(const DataClass& Data) {
-    CurrentHighScore = Data.HighScore;
-    CurrentCoins = Data.CoinCount;
-    healthMultiplier = Data.healthMultiplier;
-    healthMultiplierCost = Data.healthMultiplierCost;
-    ShieldMultiplier = Data.ShieldMultiplier;
-    ShieldMultiplierCost = Data.ShieldMultiplierCost;
-    SourceMultiplier = Data.SourceMultiplier;
-    SourceMultiplierCost = Data.SourceMultiplierCost;
-    DamageMultiplier = Data.DamageMultiplier;
-    DamageMultiplierCost = Data.DamageMultiplierCost;
-    AK = Data.AK;
-    PumpShotgun = Data.PumpShotgun;
-    ImpAR = Data.ImpAR;
-    GatlingGun = Data.GatlingGun;
-    Bazooka = Data.Bazooka;
-    Uzi = Data.Uzi;
-    GrenadeLauncher = Data.GrenadeLauncher;
-    Deagle = Data.Deagle;
-    Sound = Data.Sound;
-    Music = Data.Music;
-    Qualitylevel = Data.Qualitylevel;
-    MusicValue = Data.MusicValue;
-    SoundValue = Data.SoundValue;
+    ProgressFields& fields = *this;
+    for (const auto& m : kDataClassMembers)
+        visit_member(m, [&](auto field, auto record) { fields.*record = Data.*field; });
 }
 
 } // namespace sk::game

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "game/progress/progress_fields.h"
 
 namespace sk {
 class Object;
@@ -20,37 +21,16 @@ class DataClass;
 class Point;
 class EarnedCoins;
 
-class HighScore final : public Component {
+/// The persistent fields (CurrentHighScore, CurrentCoins, the multipliers and their prices, the
+/// unlock flags, Sound, Music, Qualitylevel, MusicValue, SoundValue) come from ProgressFields.
+class HighScore final : public Component, public ProgressFields {
   public:
-    float CurrentHighScore = 0.f;
-    float CurrentCoins = 0.f;
     // Scene data of the arena's death screen; empty in the other scenes.
     Point* PointScript = nullptr;
     EarnedCoins* CoinManager = nullptr;
     ui::Text* HighScoreText = nullptr;
     Object* NewText = nullptr;
     Animator* NewAnimator = nullptr;
-    float healthMultiplier = 1.f;
-    std::int32_t healthMultiplierCost = 100;
-    float ShieldMultiplier = 1.f;
-    std::int32_t ShieldMultiplierCost = 100;
-    float SourceMultiplier = 1.f;
-    std::int32_t SourceMultiplierCost = 100;
-    float DamageMultiplier = 1.f;
-    std::int32_t DamageMultiplierCost = 100;
-    bool AK = false;
-    bool PumpShotgun = false;
-    bool ImpAR = false;
-    bool GatlingGun = false;
-    bool Bazooka = false;
-    bool Uzi = false;
-    bool GrenadeLauncher = false;
-    bool Deagle = false;
-    bool Sound = true;
-    bool Music = true;
-    std::int32_t Qualitylevel = 2;
-    float MusicValue = 100.f;
-    float SoundValue = 100.f;
 
     /// Loads the save file, or takes the first-start values and writes a new one.
     void on_created() override;
