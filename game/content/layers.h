@@ -9,6 +9,7 @@ class PhysicsWorld;
 namespace sk::game {
 
 inline constexpr int kDefaultLayer = 0;
+inline constexpr int kPickupBodyLayer = 7;  // a dropped pickup's solid feet, which rest on the ground
 inline constexpr int kGroundLayer = 8;      // floor, platforms, walls
 inline constexpr int kPlayerLayer = 9;
 inline constexpr int kEnemyLayer = 10;
@@ -17,7 +18,6 @@ inline constexpr int kEnemyBulletLayer = 12;
 inline constexpr int kPickupLayer = 13;      // dropped guns, heals, heal points
 inline constexpr int kSourceLayer = 14;
 inline constexpr int kBarrierLayer = 15;
-inline constexpr int kPickupBodyLayer = 16; // a dropped pickup's solid feet, which rest on the ground
 
 /// Sets the layer matrix of an arena: bullets ignore bullets, pickups touch only the player and a
 /// pickup's feet only the ground. Box2D then makes no contact at all for those pairs.
