@@ -17,6 +17,7 @@
 #include "engine/input/input_devices.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
+#include "game/input/bindings.h"
 
 namespace sk::app {
 
@@ -104,7 +105,7 @@ int run_windowed(Runtime& runtime, const Options& options) {
     runtime.service<AudioSystem>().open_device();
 
     auto& sinks = runtime.service<EventSinks>();
-    InputDevices& devices = input_devices(runtime);
+    InputDevices& devices = install_input_devices(runtime, game::input::bindings());
     devices.open_connected_controllers();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -12,48 +12,14 @@
 
 namespace sk {
 
-namespace {
-
-void contribute(std::map<std::string, float, std::less<>>& axes, std::string_view name, float v) {
-    auto it = axes.find(name);
-    if (it == axes.end())
-        axes.emplace(std::string(name), v);
-    else if (std::fabs(v) > std::fabs(it->second))
-        it->second = v;
+InputDevices::InputDevices(InputState& state, InputBindings bindings)
+    : state_(&state), bindings_(std::move(bindings)) {
+    controllers_.open_connected();
 }
 
-void contribute(std::map<std::string, bool, std::less<>>& buttons, std::string_view name, bool held) {
-    auto it = buttons.find(name);
-    if (it == buttons.end())
-        buttons.emplace(std::string(name), held);
-    else
-        it->second = it->second || held;
+void InputDevices::set_window_size(glm::vec2 size) {
+    window_size_ = glm::max(size, glm::vec2(1.f));
 }
-
-float stick(Sint16 raw) {
-    const float v = std::clamp(raw / 32767.f, -1.f, 1.f);
-    const float m = std::fabs(v);
-    if (m < InputDevices::kStickDeadZone)
-        return 0.f;
-    return std::copysign((m - InputDevices::kStickDeadZone) / (1.f - InputDevices::kStickDeadZone), v);
-}
-
-float trigger(Sint16 raw) {
-    const float v = std::clamp(raw / 32767.f, 0.f, 1.f);
-    return v < 0.1f ? 0.f : v;
-}
-
-} // namespace
-
-InputDevices::InputDevices(InputState& state) : state_(&state) { open_connected_controllers(); }
-
-InputDevices::~InputDevices() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        for (const Controller& c : controllers_)
-            SDL_GameControllerClose(c.handle);
-}
-
-void InputDevices::set_window_size(glm::vec2 size) { window_size_ = glm::max(size, glm::vec2(1.f)); }
 
 void InputDevices::note_window(const SDL_Event& e) {
     Uint32 id = 0;
@@ -90,41 +56,10 @@ void InputDevices::note_window(const SDL_Event& e) {
     }
 }
 
-void InputDevices::open_connected_controllers() {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        return;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i))
-            open_controller(i);
-}
-
-void InputDevices::open_controller(int device_index) {
-    const int instance = SDL_JoystickGetDeviceInstanceID(device_index);
-    for (const Controller& c : controllers_)
-        if (c.instance_id == instance)
-            return;
-    SDL_GameController* gc = SDL_GameControllerOpen(device_index);
-    if (!gc) {
-        log::warning(std::string("Cannot open game controller: ") + SDL_GetError());
-        return;
-    }
-    controllers_.push_back({gc, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc))});
-    const char* name = SDL_GameControllerName(gc);
-    log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
-}
-
-void InputDevices::close_controller(int instance_id) {
-    auto it = std::find_if(controllers_.begin(), controllers_.end(),
-                           [&](const Controller& c) { return c.instance_id == instance_id; });
-    if (it == controllers_.end())
-        return;
-    SDL_GameControllerClose(it->handle);
-    controllers_.erase(it);
-}
-
 void InputDevices::finger(long long id, int action, glm::vec2 p) {
     const glm::vec2 bottom_left{p.x, window_size_.y - p.y};
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id && !f.ended; });
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.id == id && !f.ended; });
     switch (static_cast<PointerAction>(action)) {
     case PointerAction::Down:
         if (it == fingers_.end())
@@ -156,10 +91,8 @@ bool InputDevices::handle(const SDL_Event& e) {
             keys_[e.key.keysym.scancode].set(e.type == SDL_KEYDOWN);
         return false;
     case SDL_CONTROLLERDEVICEADDED:
-        open_controller(e.cdevice.which);
-        return false;
     case SDL_CONTROLLERDEVICEREMOVED:
-        close_controller(e.cdevice.which);
+        controllers_.handle(e);
         return false;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -175,7 +108,8 @@ bool InputDevices::handle(const SDL_Event& e) {
     pointer_moved_ = true;
     if (!s->hover)
         finger(s->id, static_cast<int>(s->action), s->position);
-    const bool any_down = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.ended; });
+    const bool any_down =
+        std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.ended; });
     pointer_button_.set(any_down);
     return false;
 }
@@ -224,48 +158,8 @@ void InputDevices::release_all() {
     pointer_button_ = Held{};
 }
 
-void InputDevices::begin_frame() {
-    std::map<std::string, float, std::less<>> axes;
-    std::map<std::string, bool, std::less<>> buttons;
-
-    // Keyboard (by scancode: the keys' places, whatever the layout prints on them).
-    const bool left = key(SDL_SCANCODE_A) || key(SDL_SCANCODE_LEFT);
-    const bool right = key(SDL_SCANCODE_D) || key(SDL_SCANCODE_RIGHT);
-    contribute(axes, "Horizontal", (right ? 1.f : 0.f) - (left ? 1.f : 0.f));
-    contribute(axes, "Vertical", key(SDL_SCANCODE_J) || key(SDL_SCANCODE_K) ? 1.f : 0.f);
-    contribute(axes, "PickUp", key(SDL_SCANCODE_E) ? 1.f : 0.f);
-    contribute(buttons, "Jump", key(SDL_SCANCODE_SPACE) || key(SDL_SCANCODE_W) || key(SDL_SCANCODE_UP));
-    contribute(buttons, "Dash", key(SDL_SCANCODE_LSHIFT) || key(SDL_SCANCODE_L));
-    for (auto& [code, k] : keys_)
-        k.tapped = false;
-
-    for (const Controller& c : controllers_) {
-        SDL_GameController* g = c.handle;
-        float x = stick(SDL_GameControllerGetAxis(g, SDL_CONTROLLER_AXIS_LEFTX));
-        if (SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_DPAD_LEFT))
-            x = -1.f;
-        if (SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
-            x = 1.f;
-        contribute(axes, "Horizontal", x);
-        contribute(axes, "Vertical", trigger(SDL_GameControllerGetAxis(g, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
-        const bool pick = SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_Y) != 0 ||
-                          trigger(SDL_GameControllerGetAxis(g, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) > 0.f;
-        contribute(axes, "PickUp", pick ? 1.f : 0.f);
-        contribute(buttons, "Jump", SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_A) != 0);
-        contribute(buttons, "Dash", SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_B) != 0 ||
-                                        SDL_GameControllerGetButton(g, SDL_CONTROLLER_BUTTON_X) != 0);
-    }
-
-    for (auto& [source, src] : feeds_) {
-        for (const auto& [name, v] : src.axes)
-            contribute(axes, name, v);
-        for (auto& [name, b] : src.buttons) {
-            contribute(buttons, name, b.on());
-            b.tapped = false;
-        }
-    }
-
-    for (const auto& [name, v] : axes) {
+void InputDevices::write(const InputValues& values) {
+    for (const auto& [name, v] : values.axes()) {
         auto it = written_axes_.find(name);
         const float before = it == written_axes_.end() ? 0.f : it->second;
         if (v != before) {
@@ -273,7 +167,7 @@ void InputDevices::begin_frame() {
             written_axes_[name] = v;
         }
     }
-    for (const auto& [name, held] : buttons) {
+    for (const auto& [name, held] : values.buttons()) {
         auto it = written_buttons_.find(name);
         const bool before = it != written_buttons_.end() && it->second;
         if (held != before) {
@@ -281,6 +175,36 @@ void InputDevices::begin_frame() {
             written_buttons_[name] = held;
         }
     }
+    // What no source gives any more (the table changed) goes back to rest.
+    for (auto& [name, v] : written_axes_)
+        if (v != 0.f && !values.axes().contains(name)) {
+            state_->set_axis(name, 0.f);
+            v = 0.f;
+        }
+    for (auto& [name, held] : written_buttons_)
+        if (held && !values.buttons().contains(name)) {
+            state_->set_button(name, false);
+            held = false;
+        }
+}
+
+void InputDevices::begin_frame() {
+    InputValues values;
+    read_bindings(
+        bindings_, [this](InputControl c) { return c.kind == InputControl::Kind::Key && key(c.code); },
+        nullptr, values);
+    for (auto& [code, k] : keys_)
+        k.tapped = false;
+    controllers_.read(bindings_, values);
+    for (auto& [source, src] : feeds_) {
+        for (const auto& [name, v] : src.axes)
+            values.axis(name, v);
+        for (auto& [name, b] : src.buttons) {
+            values.button(name, b.on());
+            b.tapped = false;
+        }
+    }
+    write(values);
 
     // Touches: a finger that came and went between two frames shows Began, then Ended.
     if (!fingers_.empty() || wrote_touches_) {
@@ -318,13 +242,17 @@ void InputDevices::begin_frame() {
     pointer_button_.tapped = false;
 }
 
-void set_pointer_visible(Runtime& runtime, bool visible) { runtime.service<Screen>().show_cursor(visible); }
+void set_pointer_visible(Runtime& runtime, bool visible) {
+    runtime.service<Screen>().show_cursor(visible);
+}
 
-InputDevices& input_devices(Runtime& runtime) {
-    if (InputDevices* d = runtime.find_service<InputDevices>())
+InputDevices& install_input_devices(Runtime& runtime, InputBindings bindings) {
+    if (InputDevices* d = runtime.find_service<InputDevices>()) {
+        d->set_bindings(std::move(bindings));
         return *d;
+    }
     InputState& state = runtime.service<InputState>();
-    InputDevices& devices = runtime.emplace_service<InputDevices>(state);
+    InputDevices& devices = runtime.emplace_service<InputDevices>(state, std::move(bindings));
     runtime.service<EventSinks>().add(&devices);
     return devices;
 }

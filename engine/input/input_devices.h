@@ -3,15 +3,10 @@
 // the on-screen controls that feed values in. It takes SDL events from the window loop (an
 // EventSink) and writes the combined values into InputState at the start of every frame.
 //
-// Controls (the README lists them for players):
-//   "Horizontal"  A / D, Left / Right, controller left stick (dead zone) or d-pad
-//   "Jump"        Space, W, Up, controller A
-//   "Vertical"    1 while J or K is held (fire), controller right trigger
-//   "Dash"        Left Shift or L, controller B or X (a button: the scene binds it to the dash)
-//   "PickUp"      1 while E is held, controller Y or left trigger
+// Which keys and controller controls make which named axes and buttons is the game's binding
+// table (input_bindings.h); without one, keys and controllers drive nothing. Touches and the
+// pointer need no table: every finger is a touch and the mouse's primary button stands in for one.
 //
-// Every source (the keyboard, each controller, each feeding control) gives its own value; an axis
-// takes the value of largest magnitude among them and a button is held while any source holds it.
 // A value is written into InputState only when it changes, so a test or the bot may write the
 // state directly while the devices are idle. A press that comes and goes between two frames is
 // still held for one frame, so a quick tap is never lost.
@@ -23,22 +18,27 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/service.h"
+#include "engine/input/game_controllers.h"
+#include "engine/input/input_bindings.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/event_sink.h"
-
-struct _SDL_GameController;
 
 namespace sk {
 
 class Runtime;
 
 class InputDevices final : public RuntimeService, public EventSink {
-public:
+  public:
     /// The state must outlive the devices (both are services of one runtime).
-    explicit InputDevices(InputState& state);
-    ~InputDevices() override;
+    explicit InputDevices(InputState& state, InputBindings bindings = {});
+    ~InputDevices() override = default;
     InputDevices(const InputDevices&) = delete;
     InputDevices& operator=(const InputDevices&) = delete;
+
+    /// The table keys and controllers are read through. A value the new table no longer gives
+    /// goes back to rest (0, released) in the next frame.
+    void set_bindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+    const InputBindings& bindings() const { return bindings_; }
 
     /// Takes note of the event; never uses it up, so widgets see it as well.
     bool handle(const SDL_Event& event) override;
@@ -58,19 +58,16 @@ public:
 
     /// Opens every game controller SDL knows that is not open yet (the window loop's start;
     /// later ones arrive as device events).
-    void open_connected_controllers();
-    std::size_t controller_count() const { return controllers_.size(); }
+    void open_connected_controllers() { controllers_.open_connected(); }
+    std::size_t controller_count() const { return controllers_.count(); }
 
     /// Lets go of every key, button and finger (the window lost focus).
     void release_all();
 
-    /// Dead zone of the controller stick, as a fraction of its travel.
-    static constexpr float kStickDeadZone = 0.25f;
-
-private:
+  private:
     struct Held {
         bool held = false;
-        bool tapped = false;  // went down since the last frame
+        bool tapped = false; // went down since the last frame
         bool on() const { return held || tapped; }
         void set(bool h) {
             if (h && !held)
@@ -84,27 +81,22 @@ private:
     };
     struct Finger {
         long long id;
-        glm::vec2 position;  // window units, bottom-left origin
+        glm::vec2 position; // window units, bottom-left origin
         bool began = true;
         bool ended = false;
         bool moved = false;
         bool reported_end = false;
     };
-    struct Controller {
-        _SDL_GameController* handle;
-        int instance_id;
-    };
-
-    void open_controller(int device_index);
-    void close_controller(int instance_id);
+    void write(const InputValues& values);
     void finger(long long id, int action, glm::vec2 top_left_position);
     bool key(int scancode) const;
 
     InputState* state_;
+    InputBindings bindings_;
     glm::vec2 window_size_{1920.f, 1080.f};
     std::map<int, Held> keys_;
     std::map<std::string, Source, std::less<>> feeds_;
-    std::vector<Controller> controllers_;
+    GameControllers controllers_;
     std::vector<Finger> fingers_;
     bool wrote_touches_ = false;
     glm::vec2 pointer_{0.f};
@@ -118,8 +110,10 @@ private:
 /// Shows or hides the system pointer (the crosshair replaces it); the Screen keeps the state.
 void set_pointer_visible(Runtime& runtime, bool visible);
 
-/// The runtime's devices, put in place (with their InputState and registered with EventSinks)
-/// on first use.
-InputDevices& input_devices(Runtime& runtime);
+/// Puts the runtime's devices in place with the game's binding table (with their InputState, and
+/// registered with EventSinks); when they are in place already, hands them the table. The window
+/// loop does this: headless runs have no devices, and widgets and on-screen controls work with
+/// whatever devices the runtime has (none: their fingers go unseen).
+InputDevices& install_input_devices(Runtime& runtime, InputBindings bindings = {});
 
 } // namespace sk

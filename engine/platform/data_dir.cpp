@@ -34,8 +34,8 @@ std::optional<fs::path> prepare_data_dir(const fs::path& dir) {
     return p;
 }
 
-std::optional<fs::path> default_data_dir() {
-    char* pref = SDL_GetPrefPath("Sourcekeeper", "Sourcekeeper");
+std::optional<fs::path> default_data_dir(const std::string& organisation, const std::string& application) {
+    char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) {
         log::error(std::string("No per-user data directory: ") + SDL_GetError());
         return std::nullopt;

@@ -10,7 +10,9 @@ namespace sk::platform {
 /// Returns the path without a trailing separator, or nothing (with an error line) when it cannot.
 std::optional<std::filesystem::path> prepare_data_dir(const std::filesystem::path& dir);
 
-/// SDL's per-user preference path for this game, created user-only; nothing if SDL has none.
-std::optional<std::filesystem::path> default_data_dir();
+/// SDL's per-user preference path for an application (under its organisation's folder), created
+/// user-only; nothing if SDL has none.
+std::optional<std::filesystem::path> default_data_dir(const std::string& organisation,
+                                                      const std::string& application);
 
 } // namespace sk::platform

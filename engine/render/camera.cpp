@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -9,11 +10,25 @@
 
 namespace sk {
 
+namespace {
+// Held by object id, so that a removed camera leaves nothing dangling.
+struct MainCameraChoice final : SceneService {
+    explicit MainCameraChoice(Scene&) {}
+    std::uint64_t object_id = 0;
+};
+} // namespace
+
 Camera* Camera::main(const Scene& scene) {
-    if (Object* o = scene.find("Main Camera"))
-        if (Camera* c = o->get<Camera>())
-            return c;
+    if (const auto* choice = scene.find_service<MainCameraChoice>())
+        if (Object* o = scene.find_by_id(choice->object_id))
+            if (!o->marked_for_removal() && o->active_in_hierarchy())
+                if (Camera* c = o->get<Camera>())
+                    return c;
     return scene.find_object_of_type<Camera>();
+}
+
+void Camera::make_main() {
+    scene().service<MainCameraChoice>().object_id = object().id();
 }
 
 void Camera::set_orthographic_size(float half_height) {

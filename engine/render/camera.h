@@ -1,7 +1,7 @@
 #pragma once
 // The orthographic camera that the world is drawn through. Its object's world position is the
-// centre of the view (a virtual camera usually moves it). A scene's main camera is the one on the
-// object named "Main Camera", or else the first camera found.
+// centre of the view (a virtual camera usually moves it). A scene's main camera is the one its
+// builder made main, or else the first camera found.
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -17,11 +17,14 @@ class Scene;
 
 class Camera final : public Component {
   public:
-    /// 21 units high, so about 37 wide on the 16:9 canvas: a player running 20 units a second
-    /// crosses the view in under two seconds, and most of an arena stays in sight.
+    /// 21 units high, so about 37 wide on the 16:9 canvas.
     static constexpr float kDefaultHalfHeight = 10.5f;
 
+    /// The camera made main while its object is active and not marked for removal; else the
+    /// first active camera; else null.
     static Camera* main(const Scene& scene);
+    /// Makes this the camera the scene's world is drawn through (the last one made main wins).
+    void make_main();
 
     float orthographic_size() const { return half_height_; }
     /// Half the view's height in world units (values below 0.01 are taken as 0.01).

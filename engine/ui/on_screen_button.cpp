@@ -15,9 +15,13 @@ OnScreenButton::OnScreenButton() {
     set_size({200.f, 200.f});
 }
 
-OnScreenButton::OnScreenButton(std::string label) : OnScreenButton() { label_ = std::move(label); }
+OnScreenButton::OnScreenButton(std::string label) : OnScreenButton() {
+    label_ = std::move(label);
+}
 
-std::string OnScreenButton::source() const { return "on-screen button " + std::to_string(object().id()); }
+std::string OnScreenButton::source() const {
+    return "on-screen button " + std::to_string(object().id());
+}
 
 void OnScreenButton::set_button(std::string name) {
     release();
@@ -32,22 +36,26 @@ void OnScreenButton::set_axis(std::string name, float value) {
 
 void OnScreenButton::pointer_down(const WidgetPointer& p) {
     held_ = true;
-    InputDevices& devices = input_devices(runtime());
-    if (!button_.empty())
-        devices.feed_button(source(), button_, true);
-    if (!axis_.empty())
-        devices.feed_axis(source(), axis_, axis_value_);
+    if (InputDevices* devices = runtime().find_service<InputDevices>()) {
+        if (!button_.empty())
+            devices->feed_button(source(), button_, true);
+        if (!axis_.empty())
+            devices->feed_axis(source(), axis_, axis_value_);
+    }
     if (!on_press_.empty())
         p.defer([this] { on_press_(); });
 }
 
-void OnScreenButton::pointer_up(const WidgetPointer&) { release(); }
+void OnScreenButton::pointer_up(const WidgetPointer&) {
+    release();
+}
 
 void OnScreenButton::release() {
     if (!held_)
         return;
     held_ = false;
-    input_devices(runtime()).release_source(source());
+    if (InputDevices* devices = runtime().find_service<InputDevices>())
+        devices->release_source(source());
 }
 
 void OnScreenButton::draw(UiPainter& painter) const {
@@ -55,7 +63,8 @@ void OnScreenButton::draw(UiPainter& painter) const {
     const float radius = std::min(r.size.x, r.size.y) * 0.5f;
     const glm::vec2 c = r.center();
     const glm::vec4 tint = color();
-    painter.fill_circle(c, radius, {tint.r * 0.15f, tint.g * 0.15f, tint.b * 0.15f, (held_ ? 0.5f : 0.28f) * tint.a});
+    painter.fill_circle(c, radius,
+                        {tint.r * 0.15f, tint.g * 0.15f, tint.b * 0.15f, (held_ ? 0.5f : 0.28f) * tint.a});
     painter.ring(c, radius, {tint.r, tint.g, tint.b, (held_ ? 0.9f : 0.55f) * tint.a});
     if (held_)
         painter.fill_circle(c, radius * 0.86f, {tint.r, tint.g, tint.b, 0.18f * tint.a});

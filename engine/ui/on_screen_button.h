@@ -1,7 +1,6 @@
 #pragma once
 // A round touch button of the on-screen controls. While a finger holds it, it can hold a named
-// button ("Jump") and set an axis ("Vertical" = 1 to fire, "PickUp" = 1); when pressed it calls
-// the bound operations (the dash).
+// button and set a named axis to a value; when pressed it calls the bound operations.
 #include <string>
 
 #include "engine/ui/callbacks.h"
@@ -10,7 +9,7 @@
 namespace sk::ui {
 
 class OnScreenButton final : public Widget {
-public:
+  public:
     OnScreenButton();
     explicit OnScreenButton(std::string label);
 
@@ -31,7 +30,7 @@ public:
     void pointer_lost() override { release(); }
     void on_removed() override { release(); }
 
-private:
+  private:
     void release();
     std::string source() const;
 

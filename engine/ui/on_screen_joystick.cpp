@@ -28,7 +28,9 @@ void OnScreenJoystick::set_axis(std::string horizontal, std::string vertical) {
     vertical_ = std::move(vertical);
 }
 
-std::string OnScreenJoystick::source() const { return "on-screen stick " + std::to_string(object().id()); }
+std::string OnScreenJoystick::source() const {
+    return "on-screen stick " + std::to_string(object().id());
+}
 
 glm::vec2 OnScreenJoystick::rest_point() const {
     const CanvasRect r = rect();
@@ -52,11 +54,13 @@ void OnScreenJoystick::follow(glm::vec2 p) {
 }
 
 void OnScreenJoystick::feed() {
-    InputDevices& devices = input_devices(runtime());
+    InputDevices* devices = runtime().find_service<InputDevices>();
+    if (!devices)
+        return;
     if (!horizontal_.empty())
-        devices.feed_axis(source(), horizontal_, value_.x);
+        devices->feed_axis(source(), horizontal_, value_.x);
     if (!vertical_.empty())
-        devices.feed_axis(source(), vertical_, value_.y);
+        devices->feed_axis(source(), vertical_, value_.y);
 }
 
 void OnScreenJoystick::release() {
@@ -64,7 +68,8 @@ void OnScreenJoystick::release() {
     held_ = false;
     value_ = glm::vec2(0.f);
     if (was)
-        input_devices(runtime()).release_source(source());
+        if (InputDevices* devices = runtime().find_service<InputDevices>())
+            devices->release_source(source());
 }
 
 void OnScreenJoystick::pointer_down(const WidgetPointer& p) {
@@ -78,7 +83,9 @@ void OnScreenJoystick::pointer_move(const WidgetPointer& p) {
         follow(p.position);
 }
 
-void OnScreenJoystick::pointer_up(const WidgetPointer&) { release(); }
+void OnScreenJoystick::pointer_up(const WidgetPointer&) {
+    release();
+}
 
 void OnScreenJoystick::draw(UiPainter& painter) const {
     const glm::vec2 base = held_ ? base_ : rest_point();

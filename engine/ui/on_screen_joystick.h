@@ -1,7 +1,7 @@
 #pragma once
 // The thumb stick of touch play: a drag area (lower left by default) where a finger that goes down
-// places the stick's base, and moving it writes "Horizontal" from -1 to 1 until it lets go (then
-// 0). Drawn semi-transparent over the game by the controls pass.
+// places the stick's base, and moving it writes its axes from -1 to 1 until it lets go (then 0). Drawn
+// semi-transparent over the game by the controls pass.
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -11,10 +11,10 @@
 namespace sk::ui {
 
 class OnScreenJoystick final : public Widget {
-public:
+  public:
     OnScreenJoystick();
 
-    /// The axis written (default "Horizontal"); an empty vertical axis name writes none.
+    /// The axes written; an empty name writes none (the default: a stick that writes nothing).
     void set_axis(std::string horizontal, std::string vertical = {});
     /// How far (canvas units) the knob travels from the base for a full value.
     void set_radius(float r) { radius_ = r; }
@@ -36,14 +36,14 @@ public:
     void pointer_lost() override { release(); }
     void on_removed() override { release(); }
 
-private:
+  private:
     glm::vec2 rest_point() const;
     void follow(glm::vec2 p);
     void release();
     void feed();
     std::string source() const;
 
-    std::string horizontal_ = "Horizontal";
+    std::string horizontal_;
     std::string vertical_;
     float radius_ = 130.f;
     float dead_zone_ = 0.08f;

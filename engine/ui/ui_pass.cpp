@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
-#include "engine/input/input_devices.h"
 #include "engine/render/texture_registry.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_painter.h"
@@ -28,7 +27,6 @@ void UiPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport
 void install_ui(Runtime& runtime) {
     if (runtime.find_service<WidgetInput>())
         return;
-    input_devices(runtime);
     WidgetInput& input = runtime.emplace_service<WidgetInput>(runtime);
     runtime.service<EventSinks>().add(&input);
     DrawPasses& passes = runtime.service<DrawPasses>();

@@ -6,16 +6,17 @@
 namespace sk::ui {
 
 class UiPass final : public DrawPass {
-public:
+  public:
     explicit UiPass(WidgetLayer layer) : layer_(layer) {}
     void draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport) override;
 
-private:
+  private:
     WidgetLayer layer_;
 };
 
-/// Puts the widget passes (100 the interface, 200 the on-screen controls), the widgets' pointer
-/// input and the input devices in place; calling it again changes nothing.
+/// Puts the widget passes (100 the interface, 200 the on-screen controls) and the widgets' pointer
+/// input in place; calling it again changes nothing. The input devices are not the UI's: the
+/// window loop puts them in place (install_input_devices), and widgets see fingers through them.
 void install_ui(Runtime& runtime);
 
 } // namespace sk::ui

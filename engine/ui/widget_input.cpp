@@ -15,14 +15,15 @@ namespace {
 constexpr float kHiddenOpacity = 0.01f;
 }
 
-WidgetInput::WidgetInput(Runtime& runtime) : runtime_(&runtime), devices_(&input_devices(runtime)) {}
+WidgetInput::WidgetInput(Runtime& runtime) : runtime_(&runtime) {}
 
 Widget* WidgetInput::hit_test(const Scene& scene, glm::vec2 p) {
     for (WidgetLayer layer : {WidgetLayer::Controls, WidgetLayer::Interface}) {
         const auto list = widgets_in_draw_order(scene, layer);
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             Widget* w = *it;
-            if (w->raycast_target() && w->live() && w->effective_opacity() > kHiddenOpacity && w->rect().contains(p))
+            if (w->raycast_target() && w->live() && w->effective_opacity() > kHiddenOpacity &&
+                w->rect().contains(p))
                 return w;
         }
     }
@@ -40,18 +41,19 @@ void WidgetInput::release_all(Scene& scene) {
 
 bool WidgetInput::handle(const SDL_Event& e) {
     Scene* scene = runtime_->scene();
-    if (!scene)
+    InputDevices* devices = runtime_->find_service<InputDevices>();
+    if (!scene || !devices)
         return false;
-    devices_->note_window(e);
+    devices->note_window(e);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         release_all(*scene);
         return false;
     }
-    const std::optional<PointerSample> s = pointer_sample(e, devices_->window_size());
+    const std::optional<PointerSample> s = pointer_sample(e, devices->window_size());
     if (!s || s->hover)
         return false;
 
-    const glm::vec2 size = devices_->window_size();
+    const glm::vec2 size = devices->window_size();
     const Viewport viewport = Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)});
     WidgetPointers& held = scene->service<WidgetPointers>();
     WidgetPointer p;
@@ -67,7 +69,7 @@ bool WidgetInput::handle(const SDL_Event& e) {
     }
     switch (s->action) {
     case PointerAction::Down: {
-        if (w) {  // an up we never saw
+        if (w) { // an up we never saw
             w->pointer_lost();
             held.release(s->id);
         }

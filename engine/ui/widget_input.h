@@ -3,7 +3,8 @@
 // pointer that goes down on a widget belongs to it until it goes up, so several fingers work
 // several controls at once (stick, fire and jump). The widget's state follows the events at once;
 // bound operations run at the start of the next frame, inside it. Events are never used up: the
-// input devices (touch records, pointer) see them too.
+// input devices (touch records, pointer) see them too. Pointers are read in the window units the
+// runtime's InputDevices keep; without devices (headless) widgets see no pointer.
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -14,7 +15,6 @@
 namespace sk {
 class Runtime;
 class Scene;
-class InputDevices;
 } // namespace sk
 
 namespace sk::ui {
@@ -22,7 +22,7 @@ namespace sk::ui {
 class Widget;
 
 class WidgetInput final : public RuntimeService, public EventSink {
-public:
+  public:
     explicit WidgetInput(Runtime& runtime);
 
     bool handle(const SDL_Event& event) override;
@@ -32,11 +32,10 @@ public:
     /// interface), or null.
     static Widget* hit_test(const Scene& scene, glm::vec2 canvas_point);
 
-private:
+  private:
     void release_all(Scene& scene);
 
     Runtime* runtime_;
-    InputDevices* devices_;
 };
 
 } // namespace sk::ui

@@ -7,7 +7,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/input/button_binding.h"
-#include "engine/ui/on_screen_controls.h"
+#include "game/input/bindings.h"
+#include "game/input/touch_controls.h"
 #include "game/content/layers.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
@@ -80,8 +81,8 @@ void build_arena(Scene& scene) {
 
     // The dash control counts taps, so every press of it (or of a dash key) is one tap.
     auto* move = player.get<PlayerMovemnt>();
-    ui::add_on_screen_controls(scene, [move] { move->SlideCounter(); });
-    scene.create("DashBinding").add<ButtonBinding>("Dash", [move] { move->SlideCounter(); });
+    input::add_touch_controls(scene, [move] { move->SlideCounter(); });
+    scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlideCounter(); });
 }
 
 } // namespace sk::game

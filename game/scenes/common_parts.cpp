@@ -11,18 +11,21 @@
 
 namespace sk::game {
 
-HighScore& add_high_score(Scene& scene) { return scene.create("HighScore").add<HighScore>(); }
+HighScore& add_high_score(Scene& scene) {
+    return scene.create("HighScore").add<HighScore>();
+}
 
 Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center) {
     Object& o = scene.create("Main Camera");
     o.transform().set_position(center);
     auto& camera = o.add<Camera>();
     camera.set_orthographic_size(half_height);
+    camera.make_main();
     return o;
 }
 
-Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center, glm::vec2 size,
-                  const std::string& texture) {
+Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center,
+                  glm::vec2 size, const std::string& texture) {
     Object& o = scene.create(name);
     o.set_tag(tag);
     o.set_layer(kGroundLayer);

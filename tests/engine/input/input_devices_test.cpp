@@ -9,141 +9,142 @@
 #include "engine/input/pointer_sample.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
+#include "tests/support/device_harness.h"
 
 namespace sk {
 namespace {
 
-// Records what components see of the touches during a frame (edges and ended touches are gone
-// once the frame is over).
-struct Probe final : Component {
-    std::vector<Touch> touches;
-    bool jump_down = false;
-    void on_update() override {
-        const InputState& in = runtime().service<InputState>();
-        touches = in.touches();
-        jump_down = in.button_down("Jump");
-    }
-};
+// A table of the test's own: the devices know no names but those they are given.
+InputBindings test_bindings() {
+    InputBindings b;
+    b.axes = {
+        {.axis = "Steer",
+         .negative = {key(SDL_SCANCODE_A), key(SDL_SCANCODE_LEFT),
+                      controller_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
+         .positive = {key(SDL_SCANCODE_D), controller_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+         .analog = {SDL_CONTROLLER_AXIS_LEFTX}},
+        {.axis = "Throttle", .positive = {key(SDL_SCANCODE_T)}, .analog = {SDL_CONTROLLER_AXIS_TRIGGERRIGHT}},
+        {.axis = "Grab",
+         .positive = {key(SDL_SCANCODE_G), controller_trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT)}},
+    };
+    b.buttons = {
+        {.button = "Horn",
+         .held_by = {key(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_H),
+                     controller_button(SDL_CONTROLLER_BUTTON_A)}},
+    };
+    return b;
+}
 
-// Real SDL event queue and joystick subsystem (dummy drivers), a runtime with its devices, and
-// the window loop's job: poll every queued event into the event sinks, then run a frame.
-class Devices : public ::testing::Test {
-protected:
+class Devices : public test_support::DeviceHarness {
+  protected:
+    InputBindings bindings() const override { return test_bindings(); }
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        owned = std::make_unique<Runtime>();
-        owned->register_scene(0, "t", [this](Scene& s) { probe = &s.create("probe").add<Probe>(); });
-        owned->load_scene(0);
-        devices = &input_devices(runtime());
-        devices->set_window_size({800.f, 600.f});
-        input = &runtime().service<InputState>();
+        DeviceHarness::SetUp();
+        probe->watch = {"Horn"};
     }
-    void TearDown() override {
-        owned.reset();  // closes the controllers while SDL still runs
-        SDL_Quit();
-    }
-    Runtime& runtime() { return *owned; }
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(e);
-    }
-    void finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 7) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = touch;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        push(e);
-    }
-    void mouse_button(bool down, int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.which = which;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
-    }
-    void mouse_motion(int x, int y, bool held, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.which = which;
-        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-        e.motion.x = x;
-        e.motion.y = y;
-        push(e);
-    }
-    void frame() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            runtime().service<EventSinks>().dispatch(e);
-        runtime().frame(1.0 / 60.0);
-    }
-
-    std::unique_ptr<Runtime> owned;
-    InputDevices* devices = nullptr;
-    InputState* input = nullptr;
-    Probe* probe = nullptr;
-    const std::vector<Touch>& touches() const { return probe->touches; }
 };
 
-TEST_F(Devices, KeysDriveAxesAndButtons) {
+TEST_F(Devices, TheTableNamesWhatKeysDrive) {
     struct Case {
         std::vector<SDL_Scancode> keys;
-        float horizontal, vertical, pick_up;
-        bool jump, dash;
+        float steer, throttle, grab;
+        bool horn;
     };
     const Case cases[] = {
-        {{SDL_SCANCODE_A}, -1.f, 0.f, 0.f, false, false},
-        {{SDL_SCANCODE_LEFT}, -1.f, 0.f, 0.f, false, false},
-        {{SDL_SCANCODE_D}, 1.f, 0.f, 0.f, false, false},
-        {{SDL_SCANCODE_RIGHT}, 1.f, 0.f, 0.f, false, false},
-        {{SDL_SCANCODE_A, SDL_SCANCODE_D}, 0.f, 0.f, 0.f, false, false},
-        {{SDL_SCANCODE_SPACE}, 0.f, 0.f, 0.f, true, false},
-        {{SDL_SCANCODE_W}, 0.f, 0.f, 0.f, true, false},
-        {{SDL_SCANCODE_UP}, 0.f, 0.f, 0.f, true, false},
-        {{SDL_SCANCODE_J}, 0.f, 1.f, 0.f, false, false},
-        {{SDL_SCANCODE_K}, 0.f, 1.f, 0.f, false, false},
-        {{SDL_SCANCODE_E}, 0.f, 0.f, 1.f, false, false},
-        {{SDL_SCANCODE_LSHIFT}, 0.f, 0.f, 0.f, false, true},
-        {{SDL_SCANCODE_L}, 0.f, 0.f, 0.f, false, true},
-        {{SDL_SCANCODE_D, SDL_SCANCODE_K, SDL_SCANCODE_SPACE}, 1.f, 1.f, 0.f, true, false},
+        {{SDL_SCANCODE_A}, -1.f, 0.f, 0.f, false},
+        {{SDL_SCANCODE_LEFT}, -1.f, 0.f, 0.f, false},
+        {{SDL_SCANCODE_D}, 1.f, 0.f, 0.f, false},
+        {{SDL_SCANCODE_A, SDL_SCANCODE_D}, 0.f, 0.f, 0.f, false},
+        {{SDL_SCANCODE_T}, 0.f, 1.f, 0.f, false},
+        {{SDL_SCANCODE_G}, 0.f, 0.f, 1.f, false},
+        {{SDL_SCANCODE_SPACE}, 0.f, 0.f, 0.f, true},
+        {{SDL_SCANCODE_H}, 0.f, 0.f, 0.f, true},
+        {{SDL_SCANCODE_D, SDL_SCANCODE_T, SDL_SCANCODE_H}, 1.f, 1.f, 0.f, true},
+        {{SDL_SCANCODE_J}, 0.f, 0.f, 0.f, false}, // not in the table
     };
     for (const Case& c : cases) {
         for (SDL_Scancode k : c.keys)
             key(k, true);
         frame();
         const std::string what = SDL_GetScancodeName(c.keys.front());
-        EXPECT_EQ(input->axis("Horizontal"), c.horizontal) << what;
-        EXPECT_EQ(input->axis("Vertical"), c.vertical) << what;
-        EXPECT_EQ(input->axis("PickUp"), c.pick_up) << what;
-        EXPECT_EQ(input->button("Jump"), c.jump) << what;
-        EXPECT_EQ(input->button("Dash"), c.dash) << what;
+        EXPECT_EQ(input->axis("Steer"), c.steer) << what;
+        EXPECT_EQ(input->axis("Throttle"), c.throttle) << what;
+        EXPECT_EQ(input->axis("Grab"), c.grab) << what;
+        EXPECT_EQ(input->button("Horn"), c.horn) << what;
         for (SDL_Scancode k : c.keys)
             key(k, false);
         frame();
-        EXPECT_EQ(input->axis("Horizontal"), 0.f) << what;
-        EXPECT_EQ(input->axis("Vertical"), 0.f) << what;
-        EXPECT_FALSE(input->button("Jump")) << what;
-        EXPECT_FALSE(input->button("Dash")) << what;
+        EXPECT_EQ(input->axis("Steer"), 0.f) << what;
+        EXPECT_EQ(input->axis("Throttle"), 0.f) << what;
+        EXPECT_FALSE(input->button("Horn")) << what;
     }
+}
+
+TEST_F(Devices, WithTheEmptyDefaultTableKeysAndControllersDriveNothing) {
+    Runtime fresh;
+    const InputBindings& none = install_input_devices(fresh).bindings();
+    EXPECT_TRUE(none.axes.empty());
+    EXPECT_TRUE(none.buttons.empty());
+
+    devices->set_bindings({});
+    VirtualController pad(*this);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_SPACE, SDL_SCANCODE_W,
+                           SDL_SCANCODE_UP, SDL_SCANCODE_J, SDL_SCANCODE_E, SDL_SCANCODE_LSHIFT})
+        key(k, true);
+    finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+    frame();
+    for (const char* name : {"Steer", "Throttle", "Grab", "Horizontal", "Vertical", "PickUp"})
+        EXPECT_EQ(input->axis(name), 0.f) << name;
+    for (const char* name : {"Horn", "Jump", "Dash"})
+        EXPECT_FALSE(input->button(name)) << name;
+    // Touches and the pointer need no table.
+    ASSERT_EQ(touches().size(), 1u);
+    EXPECT_TRUE(input->pointer_held());
+}
+
+TEST_F(Devices, ANewTableTakesOverAndWhatTheOldOneHeldGoesToRest) {
+    key(SDL_SCANCODE_D, true);
+    key(SDL_SCANCODE_SPACE, true);
+    frame();
+    ASSERT_EQ(input->axis("Steer"), 1.f);
+    ASSERT_TRUE(input->button("Horn"));
+
+    InputBindings other;
+    other.axes = {{.axis = "Lean", .positive = {sk::key(SDL_SCANCODE_D)}}};
+    devices->set_bindings(other);
+    frame();
+    EXPECT_EQ(input->axis("Steer"), 0.f);
+    EXPECT_FALSE(input->button("Horn"));
+    EXPECT_EQ(input->axis("Lean"), 1.f) << "the key still held, under its new name";
+    key(SDL_SCANCODE_D, false);
+    frame();
+    EXPECT_EQ(input->axis("Lean"), 0.f);
+}
+
+TEST_F(Devices, InstallingAgainHandsTheTableToTheSameDevices) {
+    InputBindings other;
+    other.buttons = {{.button = "Bell", .held_by = {sk::key(SDL_SCANCODE_B)}}};
+    EXPECT_EQ(&install_input_devices(runtime(), other), devices);
+    key(SDL_SCANCODE_B, true);
+    frame();
+    EXPECT_TRUE(input->button("Bell"));
+    key(SDL_SCANCODE_B, false);
+    frame();
+    EXPECT_FALSE(input->button("Bell"));
 }
 
 TEST_F(Devices, ATapBetweenTwoFramesIsHeldForOneFrame) {
     key(SDL_SCANCODE_SPACE, true);
     key(SDL_SCANCODE_SPACE, false);
     frame();
-    EXPECT_TRUE(probe->jump_down);
-    EXPECT_TRUE(input->button("Jump"));
+    EXPECT_TRUE(probe->went_down("Horn"));
+    EXPECT_TRUE(input->button("Horn"));
     frame();
-    EXPECT_FALSE(probe->jump_down);
-    EXPECT_FALSE(input->button("Jump"));
+    EXPECT_FALSE(probe->went_down("Horn"));
+    EXPECT_FALSE(input->button("Horn"));
 }
 
 TEST_F(Devices, FingersBecomeTouchesWithPhasesInBottomLeftPixels) {
@@ -232,7 +233,7 @@ TEST_F(Devices, MouseIsOneFingerAndSyntheticDuplicatesAreDropped) {
 
 TEST_F(Devices, SourcesCombineByLargestMagnitude) {
     struct Case {
-        float keyboard;  // -1, 0 or 1 via A / D
+        float keyboard; // -1, 0 or 1 via A / D
         float feed;
         float expected;
     };
@@ -240,46 +241,46 @@ TEST_F(Devices, SourcesCombineByLargestMagnitude) {
     for (const Case& c : cases) {
         if (c.keyboard != 0.f)
             key(c.keyboard < 0.f ? SDL_SCANCODE_A : SDL_SCANCODE_D, true);
-        devices->feed_axis("stick", "Horizontal", c.feed);
+        devices->feed_axis("stick", "Steer", c.feed);
         frame();
-        EXPECT_EQ(input->axis("Horizontal"), c.expected) << c.keyboard << " " << c.feed;
+        EXPECT_EQ(input->axis("Steer"), c.expected) << c.keyboard << " " << c.feed;
         if (c.keyboard != 0.f)
             key(c.keyboard < 0.f ? SDL_SCANCODE_A : SDL_SCANCODE_D, false);
         devices->release_source("stick");
         frame();
-        EXPECT_EQ(input->axis("Horizontal"), 0.f);
+        EXPECT_EQ(input->axis("Steer"), 0.f);
     }
-    devices->feed_button("pad", "Jump", true);
+    devices->feed_button("pad", "Horn", true);
     key(SDL_SCANCODE_SPACE, true);
     frame();
-    devices->feed_button("pad", "Jump", false);
+    devices->feed_button("pad", "Horn", false);
     frame();
-    EXPECT_TRUE(input->button("Jump"));  // the key still holds it
+    EXPECT_TRUE(input->button("Horn")); // the key still holds it
     key(SDL_SCANCODE_SPACE, false);
     frame();
-    EXPECT_FALSE(input->button("Jump"));
+    EXPECT_FALSE(input->button("Horn"));
 }
 
 TEST_F(Devices, IdleDevicesLeaveValuesWrittenByOthers) {
-    input->set_axis("Horizontal", 0.7f);
-    input->set_button("Jump", true);
+    input->set_axis("Steer", 0.7f);
+    input->set_button("Horn", true);
     frame();
     frame();
-    EXPECT_FLOAT_EQ(input->axis("Horizontal"), 0.7f);
-    EXPECT_TRUE(input->button("Jump"));
+    EXPECT_FLOAT_EQ(input->axis("Steer"), 0.7f);
+    EXPECT_TRUE(input->button("Horn"));
 }
 
 TEST_F(Devices, LosingFocusLetsGoOfEverything) {
     key(SDL_SCANCODE_D, true);
     finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
     frame();
-    EXPECT_EQ(input->axis("Horizontal"), 1.f);
+    EXPECT_EQ(input->axis("Steer"), 1.f);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     push(e);
     frame();
-    EXPECT_EQ(input->axis("Horizontal"), 0.f);
+    EXPECT_EQ(input->axis("Steer"), 0.f);
     EXPECT_EQ(touches().at(0).phase, TouchPhase::Ended);
 }
 
@@ -296,80 +297,82 @@ TEST_F(Devices, WindowResizeChangesThePixelScale) {
     EXPECT_EQ(touches().at(0).position, glm::vec2(500.f, 400.f));
 }
 
-TEST_F(Devices, VirtualGameControllerDrivesTheAxesAndButtons) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    frame();  // the device-added event opens it
+TEST_F(Devices, GameControllersReadTheTable) {
+    VirtualController pad(*this);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
     ASSERT_EQ(devices->controller_count(), 1u);
-    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-    ASSERT_NE(joy, nullptr);
 
     struct Case {
         const char* what;
-        int axis;    // -1: none
+        int axis; // -1: none
         Sint16 axis_value;
-        int button;  // -1: none
-        float horizontal, vertical, pick_up;
-        bool jump, dash;
+        int button; // -1: none
+        float steer, throttle, grab;
+        bool horn;
     };
     const Case cases[] = {
-        {"stick right", SDL_CONTROLLER_AXIS_LEFTX, 32767, -1, 1.f, 0.f, 0.f, false, false},
-        {"stick left", SDL_CONTROLLER_AXIS_LEFTX, -32768, -1, -1.f, 0.f, 0.f, false, false},
-        {"stick in dead zone", SDL_CONTROLLER_AXIS_LEFTX, 6000, -1, 0.f, 0.f, 0.f, false, false},
-        {"right trigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, -1, 0.f, 1.f, 0.f, false, false},
-        {"left trigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, -1, 0.f, 0.f, 1.f, false, false},
-        {"A", -1, 0, SDL_CONTROLLER_BUTTON_A, 0.f, 0.f, 0.f, true, false},
-        {"B", -1, 0, SDL_CONTROLLER_BUTTON_B, 0.f, 0.f, 0.f, false, true},
-        {"X", -1, 0, SDL_CONTROLLER_BUTTON_X, 0.f, 0.f, 0.f, false, true},
-        {"Y", -1, 0, SDL_CONTROLLER_BUTTON_Y, 0.f, 0.f, 1.f, false, false},
-        {"d-pad left", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1.f, 0.f, 0.f, false, false},
+        {"stick right", SDL_CONTROLLER_AXIS_LEFTX, 32767, -1, 1.f, 0.f, 0.f, false},
+        {"stick left", SDL_CONTROLLER_AXIS_LEFTX, -32768, -1, -1.f, 0.f, 0.f, false},
+        {"stick in dead zone", SDL_CONTROLLER_AXIS_LEFTX, 6000, -1, 0.f, 0.f, 0.f, false},
+        // A virtual trigger's -32768..32767 is the controller's whole travel: 0 is half way.
+        {"trigger, analog", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, -1, 0.f, 0.5f, 0.f, false},
+        {"trigger below its threshold", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -30000, -1, 0.f, 0.f, 0.f, false},
+        {"trigger as a press", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0, -1, 0.f, 0.f, 1.f, false},
+        {"A", -1, 0, SDL_CONTROLLER_BUTTON_A, 0.f, 0.f, 0.f, true},
+        {"d-pad left", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1.f, 0.f, 0.f, false},
+        {"B, not in the table", -1, 0, SDL_CONTROLLER_BUTTON_B, 0.f, 0.f, 0.f, false},
     };
     for (const Case& c : cases) {
         if (c.axis >= 0)
-            SDL_JoystickSetVirtualAxis(joy, c.axis, c.axis_value);
+            pad.axis(c.axis, c.axis_value);
         if (c.button >= 0)
-            SDL_JoystickSetVirtualButton(joy, c.button, SDL_PRESSED);
-        SDL_GameControllerUpdate();
+            pad.button(c.button, true);
         frame();
-        EXPECT_FLOAT_EQ(input->axis("Horizontal"), c.horizontal) << c.what;
-        EXPECT_FLOAT_EQ(input->axis("Vertical"), c.vertical) << c.what;
-        EXPECT_FLOAT_EQ(input->axis("PickUp"), c.pick_up) << c.what;
-        EXPECT_EQ(input->button("Jump"), c.jump) << c.what;
-        EXPECT_EQ(input->button("Dash"), c.dash) << c.what;
+        EXPECT_NEAR(input->axis("Steer"), c.steer, 1e-4f) << c.what;
+        EXPECT_NEAR(input->axis("Throttle"), c.throttle, 1e-3f) << c.what;
+        EXPECT_FLOAT_EQ(input->axis("Grab"), c.grab) << c.what;
+        EXPECT_EQ(input->button("Horn"), c.horn) << c.what;
         if (c.axis >= 0)
-            SDL_JoystickSetVirtualAxis(joy, c.axis, c.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : -32768);
+            pad.rest(c.axis);
         if (c.button >= 0)
-            SDL_JoystickSetVirtualButton(joy, c.button, SDL_RELEASED);
-        SDL_GameControllerUpdate();
+            pad.button(c.button, false);
         frame();
-        EXPECT_FLOAT_EQ(input->axis("Horizontal"), 0.f) << c.what;
-        EXPECT_FALSE(input->button("Jump")) << c.what;
+        EXPECT_EQ(input->axis("Steer"), 0.f) << c.what;
+        EXPECT_EQ(input->axis("Throttle"), 0.f) << c.what;
+        EXPECT_FALSE(input->button("Horn")) << c.what;
     }
     // Half way past the dead zone reads half.
-    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.625f));
-    SDL_GameControllerUpdate();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.625f));
     frame();
-    EXPECT_NEAR(input->axis("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_NEAR(input->axis("Steer"), 0.5f, 1e-3f);
+    // A key and a stick pushing opposite ways: the larger push wins, they do not cancel.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.625f));
+    key(SDL_SCANCODE_A, true);
+    frame();
+    EXPECT_EQ(input->axis("Steer"), -1.f);
+    key(SDL_SCANCODE_A, false);
+    frame();
+    EXPECT_NEAR(input->axis("Steer"), 0.5f, 1e-3f);
 
-    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    pad.detach();
     frame();
     EXPECT_EQ(devices->controller_count(), 0u);
+    EXPECT_EQ(input->axis("Steer"), 0.f) << "a controller that goes lets go";
 }
 
 TEST_F(Devices, ButtonBindingCallsOncePerPress) {
-    int dashes = 0;
-    runtime().scene()->create("binder").add<ButtonBinding>("Dash", [&] { ++dashes; });
-    key(SDL_SCANCODE_LSHIFT, true);
+    int horns = 0;
+    runtime().scene()->create("binder").add<ButtonBinding>("Horn", [&] { ++horns; });
+    key(SDL_SCANCODE_SPACE, true);
     frame();
     frame();
-    key(SDL_SCANCODE_LSHIFT, false);
+    key(SDL_SCANCODE_SPACE, false);
     frame();
-    EXPECT_EQ(dashes, 1);
-    key(SDL_SCANCODE_L, true);
-    key(SDL_SCANCODE_L, false);
+    EXPECT_EQ(horns, 1);
+    key(SDL_SCANCODE_H, true);
+    key(SDL_SCANCODE_H, false);
     frame();
-    EXPECT_EQ(dashes, 2);
+    EXPECT_EQ(horns, 2);
 }
 
 TEST(PointerSample, PrimaryMouseButtonOnly) {

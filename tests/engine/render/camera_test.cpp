@@ -99,22 +99,38 @@ TEST(Camera, UsesTheScreensWindowSizeWhenNoViewportIsGiven) {
     EXPECT_NEAR(w.z, -9.f, 1e-4f); // one unit in front of the camera at z -10
 }
 
-TEST(Camera, MainCameraIsTheOneNamedMainCameraElseTheFirst) {
+TEST(Camera, MainCameraIsTheOneMadeMainElseTheFirst) {
     Runtime runtime;
     Camera* first = nullptr;
-    Camera* named = nullptr;
-    runtime.register_scene(0, "named", [&](Scene& s) {
+    Camera* chosen = nullptr;
+    runtime.register_scene(0, "chosen", [&](Scene& s) {
         first = &s.create("Other").add<Camera>();
-        named = &s.create("Main Camera").add<Camera>();
+        chosen = &s.create("View").add<Camera>();
+        chosen->make_main();
     });
-    runtime.register_scene(1, "unnamed", [&](Scene& s) {
+    runtime.register_scene(1, "none chosen", [&](Scene& s) {
         first = &s.create("Other").add<Camera>();
-        s.create("Second").add<Camera>();
+        s.create("Main Camera").add<Camera>(); // a name means nothing to the engine
     });
+    runtime.register_scene(2, "no camera", [](Scene& s) { s.create("Nothing"); });
     runtime.load_scene(0);
-    EXPECT_EQ(Camera::main(*runtime.scene()), named);
+    EXPECT_EQ(Camera::main(*runtime.scene()), chosen);
+    chosen->object().set_active(false);
+    EXPECT_EQ(Camera::main(*runtime.scene()), first) << "an inactive main camera draws nothing";
+    chosen->object().set_active(true);
+    EXPECT_EQ(Camera::main(*runtime.scene()), chosen);
+    first->make_main();
+    EXPECT_EQ(Camera::main(*runtime.scene()), first) << "the last one made main";
+    chosen->make_main();
+    runtime.scene()->remove(chosen->object());
+    EXPECT_EQ(Camera::main(*runtime.scene()), first) << "one marked for removal is passed over";
+    runtime.frame(1.0 / 60.0);
+    EXPECT_EQ(Camera::main(*runtime.scene()), first) << "and once it is gone, nothing dangles";
+
     runtime.load_scene(1);
     EXPECT_EQ(Camera::main(*runtime.scene()), first);
+    runtime.load_scene(2);
+    EXPECT_EQ(Camera::main(*runtime.scene()), nullptr);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(Drawing, TextPutsPixelsOnASoftwareSurface) {
 TEST_F(Drawing, AlignmentMovesTheInk) {
     struct Case {
         HAlign h;
-        int x0, x1;  // where the ink must be, in pixels of a 960 wide surface
+        int x0, x1; // where the ink must be, in pixels of a 960 wide surface
     };
     const Case cases[] = {{HAlign::Left, 0, 320}, {HAlign::Center, 320, 640}, {HAlign::Right, 640, 960}};
     for (const Case& c : cases) {
@@ -95,7 +95,8 @@ TEST_F(Drawing, WithoutAFontFileTextIsSkippedWithOneError) {
 }
 
 TEST_F(Drawing, AnchorsKeepAWidgetInTheCanvasCornerOnEveryWindow) {
-    const glm::ivec2 windows[] = {{1920, 1080}, {1280, 720}, {2400, 1080}, {1024, 768}, {800, 800}, {2960, 1440}};
+    const glm::ivec2 windows[] = {{1920, 1080}, {1280, 720}, {2400, 1080},
+                                  {1024, 768},  {800, 800},  {2960, 1440}};
     for (glm::ivec2 window : windows) {
         start(
             [](Scene& s) {
@@ -132,16 +133,16 @@ TEST_F(Drawing, NestedWidgetsFollowTheirParentsRectAndScale) {
         Object& p = s.create("Page");
         parent = &p.add<Image>();
         parent->place({0.5f, 0.5f}, {0.f, 0.f}, {400.f, 200.f});
-        parent->set_pivot({0.5f, 0.5f});  // 760..1160 x 440..640
+        parent->set_pivot({0.5f, 0.5f}); // 760..1160 x 440..640
         child = &s.create("Bar", &p).add<Image>();
-        child->set_anchors({0.f, 1.f}, {1.f, 1.f});  // along the bottom edge, full width
+        child->set_anchors({0.f, 1.f}, {1.f, 1.f}); // along the bottom edge, full width
         child->set_pivot({0.5f, 1.f});
         child->set_size({-20.f, 30.f});
     });
     CanvasRect r = child->rect();
     EXPECT_EQ(r.min, glm::vec2(770.f, 610.f));
     EXPECT_EQ(r.size, glm::vec2(380.f, 30.f));
-    parent->transform().set_local_scale({2.f, 2.f, 1.f});  // about the parent's pivot
+    parent->transform().set_local_scale({2.f, 2.f, 1.f}); // about the parent's pivot
     r = child->rect();
     EXPECT_EQ(r.min, glm::vec2(580.f, 680.f));
     EXPECT_EQ(r.size, glm::vec2(760.f, 60.f));
@@ -160,7 +161,9 @@ TEST_F(Drawing, BarFillShowsTheValue) {
         FillOrigin origin;
         int lit_from, lit_to;
     };
-    const Case cases[] = {{0.25f, FillOrigin::Left, 0, 240}, {0.5f, FillOrigin::Right, 480, 960}, {0.f, FillOrigin::Left, 0, 0}};
+    const Case cases[] = {{0.25f, FillOrigin::Left, 0, 240},
+                          {0.5f, FillOrigin::Right, 480, 960},
+                          {0.f, FillOrigin::Left, 0, 0}};
     for (const Case& c : cases) {
         bar->set_fill_amount(c.fill);
         bar->set_fill_origin(c.origin);
@@ -215,7 +218,11 @@ TEST_F(Drawing, SampleScreen) {
         b.set_pivot({0.5f, 0.f});
         add_label(b.object(), "Back", 50.f).set_bold(true);
 
-        add_on_screen_controls(s, [] {});
+        OnScreenLayout controls;
+        controls.stick = OnScreenStickDef{};
+        controls.buttons.push_back(
+            {.name = "Go", .label = "GO", .offset = {-190.f, -200.f}, .diameter = 240.f});
+        add_on_screen_controls(s, controls);
     });
     Canvas canvas({1920, 1080});
     canvas.draw(runtime());
@@ -235,7 +242,7 @@ TEST_F(Drawing, SampleScreen) {
     EXPECT_LT(mark.r, 100);
     const SDL_Color off = canvas.at(660, 420);
     EXPECT_GT(off.r, 200) << "an off toggle shows its plain box";
-    // Title ink and the jump button's ring in the lower right.
+    // Title ink and the round button's ring in the lower right.
     EXPECT_GT(canvas.lit(560, 40, 1360, 160, 120), 1000);
     EXPECT_GT(canvas.lit(1920 - 320, 1080 - 330, 1920 - 60, 1080 - 70, 120), 500);
 }

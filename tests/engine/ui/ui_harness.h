@@ -20,7 +20,7 @@
 namespace sk::ui::testing {
 
 class UiHarness : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override {
         runtime_.reset();
@@ -32,7 +32,8 @@ protected:
         runtime_ = std::make_unique<Runtime>();
         runtime_->register_scene(0, "ui", std::move(build));
         install_ui(*runtime_);
-        input_devices(*runtime_).set_window_size(glm::vec2(window));
+        // As the window loop does; no binding table: the UI needs none.
+        install_input_devices(*runtime_).set_window_size(glm::vec2(window));
         window_ = window;
         runtime_->load_scene(0);
         runtime_->frame(1.0 / 60.0);
@@ -54,9 +55,7 @@ protected:
     }
 
     /// Window position of a canvas point.
-    glm::vec2 window_point(glm::vec2 canvas) const {
-        return Viewport::fit(window_).canvas_to_window(canvas);
-    }
+    glm::vec2 window_point(glm::vec2 canvas) const { return Viewport::fit(window_).canvas_to_window(canvas); }
     void mouse(Uint32 type, glm::vec2 canvas, Uint32 which = 0) {
         const glm::vec2 w = window_point(canvas);
         SDL_Event e{};
@@ -107,7 +106,7 @@ protected:
 
 /// An RGBA32 surface with a software renderer on it, drawn by the runtime's passes.
 class Canvas final {
-public:
+  public:
     explicit Canvas(glm::ivec2 size) : size_(size) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
@@ -147,7 +146,7 @@ public:
         return n;
     }
 
-private:
+  private:
     glm::ivec2 size_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/core/object.h"
-#include "tests/support/temp_dir.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
@@ -19,8 +18,10 @@
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
+#include "game/input/bindings.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/scenes.h"
+#include "tests/support/temp_dir.h"
 
 namespace sk::game {
 namespace {
@@ -29,7 +30,7 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 class PlayedArena : public ::testing::Test {
-protected:
+  protected:
     test_support::TempDir temp{"sk-play"};
     std::filesystem::path dir = temp.path();
     std::unique_ptr<Runtime> runtime;
@@ -42,7 +43,7 @@ protected:
         register_world_pass(*runtime);
         content::register_art(runtime->service<TextureRegistry>());
         ui::install_ui(*runtime);
-        input_devices(*runtime).set_window_size({float(kWidth), float(kHeight)});
+        install_input_devices(*runtime, input::bindings()).set_window_size({float(kWidth), float(kHeight)});
         register_scenes(*runtime);
         runtime->load_scene(kArenaScene);
     }
@@ -78,7 +79,9 @@ protected:
         SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
         return c;
     }
-    static int difference(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    static int difference(SDL_Color a, SDL_Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
     void finger(Uint32 type, SDL_FingerID id, glm::vec2 canvas) {
         SDL_Event e{};
         e.type = type;
@@ -102,7 +105,8 @@ TEST_F(PlayedArena, FrameShowsThePlayerAndTheSourceWhereTheCameraPutsThem) {
     for (Piece piece : {Piece{"player", &player()}, Piece{"Source", &source}}) {
         Sprite& sprite = *piece.object->get_in_children<Sprite>();
         glm::vec2 at = camera.world_to_screen(glm::vec2(piece.object->transform().position()), viewport);
-        glm::vec2 beside = camera.world_to_screen(glm::vec2(piece.object->transform().position()) + glm::vec2(0.f, 4.f), viewport);
+        glm::vec2 beside = camera.world_to_screen(
+            glm::vec2(piece.object->transform().position()) + glm::vec2(0.f, 4.f), viewport);
         ASSERT_GT(at.x, 0.f);
         ASSERT_LT(at.x, kWidth);
         SurfacePtr with = draw();
@@ -111,8 +115,10 @@ TEST_F(PlayedArena, FrameShowsThePlayerAndTheSourceWhereTheCameraPutsThem) {
         sprite.set_enabled(false);
         SurfacePtr without = draw();
         sprite.set_enabled(true);
-        EXPECT_GT(difference(pixel(with.get(), at), pixel(without.get(), at)), 60) << piece.what << " drawn there";
-        EXPECT_EQ(difference(pixel(with.get(), beside), pixel(without.get(), beside)), 0) << "and not above it";
+        EXPECT_GT(difference(pixel(with.get(), at), pixel(without.get(), at)), 60)
+            << piece.what << " drawn there";
+        EXPECT_EQ(difference(pixel(with.get(), beside), pixel(without.get(), beside)), 0)
+            << "and not above it";
     }
 }
 
