@@ -1,7 +1,7 @@
 #pragma once
 // Fingers and the mouse on widgets. The window loop's events come in through EventSinks; a
 // pointer that goes down on a widget belongs to it until it goes up, so several fingers work
-// several controls at once (stick, fire and jump). The widget's state follows the events at once;
+// several controls at once (a stick and two buttons). The widget's state follows the events at once;
 // bound operations run at the start of the next frame, inside it. Events are never used up: the
 // input devices (touch records, pointer) see them too. Pointers are read in the window units the
 // runtime's InputDevices keep; without devices (headless) widgets see no pointer.
