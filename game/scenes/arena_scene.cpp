@@ -13,6 +13,7 @@
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/arena_layout.h"
+#include "game/scenes/hud_parts.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
 #include "game/ui/CameraShake.h"
@@ -83,6 +84,7 @@ void build_arena(Scene& scene) {
     auto* move = player.get<PlayerMovemnt>();
     input::add_touch_controls(scene, [move] { move->SlideCounter(); });
     scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlideCounter(); });
+    add_hud(scene, record, *move);
 }
 
 } // namespace sk::game

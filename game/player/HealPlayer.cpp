@@ -1,0 +1,34 @@
+#include "game/player/HealPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/contact.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/player/PlayerMovemnt.h"
+
+namespace sk::game {
+
+void HealPlayer::on_created() {
+    PlayerScript = scene().find_object_of_type<PlayerMovemnt>();
+}
+
+void HealPlayer::on_trigger_enter(const Contact& c) {
+    if (c.other->compare_tag("Player"))
+        start_sequence(Heal());
+}
+
+void HealPlayer::on_trigger_exit(const Contact& c) {
+    if (c.other->compare_tag("Player"))
+        stop_all_sequences();
+}
+
+Sequence HealPlayer::Heal() {
+    co_await wait(1.5f);
+    while (PlayerScript->Health < PlayerScript->MaxHealth) {
+        PlayerScript->Health = std::min(PlayerScript->Health + 8.f, PlayerScript->MaxHealth);
+        co_await wait(2.f);
+    }
+}
+
+} // namespace sk::game
