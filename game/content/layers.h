@@ -9,6 +9,7 @@ class PhysicsWorld;
 namespace sk::game {
 
 inline constexpr int kDefaultLayer = 0;
+inline constexpr int kEnemyHitBoxLayer = 6; // enemies' hit boxes, which meet only the player's bullets
 inline constexpr int kPickupBodyLayer = 7;  // a dropped pickup's solid feet, which rest on the ground
 inline constexpr int kGroundLayer = 8;      // floor, platforms, walls
 inline constexpr int kPlayerLayer = 9;
