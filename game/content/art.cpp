@@ -94,108 +94,96 @@ glm::vec4 enemy_color(std::string_view texture_name) {
 }
 
 ParticleBurstDef explosion_effect() {
-    ParticleBurstDef d;
-    d.count = 48;
-    d.speed_min = 3.f;
-    d.speed_max = 14.f;
-    d.lifetime_min = 0.25f;
-    d.lifetime_max = 0.7f;
-    d.size_start = 1.1f;
-    d.size_end = 0.1f;
-    d.color_start = {1.f, 0.62f, 0.16f, 1.f};
-    d.color_end = {0.85f, 0.12f, 0.04f, 0.f};
-    d.radius = 0.4f;
-    d.drag = 3.f;
-    return d;
+    return {.count = 48,
+            .speed_min = 3.f,
+            .speed_max = 14.f,
+            .lifetime_min = 0.25f,
+            .lifetime_max = 0.7f,
+            .size_start = 1.1f,
+            .size_end = 0.1f,
+            .color_start = {1.f, 0.62f, 0.16f, 1.f},
+            .color_end = {0.85f, 0.12f, 0.04f, 0.f},
+            .radius = 0.4f,
+            .drag = 3.f};
 }
 
 ParticleBurstDef hit_effect(glm::vec4 colour) {
-    ParticleBurstDef d;
-    d.count = 10;
-    d.texture = "spark";
-    d.speed_min = 4.f;
-    d.speed_max = 10.f;
-    d.lifetime_min = 0.12f;
-    d.lifetime_max = 0.3f;
-    d.size_start = 0.45f;
-    d.size_end = 0.1f;
-    d.color_start = colour;
-    d.color_end = with_alpha(colour, 0.f);
-    d.align_to_motion = true;
-    d.stretch = 2.f;
-    d.drag = 4.f;
-    return d;
+    return {.count = 10,
+            .texture = "spark",
+            .speed_min = 4.f,
+            .speed_max = 10.f,
+            .lifetime_min = 0.12f,
+            .lifetime_max = 0.3f,
+            .size_start = 0.45f,
+            .size_end = 0.1f,
+            .color_start = colour,
+            .color_end = with_alpha(colour, 0.f),
+            .drag = 4.f,
+            .align_to_motion = true,
+            .stretch = 2.f};
 }
 
 ParticleBurstDef death_effect(glm::vec4 colour) {
-    ParticleBurstDef d;
-    d.count = 22;
-    d.texture = "shard";
-    d.speed_min = 3.f;
-    d.speed_max = 11.f;
-    d.lifetime_min = 0.5f;
-    d.lifetime_max = 1.1f;
-    d.size_start = 0.5f;
-    d.size_end = 0.15f;
-    d.color_start = colour;
-    d.color_end = with_alpha(shade(colour, 0.4f), 0.f);
-    d.gravity = {0.f, -18.f};
-    d.drag = 1.f;
-    d.spin = 540.f;
-    d.blend = BlendMode::Alpha;
-    return d;
+    return {.count = 22,
+            .texture = "shard",
+            .speed_min = 3.f,
+            .speed_max = 11.f,
+            .lifetime_min = 0.5f,
+            .lifetime_max = 1.1f,
+            .size_start = 0.5f,
+            .size_end = 0.15f,
+            .color_start = colour,
+            .color_end = with_alpha(shade(colour, 0.4f), 0.f),
+            .gravity = {0.f, -18.f},
+            .drag = 1.f,
+            .spin = 540.f,
+            .blend = BlendMode::Alpha};
 }
 
 ParticleBurstDef landing_effect() {
-    ParticleBurstDef d;
-    d.count = 12;
-    d.texture = "smoke";
-    d.speed_min = 1.5f;
-    d.speed_max = 4.f;
-    d.lifetime_min = 0.3f;
-    d.lifetime_max = 0.55f;
-    d.size_start = 0.5f;
-    d.size_end = 0.9f;
-    d.color_start = {0.85f, 0.9f, 1.f, 0.7f};
-    d.color_end = {0.85f, 0.9f, 1.f, 0.f};
-    d.direction_degrees = 90.f;
-    d.spread_degrees = 150.f;
-    d.drag = 4.f;
-    d.blend = BlendMode::Alpha;
-    return d;
+    return {.count = 12,
+            .texture = "smoke",
+            .speed_min = 1.5f,
+            .speed_max = 4.f,
+            .lifetime_min = 0.3f,
+            .lifetime_max = 0.55f,
+            .size_start = 0.5f,
+            .size_end = 0.9f,
+            .color_start = {0.85f, 0.9f, 1.f, 0.7f},
+            .color_end = {0.85f, 0.9f, 1.f, 0.f},
+            .direction_degrees = 90.f,
+            .spread_degrees = 150.f,
+            .drag = 4.f,
+            .blend = BlendMode::Alpha};
 }
 
 ParticleBurstDef dash_effect() {
-    ParticleBurstDef d;
-    d.count = 18;
-    d.texture = "spark";
-    d.speed_min = 5.f;
-    d.speed_max = 12.f;
-    d.lifetime_min = 0.15f;
-    d.lifetime_max = 0.35f;
-    d.size_start = 0.6f;
-    d.size_end = 0.1f;
-    d.color_start = kPlayerColor;
-    d.color_end = with_alpha(kPlayerColor, 0.f);
-    d.align_to_motion = true;
-    d.stretch = 2.5f;
-    d.drag = 5.f;
-    return d;
+    return {.count = 18,
+            .texture = "spark",
+            .speed_min = 5.f,
+            .speed_max = 12.f,
+            .lifetime_min = 0.15f,
+            .lifetime_max = 0.35f,
+            .size_start = 0.6f,
+            .size_end = 0.1f,
+            .color_start = kPlayerColor,
+            .color_end = with_alpha(kPlayerColor, 0.f),
+            .drag = 5.f,
+            .align_to_motion = true,
+            .stretch = 2.5f};
 }
 
 ParticleBurstDef sparkle_effect() {
-    ParticleBurstDef d;
-    d.count = 14;
-    d.speed_min = 1.f;
-    d.speed_max = 5.f;
-    d.lifetime_min = 0.3f;
-    d.lifetime_max = 0.6f;
-    d.size_start = 0.35f;
-    d.size_end = 0.f;
-    d.color_start = {1.f, 0.9f, 0.45f, 1.f};
-    d.color_end = {1.f, 0.75f, 0.2f, 0.f};
-    d.gravity = {0.f, 3.f};
-    return d;
+    return {.count = 14,
+            .speed_min = 1.f,
+            .speed_max = 5.f,
+            .lifetime_min = 0.3f,
+            .lifetime_max = 0.6f,
+            .size_start = 0.35f,
+            .size_end = 0.f,
+            .color_start = {1.f, 0.9f, 0.45f, 1.f},
+            .color_end = {1.f, 0.75f, 0.2f, 0.f},
+            .gravity = {0.f, 3.f}};
 }
 
 } // namespace sk::game::content

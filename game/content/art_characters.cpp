@@ -41,7 +41,7 @@ Art player() {
     eyes(p, {71.f, 57.f}, {102.f, 57.f}, {11.f, 15.f}, 7.f, {4.5f, 1.f});
     p.fill(shape::capsule({82.f, 89.f}, {100.f, 87.f}, 4.f), rgb(0x0B2A4A));
     p.fill(shape::circle({114.f, 85.f}, 5.5f), with_alpha(rgb(0xFF8FB1), 0.6f));
-    return {"player", std::move(s), {1.5f, 1.5f}};
+    return {.name = "player", .surface = std::move(s), .size = {1.5f, 1.5f}};
 }
 
 Art player_ghost() {
@@ -50,15 +50,8 @@ Art player_ghost() {
     const Shape body = shape::box({64.f, 66.f}, {54.f, 54.f}, 16.f);
     p.glow(body, with_alpha(rgb(0xffffff), 0.6f), 10.f);
     p.fill(body, with_alpha(rgb(0xffffff), 0.75f));
-    return {"player_ghost", std::move(s), {1.5f, 1.5f}};
+    return {.name = "player_ghost", .surface = std::move(s), .size = {1.5f, 1.5f}};
 }
-
-struct Triangle {
-    const char* name;
-    unsigned color;
-    std::vector<vec2> points;
-    float size;
-};
 
 /// A rounded triangle body with a shaded gradient and outline.
 Shape tri_body(Painter& p, const std::vector<vec2>& pts, unsigned color, float round = 7.f) {
@@ -86,7 +79,7 @@ Art walker() {
     eyes(p, {52.f, 82.f}, {76.f, 82.f}, {8.f, 9.f}, 4.5f, {0.f, 1.5f});
     angry_brows(p, {52.f, 82.f}, {76.f, 82.f}, 11.f, 22.f);
     p.fill(shape::capsule({56.f, 104.f}, {72.f, 104.f}, 3.f), kInk);
-    return {"enemy_walker", std::move(s), {1.6f, 1.6f}};
+    return {.name = "enemy_walker", .surface = std::move(s), .size = {1.6f, 1.6f}};
 }
 
 Art pump() {
@@ -102,7 +95,7 @@ Art pump() {
     eyes(p, {50.f, 68.f}, {78.f, 68.f}, {8.f, 7.f}, 4.f, {0.f, 1.f});
     angry_brows(p, {50.f, 68.f}, {78.f, 68.f}, 10.f, 15.f);
     p.fill(shape::box({64.f, 106.f}, {14.f, 4.f}, 3.f), kInk);
-    return {"enemy_pump", std::move(s), {1.8f, 1.8f}};
+    return {.name = "enemy_pump", .surface = std::move(s), .size = {1.8f, 1.8f}};
 }
 
 Art sniper() {
@@ -117,7 +110,7 @@ Art sniper() {
     p.fill(shape::circle({61.f, 79.f}, 2.f), rgb(0xffffff));
     p.fill(shape::box({64.f, 61.f}, {14.f, 3.f}, 2.f, -8.f), kInk);
     p.fill(shape::polygon({{64.f, 18.f}, {72.f, 40.f}, {56.f, 40.f}}, 2.f), with_alpha(rgb(0xffffff), 0.3f));
-    return {"enemy_sniper", std::move(s), {1.5f, 1.9f}};
+    return {.name = "enemy_sniper", .surface = std::move(s), .size = {1.5f, 1.9f}};
 }
 
 Art heavy() {
@@ -136,7 +129,7 @@ Art heavy() {
     p.glow(shape::box({72.f, 92.f}, {22.f, 2.f}, 2.f), with_alpha(rgb(0xFF3B3B), 0.9f), 6.f);
     p.fill(shape::box({60.f, 92.f}, {7.f, 2.5f}, 2.f), rgb(0xFF6B6B));
     p.fill(shape::box({84.f, 92.f}, {7.f, 2.5f}, 2.f), rgb(0xFF6B6B));
-    return {"enemy_heavy", std::move(s), {2.1f, 2.1f}};
+    return {.name = "enemy_heavy", .surface = std::move(s), .size = {2.1f, 2.1f}};
 }
 
 Art bomb() {
@@ -154,7 +147,7 @@ Art bomb() {
     p.fill(shape::ring({64.f, 92.f}, 19.f, 2.f), with_alpha(rgb(0xFF5A3C), 0.6f));
     eyes(p, {50.f, 66.f}, {78.f, 66.f}, {6.f, 7.f}, 3.5f, {0.f, 1.f});
     angry_brows(p, {50.f, 66.f}, {78.f, 66.f}, 9.f, 25.f);
-    return {"enemy_bomb", std::move(s), {1.4f, 1.4f}};
+    return {.name = "enemy_bomb", .surface = std::move(s), .size = {1.4f, 1.4f}};
 }
 
 Art enemy_gun() {
@@ -167,7 +160,7 @@ Art enemy_gun() {
         part(shape::polygon({{22.f, 26.f}, {40.f, 26.f}, {32.f, 44.f}, {16.f, 44.f}}, 2.f), rgb(0x2A2E3F)));
     parts.push_back(part(shape::box({80.f, 14.f}, {16.f, 2.f}, 1.f), rgb(0xFF4757)));
     paint_parts(p, parts, 3.f);
-    return {"enemy_gun", std::move(s), {1.2f, 0.45f}, {0.25f, 0.6f}};
+    return {.name = "enemy_gun", .surface = std::move(s), .size = {1.2f, 0.45f}, .pivot = {0.25f, 0.6f}};
 }
 
 Art source() {
@@ -201,7 +194,7 @@ Art source() {
     p.glow(shape::polygon(inner, 4.f), with_alpha(rgb(0xffffff), 0.8f), 12.f);
     p.fill(shape::polygon(inner, 4.f), paint::radial(c, 34.f, rgb(0xffffff), rgb(0xFFE08A)));
     p.fill(shape::circle(c + vec2(-12.f, -14.f), 5.f), with_alpha(rgb(0xffffff), 0.9f));
-    return {"source", std::move(s), {2.4f, 3.2f}};
+    return {.name = "source", .surface = std::move(s), .size = {2.4f, 3.2f}};
 }
 
 } // namespace

@@ -41,7 +41,7 @@ Art ground() {
     p.fill_rect({0, 0}, {128, 22}, paint::linear({0, 0}, rgb(0x6BFFC8), {0, 22}, rgb(0x1FC48A)));
     p.fill_rect({0, 0}, {128, 4}, paint::solid(with_alpha(rgb(0xffffff), 0.5f)));
     p.fill_rect({0, 22}, {128, 27}, paint::solid(rgb(0x12143A)));
-    return {"ground", std::move(s), {2.f, 2.f}, {0.5f, 0.5f}};
+    return {.name = "ground", .surface = std::move(s), .size = {2.f, 2.f}, .pivot = {0.5f, 0.5f}};
 }
 
 Art wall() {
@@ -50,7 +50,7 @@ Art wall() {
     p.fill_rect({0, 0}, {128, 128}, paint::linear({0, 0}, rgb(0x2C3174), {128, 0}, rgb(0x22265C)));
     p.fill(shape::box({64, 64}, {40, 40}, 6), with_alpha(rgb(0x4A52B8), 0.35f));
     p.fill(shape::outline(shape::box({64, 64}, {40, 40}, 6), 3), with_alpha(rgb(0x7B84FF), 0.35f));
-    return {"wall", std::move(s), {2.f, 2.f}};
+    return {.name = "wall", .surface = std::move(s), .size = {2.f, 2.f}};
 }
 
 Art platform() {
@@ -63,7 +63,7 @@ Art platform() {
     p.fill_rect({0, 8}, {256, 16}, paint::solid(with_alpha(rgb(0xffffff), 0.45f)));
     for (float x : {48.f, 128.f, 208.f})
         p.fill(shape::circle({x, 34}, 4), with_alpha(rgb(0x1B1E4D), 0.6f));
-    return {"platform", std::move(s), {4.f, 0.875f}};
+    return {.name = "platform", .surface = std::move(s), .size = {4.f, 0.875f}};
 }
 
 Art heal_point() {
@@ -81,7 +81,7 @@ Art heal_point() {
     p.glow(cross, with_alpha(green, 0.8f), 12);
     p.fill(shape::grow(cross, 4), rgb(0x0E4A26));
     p.fill(cross, paint::linear({0, 30}, rgb(0xE8FFF0), {0, 82}, rgb(0x4CFF96)));
-    return {"heal_point", std::move(s), {1.6f, 1.6f}, {0.5f, 0.08f}};
+    return {.name = "heal_point", .surface = std::move(s), .size = {1.6f, 1.6f}, .pivot = {0.5f, 0.08f}};
 }
 
 Art background() {
@@ -129,7 +129,7 @@ Art background() {
     };
     range(470.f, 200.f, rgb(0x8E5BB8), rgb(0x5B3F9A), 11);
     range(520.f, 140.f, rgb(0x4A3290), rgb(0x2B2466), 23);
-    return {"background", std::move(s), {37.33f, 21.f}};
+    return {.name = "background", .surface = std::move(s), .size = {37.33f, 21.f}};
 }
 
 Art shadow() {
@@ -137,7 +137,7 @@ Art shadow() {
     Painter p(s.get());
     p.fill(shape::ellipse({32, 12}, {28, 8}),
            paint::radial({32, 12}, 28, with_alpha(rgb(0), 0.45f), with_alpha(rgb(0), 0.f)));
-    return {"shadow", std::move(s), {1.4f, 0.5f}};
+    return {.name = "shadow", .surface = std::move(s), .size = {1.4f, 0.5f}};
 }
 
 Art bullet(const char* name, unsigned core, unsigned glow, vec2 size) {
@@ -147,7 +147,7 @@ Art bullet(const char* name, unsigned core, unsigned glow, vec2 size) {
     p.glow(body, with_alpha(rgb(glow), 0.9f), 7);
     p.fill(body, paint::linear({14, 0}, rgb(glow), {52, 0}, rgb(core)));
     p.fill(shape::capsule({30, 11}, {50, 11}, 2), rgb(0xffffff));
-    return {name, std::move(s), size};
+    return {.name = name, .surface = std::move(s), .size = size};
 }
 
 Art enemy_bullet() {
@@ -155,7 +155,7 @@ Art enemy_bullet() {
     Painter p(s.get());
     p.glow(shape::circle({24, 24}, 9), with_alpha(rgb(0xFF2E63), 0.9f), 14);
     p.fill(shape::circle({24, 24}, 10), paint::radial({22, 22}, 10, rgb(0xFFE3EC), rgb(0xFF2E63)));
-    return {"enemy_bullet", std::move(s), {0.4f, 0.4f}};
+    return {.name = "enemy_bullet", .surface = std::move(s), .size = {0.4f, 0.4f}};
 }
 
 Art rocket() {
@@ -169,7 +169,7 @@ Art rocket() {
     };
     p.glow(shape::circle({8, 20}, 4), with_alpha(rgb(0xFFB02E), 0.9f), 8);
     paint_parts(p, parts, 2.5f);
-    return {"rocket", std::move(s), {0.9f, 0.375f}};
+    return {.name = "rocket", .surface = std::move(s), .size = {0.9f, 0.375f}};
 }
 
 Art grenade() {
@@ -181,7 +181,7 @@ Art grenade() {
         part(shape::box({24, 9}, {5, 4}, 1), rgb(0x5A6272)),
     };
     paint_parts(p, parts, 2.5f);
-    return {"grenade", std::move(s), {0.45f, 0.45f}};
+    return {.name = "grenade", .surface = std::move(s), .size = {0.45f, 0.45f}};
 }
 
 Art soft_dot() {
@@ -189,7 +189,7 @@ Art soft_dot() {
     Painter p(s.get());
     p.fill(shape::circle({32, 32}, 31), paint::radial({32, 32}, 31, rgb(0xffffff, 1.f), rgb(0xffffff, 0.f)));
     p.fill(shape::circle({32, 32}, 10), paint::radial({32, 32}, 10, rgb(0xffffff, 1.f), rgb(0xffffff, 0.3f)));
-    return {"particle", std::move(s), {0.5f, 0.5f}};
+    return {.name = "particle", .surface = std::move(s), .size = {0.5f, 0.5f}};
 }
 
 Art spark() {
@@ -197,14 +197,14 @@ Art spark() {
     Painter p(s.get());
     p.glow(shape::capsule({8, 8}, {56, 8}, 2), rgb(0xffffff, 0.7f), 6);
     p.fill(shape::capsule({8, 8}, {56, 8}, 2.5f), rgb(0xffffff));
-    return {"spark", std::move(s), {0.6f, 0.15f}};
+    return {.name = "spark", .surface = std::move(s), .size = {0.6f, 0.15f}};
 }
 
 Art shard() {
     SurfacePtr s = make_surface(32, 32);
     Painter p(s.get());
     p.fill(shape::polygon({{16, 3}, {29, 27}, {3, 27}}, 1.5f), rgb(0xffffff));
-    return {"shard", std::move(s), {0.3f, 0.3f}};
+    return {.name = "shard", .surface = std::move(s), .size = {0.3f, 0.3f}};
 }
 
 Art smoke() {
@@ -212,7 +212,7 @@ Art smoke() {
     Painter p(s.get());
     for (vec2 c : {vec2(26, 30), vec2(38, 26), vec2(34, 38)})
         p.fill(shape::circle(c, 18), paint::radial(c, 18, rgb(0xffffff, 0.45f), rgb(0xffffff, 0.f)));
-    return {"smoke", std::move(s), {0.8f, 0.8f}};
+    return {.name = "smoke", .surface = std::move(s), .size = {0.8f, 0.8f}};
 }
 
 Art ring() {
@@ -220,7 +220,7 @@ Art ring() {
     Painter p(s.get());
     p.glow(shape::ring({64, 64}, 54, 4), rgb(0xffffff, 0.6f), 8);
     p.fill(shape::ring({64, 64}, 54, 6), rgb(0xffffff));
-    return {"ring", std::move(s), {1.f, 1.f}};
+    return {.name = "ring", .surface = std::move(s), .size = {1.f, 1.f}};
 }
 
 Art crosshair(bool open) {
@@ -236,7 +236,8 @@ Art crosshair(bool open) {
     }
     parts.push_back(part(shape::circle({48, 48}, open ? 3.f : 4.5f), c));
     paint_parts(p, parts, 2.f, with_alpha(kit::kInk, 0.85f));
-    return {open ? "crosshair_open" : "crosshair_close", std::move(s), {1.2f, 1.2f}};
+    return {
+        .name = open ? "crosshair_open" : "crosshair_close", .surface = std::move(s), .size = {1.2f, 1.2f}};
 }
 
 Art coin() {
@@ -246,13 +247,13 @@ Art coin() {
     p.fill(shape::circle({32, 32}, 26), paint::linear({0, 6}, rgb(0xFFF07A), {0, 58}, rgb(0xF0A81A)));
     p.fill(shape::ring({32, 32}, 19, 3), with_alpha(rgb(0xB87A00), 0.7f));
     p.fill(shape::box({32, 32}, {5, 11}, 2), rgb(0xFFF9D0));
-    return {"coin", std::move(s), {0.6f, 0.6f}};
+    return {.name = "coin", .surface = std::move(s), .size = {0.6f, 0.6f}};
 }
 
 Art white() {
     SurfacePtr s = make_surface(8, 8);
     SDL_FillRect(s.get(), nullptr, 0xffffffffu);
-    return {"white", std::move(s), {1.f, 1.f}};
+    return {.name = "white", .surface = std::move(s), .size = {1.f, 1.f}};
 }
 
 /// The frame of a pickup: a glowing rounded box with room for an icon.
@@ -296,7 +297,7 @@ std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
         SurfacePtr s = make_surface(128, 128);
         Painter p(s.get());
         pickup_frame(p, rgb(0xFFD23F));
-        out.push_back({"pickup", std::move(s), {1.2f, 1.2f}});
+        out.push_back({.name = "pickup", .surface = std::move(s), .size = {1.2f, 1.2f}});
     }
     for (const Art& g : guns) {
         SurfacePtr s = make_surface(128, 128);
@@ -310,7 +311,7 @@ std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
         dst.y = 64 - dst.h / 2;
         SDL_SetSurfaceBlendMode(g.surface.get(), SDL_BLENDMODE_BLEND);
         SDL_BlitScaled(g.surface.get(), nullptr, s.get(), &dst);
-        out.push_back({"pickup_" + g.name, std::move(s), {1.2f, 1.2f}});
+        out.push_back({.name = "pickup_" + g.name, .surface = std::move(s), .size = {1.2f, 1.2f}});
     }
     {
         SurfacePtr s = make_surface(128, 128);
@@ -320,7 +321,7 @@ std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
             shape::unite(shape::box({64, 64}, {10, 30}, 4), shape::box({64, 64}, {30, 10}, 4));
         p.fill(shape::grow(cross, 4), rgb(0x0E4A26));
         p.fill(cross, paint::linear({0, 34}, rgb(0xE8FFF0), {0, 94}, rgb(0x4CFF96)));
-        out.push_back({"pickup_Heal", std::move(s), {1.2f, 1.2f}});
+        out.push_back({.name = "pickup_Heal", .surface = std::move(s), .size = {1.2f, 1.2f}});
     }
     return out;
 }
