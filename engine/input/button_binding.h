@@ -1,6 +1,6 @@
 #pragma once
-// Calls a bound operation in the frame a named button goes down (a scene binds "Dash" to the
-// player's dash this way).
+// Calls a bound operation in the frame a named button goes down, once per press, whichever device
+// or on-screen control pressed it.
 #include <functional>
 #include <string>
 
