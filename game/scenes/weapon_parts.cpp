@@ -22,6 +22,7 @@
 #include "game/weapons/BulletExplosion.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/ExplosiveBullet.h"
+#include "game/weapons/FaceFlight.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/ParticleExplosion.h"
 #include "game/weapons/PlayerAudio.h"
@@ -43,6 +44,13 @@ constexpr glm::vec2 kPickupArea{1.2f, 1.2f};
 constexpr glm::vec2 kPickupFeet{0.6f, 0.5f};
 constexpr const char* kStartGun = "Ar";
 
+// The picture on a child that turns along the flight.
+void face_flight(Object& o, const char* picture) {
+    Object& look = o.scene().create("Look", &o);
+    look.add<Sprite>(picture).set_sorting_order(30);
+    o.add<FaceFlight>().look = &look;
+}
+
 } // namespace
 
 Template normal_bullet() {
@@ -54,8 +62,7 @@ Template normal_bullet() {
                                                 .gravity_scale = 0.f,
                                                 .drag = 0.f,
                                                 .trigger = true});
-                auto& sprite = o.add<Sprite>("bullet");
-                sprite.set_sorting_order(30);
+                face_flight(o, "bullet");
                 auto& trail = o.add<TrailRenderer>();
                 trail.set_time(0.07f);
                 trail.set_width(0.14f, 0.f);
@@ -82,8 +89,7 @@ Template explosive_round() {
                                                 .gravity_scale = kRoundGravityScale,
                                                 .drag = 0.f,
                                                 .trigger = false});
-                auto& sprite = o.add<Sprite>("rocket");
-                sprite.set_sorting_order(30);
+                face_flight(o, "rocket");
                 auto& trail = o.add<TrailRenderer>();
                 trail.set_time(0.25f);
                 trail.set_width(0.3f, 0.f);

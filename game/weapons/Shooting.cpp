@@ -28,9 +28,17 @@ void Shooting::on_created() {
     SaveScript = scene().find_object_of_type<HighScore>();
 }
 
-void Shooting::on_update() {
-    if (runtime().service<InputState>().axis("Vertical") > 0.f)
-        Fire();
+void Shooting::on_started() {
+    start_sequence(FireControl());
+}
+
+Sequence Shooting::FireControl() {
+    const InputState& input = runtime().service<InputState>();
+    for (;;) {
+        if (input.axis("Vertical") > 0.f)
+            Fire();
+        co_await next_frame();
+    }
 }
 
 void Shooting::Fire() {

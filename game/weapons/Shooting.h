@@ -55,8 +55,8 @@ class Shooting final : public Component {
     Object* last_bullet() const;
 
     void on_created() override;
-    /// Fires while the axis "Vertical" is above 0.
-    void on_update() override;
+    /// Starts the per-frame fire test: a volley while the axis "Vertical" is above 0.
+    void on_started() override;
 
     /// One volley, unless the weapon is still re-arming.
     void Fire();
@@ -67,6 +67,10 @@ class Shooting final : public Component {
 
   private:
     void GetReady();
+    /// The fire test, once a frame after the frame's delayed calls: the volley comes on the very
+    /// frame that GetReady re-arms the weapon. Tested in on_update it would come a frame later
+    /// every time, and an Uzi would fire 15 volleys a second instead of 20.
+    Sequence FireControl();
 };
 
 } // namespace sk::game
