@@ -56,7 +56,7 @@ void Runtime::frame(double real_seconds) {
     clock_.real_delta_time_ = static_cast<float>(real_seconds);
     clock_.real_time_ += real_seconds;
     const double game_dt = real_seconds * clock_.time_scale_;
-    const double frame_time = clock_.time_ + game_dt;
+    double frame_time = clock_.time_ + game_dt;
     clock_.time_ = frame_time;
     clock_.delta_time_ = static_cast<float>(game_dt);
 
@@ -84,6 +84,12 @@ void Runtime::frame(double real_seconds) {
             if (steps_last_frame_ > 1 && scene_->has_pending_start())
                 scene_->start_pending();
             scene_->fixed_step(clock_.step_duration_);
+            if (clock_.time_scale_ <= 0.f) {
+                // A step stopped game time (the end of a run): the rest of the frame is not played.
+                clock_.accumulator_ = 0.0;
+                frame_time = clock_.time_;
+                break;
+            }
         }
         if (clock_.accumulator_ < 0.0)
             clock_.accumulator_ = 0.0;

@@ -52,6 +52,25 @@ TEST(RuntimeContract, EachStepSeesItsOwnGameTimeAndTheFrameSeesTheFrameTime) {
         EXPECT_NEAR(c.step_times[i], 0.08 + 0.02 * static_cast<double>(i), 1e-6);
 }
 
+TEST(RuntimeContract, AStepThatStopsGameTimeEndsTheFramesSteps) {
+    struct Stopper final : Component {
+        int steps = 0;
+        void on_fixed_update() override {
+            if (++steps == 2)
+                runtime().clock().set_time_scale(0.f);
+        }
+    };
+    Rig rig;
+    auto& c = rig.scene().create("o").add<Stopper>();
+    rig.runtime.frame(0.0);
+    bool late = false;
+    c.invoke("Late", 0.05f, [&] { late = true; });
+    rig.runtime.frame(0.1); // five steps were due
+    EXPECT_EQ(c.steps, 2);
+    EXPECT_NEAR(rig.runtime.clock().time(), 0.04, 1e-6) << "game time stops where the step stopped it";
+    EXPECT_FALSE(late);
+}
+
 TEST(RuntimeContract, NoDelayedCallComesDueAtTimeScaleZeroWhateverItsDelay) {
     struct Caller final : Component {};
     for (float delay : {0.f, -1.f, 0.001f}) {
