@@ -103,6 +103,10 @@ class EnemyAI final : public Component {
     /// One jump impulse by kind; XInput is -1 (to the left) or +1 (to the right).
     void Jump(float XInput);
 
+    /// The drop template of one draw of DropGun (0..55), the record's unlock flags applied; null
+    /// when that draw drops nothing.
+    const Template* drop_for(int r) const;
+
   private:
     void DropGun();
     void PlayDeathClip();

@@ -13,6 +13,7 @@
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/arena_layout.h"
+#include "game/scenes/enemy_parts.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
@@ -85,6 +86,7 @@ void build_arena(Scene& scene) {
     input::add_touch_controls(scene, [move] { move->SlideCounter(); });
     scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlideCounter(); });
     add_hud(scene, record, *move);
+    add_enemies_and_waves(scene, record);
 }
 
 } // namespace sk::game

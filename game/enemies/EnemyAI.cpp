@@ -1,0 +1,182 @@
+#include "game/enemies/EnemyAI.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/contact.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/DeathSound.h"
+#include "game/enemies/class_wide_refs.h"
+#include "game/enemies/drop_table.h"
+#include "game/player/PlayerMovemnt.h"
+#include "game/progress/HighScore.h"
+#include "game/progress/Point.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/CameraShake.h"
+
+namespace sk::game {
+
+void EnemyAI::on_created() {
+    EnemyHealth = EnemyMaxHealth;
+    RB = object().get<Rigidbody>();
+    if (Object* text = scene().find("PointText"))
+        pointScript = text->get<Point>();
+    scene().service<ClassWideRefs>();
+    player = scene().find_first_with_tag("Player");
+    PlayerScript = scene().find_object_of_type<PlayerMovemnt>();
+    Camerashake = scene().find_object_of_type<CameraShake>();
+    Au = scene().find_object_of_type<AudioManager>();
+    CubeSource = scene().find_first_with_tag("Rodar Source");
+    SaveScript = scene().find_object_of_type<HighScore>();
+}
+
+void EnemyAI::on_fixed_update() {
+    raycastGroundCheck();
+
+    glm::vec2 v = RB->velocity();
+    if (v.x >= 26.f)
+        RB->set_velocity({25.f, 0.f});
+    else if (v.x <= -26.f)
+        RB->set_velocity({-25.f, 0.f});
+
+    ToPlayer();
+}
+
+void EnemyAI::raycastGroundCheck() {
+    const glm::vec2 origin(transform().position());
+    PhysicsWorld& world = scene().service<PhysicsWorld>();
+    // Both rays are cast every step, as the walk has always done; only the left one decides
+    // whether the right one counts.
+    const bool left = world.raycast(origin, {-1.f, 0.f}, visualDisG, groundLayer).has_value();
+    const bool right = world.raycast(origin, {1.f, 0.f}, visualDisG, groundLayer).has_value();
+    const float player_x = player->transform().position().x;
+    if (left) {
+        if (player_x < origin.x)
+            Jump(-1.f);
+    } else if (right && player_x > origin.x) {
+        Jump(1.f);
+    }
+}
+
+void EnemyAI::Jump(float XInput) {
+    glm::vec2 impulse;
+    if (TriangleName == "Shotgun")
+        impulse = {4.f * XInput, 3.f};
+    else if (TriangleName == "Sniper")
+        impulse = {4.f * XInput, 1.5f};
+    else if (TriangleName == "Bomb")
+        impulse = {3.f * XInput, 1.1f};
+    else
+        impulse = {4.f * XInput, 1.f};
+    RB->add_impulse(impulse);
+}
+
+void EnemyAI::ToPlayer() {
+    glm::vec3 p = transform().position();
+    if (std::abs(CubeSource->transform().position().x - p.x) < 2.f)
+        return;
+    const float player_x = player->transform().position().x;
+    const float d = std::abs(player_x - p.x);
+    float factor = 0.f;
+    if (d < 2.f) {
+        if (TriangleName != "Bomb")
+            return;
+        if (player_x > p.x)
+            factor = 1.5f;
+        else if (player_x < p.x)
+            factor = -1.5f;
+        else
+            return;
+    } else {
+        factor = player_x > p.x ? 1.f : -1.f;
+    }
+    p.x += factor * Speed * clock().step_duration();
+    transform().set_position(p);
+}
+
+void EnemyAI::on_collision_enter(const Contact& contact) {
+    if (contact.other && contact.other->compare_tag("DeadBarrier"))
+        scene().remove(object());
+}
+
+void EnemyAI::Hit(float multiplier) {
+    EnemyHealth = EnemyHealth - PlayerScript->PlayerBulletDamage * multiplier;
+    Au->Play("HurtSound6");
+    if (EnemyHealth > 0.f)
+        return;
+
+    scene().instantiate(ParticleDead, glm::vec2(transform().position()), transform().rotation());
+    DropGun();
+    Au->Play("Simple bell sound");
+    PlayDeathClip();
+    pointScript->PointUp();
+    Camerashake->start_sequence(Camerashake->HitShake());
+    scene().remove(object(), 0.1f);
+}
+
+const Template* EnemyAI::drop_for(int r) const {
+    switch (drop_slot(r, *SaveScript)) {
+    case DropSlot::None:
+        return nullptr;
+    case DropSlot::Ar:
+        return &Ar;
+    case DropSlot::Pump:
+        return &Pump;
+    case DropSlot::Sniper:
+        return &Sniper;
+    case DropSlot::ImpAr:
+        return &ImpAr;
+    case DropSlot::GatlingGun:
+        return &GatlingGun;
+    case DropSlot::Heal:
+        return &Heal;
+    case DropSlot::Bazooka:
+        return &Bazooka;
+    case DropSlot::Ak43:
+        return &Ak43;
+    case DropSlot::PumpShotgun:
+        return &PumpShotgun;
+    case DropSlot::Uzi:
+        return &Uzi;
+    case DropSlot::GrenadeLauncher:
+        return &GrenadeLauncher;
+    case DropSlot::Deagle:
+        return &Deagle;
+    }
+    return nullptr;
+}
+
+void EnemyAI::DropGun() {
+    const int r = runtime().random().range(0, kDropDraws);
+    const Template* drop = drop_for(r);
+    if (!drop || !*drop)
+        return;
+    const glm::vec2 at =
+        AwardPoint ? glm::vec2(AwardPoint->transform().position()) : glm::vec2(transform().position());
+    scene().instantiate(*drop, at, transform().rotation());
+}
+
+void EnemyAI::PlayDeathClip() {
+    // The enemy's own source goes with the enemy 0.1 s from now and would cut its clip short, so
+    // the clip plays on an object of its own that stays until the clip is over.
+    AudioSource* own = object().get<AudioSource>();
+    if (!own || !own->clip())
+        return;
+    if (SaveScript && !SaveScript->Sound)
+        return;
+    Object& o = scene().create("EnemyDeathSound");
+    o.transform().set_position(transform().position());
+    auto& source = o.add<AudioSource>();
+    source.set_clip(own->clip());
+    source.set_volume(own->volume());
+    source.set_pitch(own->pitch());
+    source.set_output_group(own->output_group());
+    o.add<DeathSound>();
+    source.play();
+}
+
+} // namespace sk::game

@@ -1,0 +1,40 @@
+#include "game/enemies/EnemyAutoAim.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace sk::game {
+
+void EnemyAutoAim::on_created() {
+    Player = scene().find_first_with_tag("Player");
+    CubeSource = scene().find_first_with_tag("Rodar Source");
+}
+
+void EnemyAutoAim::on_fixed_update() {
+    const glm::vec3 gun = transform().position();
+    const glm::vec3 player = Player->transform().position();
+    const glm::vec3 source = CubeSource->transform().position();
+    const float dP = glm::distance(gun, player);
+    const float dS = glm::distance(gun, source);
+    TargetedSource = dS <= dP;
+    const glm::vec3 target = TargetedSource ? source : player;
+
+    const float angle = std::atan2(target.y - gun.y, target.x - gun.x) * 57.29578f;
+    if (target.x < gun.x) {
+        transform().set_rotation(angle - 180.f);
+        transform().set_local_scale({-Scale, Scale, 1.f});
+    } else if (target.x > gun.x) {
+        transform().set_rotation(angle);
+        transform().set_local_scale({Scale, Scale, 1.f});
+    } else {
+        transform().set_rotation(angle);
+    }
+    if (Object* parent = transform().parent())
+        transform().set_position(parent->transform().position());
+}
+
+} // namespace sk::game

@@ -1,0 +1,30 @@
+#pragma once
+// An enemy gun's aim: every physics step it picks the nearer of the player and the Source (a tie
+// goes to the Source), turns toward it, mirrors itself to the side it is on, and stays on the
+// enemy's body.
+#include "engine/core/component.h"
+
+namespace sk {
+class Object;
+}
+
+namespace sk::game {
+
+class EnemyAutoAim final : public Component {
+  private:
+    Object* Player = nullptr;
+
+  public:
+    Object* CubeSource = nullptr;
+    /// True while the Source is the target, false while the player is (EnemyShooting reads it).
+    bool TargetedSource = false;
+    /// The gun's size; its sign is flipped to mirror the gun.
+    float Scale = 1.f;
+
+    Object* player() const { return Player; }
+
+    void on_created() override;
+    void on_fixed_update() override;
+};
+
+} // namespace sk::game
