@@ -1,6 +1,11 @@
 #include "app/frontend.h"
 
+#include "app/display.h"
+#include "app/frame_pacer.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,13 +13,13 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 #include "engine/render/world_pass.h"
-#include "engine/input/input_devices.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
 #include "game/input/bindings.h"
@@ -23,8 +28,8 @@ namespace sk::app {
 
 namespace {
 
-constexpr double kLongestFrame = 0.1; // a stall (window drag, breakpoint) is not caught up
-constexpr int kDefaultWindowWidth = 1280;
+constexpr double kLongestFrame = 0.1;     // a stall (window drag, breakpoint) is not caught up
+constexpr int kDefaultWindowWidth = 1280; // a window that fits most desktops
 constexpr int kDefaultWindowHeight = 720;
 
 /// What drawing needs, made once per runtime: the world pass and the painted pictures.
@@ -56,13 +61,20 @@ void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
     }
 }
 
-SDL_Renderer* make_renderer(SDL_Window* window, bool& vsync) {
+int refresh_rate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+} // namespace
+
+SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (r) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(r, &info);
         vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        log::info(std::string("Renderer: ") + info.name);
+        log::info(std::string("Renderer: ") + info.name + (vsync ? " with vsync" : " without vsync"));
         return r;
     }
     log::info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -70,33 +82,58 @@ SDL_Renderer* make_renderer(SDL_Window* window, bool& vsync) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-} // namespace
+SDL_Window* open_window(const Options& options) {
+    // Full screen covers the display from the start: without a window manager the request to go
+    // full screen is never carried out, while SDL already takes the window for the display's size.
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = options.size_given ? options.width : kDefaultWindowWidth;
+    int h = options.size_given ? options.height : kDefaultWindowHeight;
+    SDL_Rect bounds{};
+    if ((options.fullscreen || Screen::is_mobile_platform()) && SDL_GetDisplayBounds(0, &bounds) == 0) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        x = bounds.x;
+        y = bounds.y;
+        w = bounds.w;
+        h = bounds.h;
+    }
+    return SDL_CreateWindow("Sourcekeeper", x, y, w, h, flags);
+}
+
+bool is_quit_request(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        return e.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_KEYDOWN: // until the menus exist, Escape and a phone's back button leave the game
+        return e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+    default:
+        return false;
+    }
+}
+
+bool shows_frames(Uint32 window_flags) {
+    return (window_flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
 
 int run_windowed(Runtime& runtime, const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        log::error(std::string("Could not start the video system: ") + SDL_GetError());
-        return 1;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen || Screen::is_mobile_platform())
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const bool sized = options.width != 1920 || options.height != 1080;
-    SDL_Window* window = SDL_CreateWindow("Sourcekeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          sized ? options.width : kDefaultWindowWidth,
-                                          sized ? options.height : kDefaultWindowHeight, flags);
+    SDL_Window* window = open_window(options);
     if (!window) {
-        log::error(std::string("Could not open the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-        return 1;
+        std::fprintf(
+            stderr, "%s\n",
+            no_display_line(std::string("could not open a window (") + SDL_GetError() + ")").c_str());
+        return kNoDisplay;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
     bool vsync = false;
-    SDL_Renderer* renderer = make_renderer(window, vsync);
+    SDL_Renderer* renderer = open_renderer(window, vsync);
     if (!renderer) {
-        log::error(std::string("Could not make a renderer: ") + SDL_GetError());
+        std::fprintf(
+            stderr, "%s\n",
+            no_display_line(std::string("could not make a renderer (") + SDL_GetError() + ")").c_str());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-        return 1;
+        return kNoDisplay;
     }
 
     prepare_drawing(runtime);
@@ -107,36 +144,50 @@ int run_windowed(Runtime& runtime, const Options& options) {
     auto& sinks = runtime.service<EventSinks>();
     InputDevices& devices = install_input_devices(runtime, game::input::bindings());
     devices.open_connected_controllers();
+    FramePacer pacer(options.fps, options.fps_given, vsync, refresh_rate(window));
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    double last = seconds_now();
+    double played = 0.0;
+    bool backgrounded = false; // a phone's app switcher: the drawing surface may be gone
     bool running = true;
     while (running && !runtime.quit_requested()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh); // the units of SDL's mouse events
         devices.set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
+        while (running && SDL_PollEvent(&e)) {
+            if (is_quit_request(e)) {
                 running = false;
+                break;
+            }
+            if (e.type == SDL_APP_WILLENTERBACKGROUND)
+                backgrounded = true;
+            else if (e.type == SDL_APP_DIDENTERFOREGROUND)
+                backgrounded = false;
             sinks.dispatch(e);
         }
         if (!running)
             break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(static_cast<double>(now - last) / freq, kLongestFrame);
+        const double now = seconds_now();
+        const double dt = std::min(now - last, kLongestFrame);
         last = now;
         runtime.frame(dt);
+        played += dt;
+        if (options.seconds && played >= *options.seconds)
+            break;
 
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        draw_frame(runtime, renderer, {w, h});
-        SDL_RenderPresent(renderer);
-        if (!vsync) {
-            // Without vsync, do not spin a core: hold the frame to about 60 a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60.0)
-                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        const bool visible = !backgrounded && shows_frames(SDL_GetWindowFlags(window));
+        if (visible) {
+            // The renderer's own size: the window manager may not have given the window the size asked.
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            draw_frame(runtime, renderer, {w, h});
+            SDL_RenderPresent(renderer);
         }
+        const double wait = pacer.after_frame(seconds_now(), visible);
+        if (wait >= 0.001)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
 
     runtime.service<AudioSystem>().close_device();
@@ -144,7 +195,6 @@ int run_windowed(Runtime& runtime, const Options& options) {
     runtime.service<TextureRegistry>().release(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     return 0;
 }
 

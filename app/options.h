@@ -7,16 +7,21 @@
 namespace sk::app {
 
 struct Options {
-    std::string data_dir;   // empty: the per-user preference path
-    int scene = 0;
+    std::string data_dir; // empty: the per-user preference path
+    int scene = 2;        // the arena until the menus have content
     std::uint64_t seed = 1;
     bool seed_given = false;
     bool headless = false;
-    double seconds = 0.0;   // headless: frame time to run; 0 runs until quit
-    std::string screenshot; // PNG of the last frame
+    /// Frame time to run: required headless; in a window, the game quits after it.
+    std::optional<double> seconds;
+    std::string screenshot; // headless: PNG of the last frame
     int width = 1920;
     int height = 1080;
+    bool size_given = false;
     bool fullscreen = false;
+    /// Frames a second at most in a window. Without --fps, vsync paces when the renderer has it.
+    int fps = 60;
+    bool fps_given = false;
     bool print_progress = false;
 };
 

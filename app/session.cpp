@@ -1,9 +1,10 @@
 #include "app/session.h"
 
-#include "app/frontend.h"
-
 #include <cstdio>
+#include <string>
 
+#include "app/display.h"
+#include "app/frontend.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -12,6 +13,27 @@
 #include "game/scenes/scenes.h"
 
 namespace sk::app {
+
+namespace {
+
+int play(const Options& opt, const std::filesystem::path& dir) {
+    RuntimeConfig config;
+    config.seed = opt.seed;
+    config.data_dir = dir;
+    Runtime runtime(config);
+    runtime.service<InputState>();
+    game::register_scenes(runtime);
+    runtime.load_scene(opt.scene);
+    if (opt.headless) {
+        runtime.run_for(opt.seconds.value_or(0.0));
+        if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
+            return 1;
+        return 0;
+    }
+    return run_windowed(runtime, opt);
+}
+
+} // namespace
 
 int run_session(const Options& opt) {
     std::optional<std::filesystem::path> dir = opt.data_dir.empty()
@@ -23,20 +45,16 @@ int run_session(const Options& opt) {
     }
     if (opt.print_progress)
         return game::print_progress(*dir);
-    RuntimeConfig config;
-    config.seed = opt.seed;
-    config.data_dir = *dir;
-    Runtime runtime(config);
-    runtime.service<InputState>();
-    game::register_scenes(runtime);
-    runtime.load_scene(opt.scene);
-    if (opt.headless) {
-        runtime.run_for(opt.seconds);
-        if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
-            return 1;
-        return 0;
+    if (opt.headless)
+        return play(opt, *dir);
+    // The display first: without one, nothing is built and the player reads one line.
+    if (const std::string failed = start_window_video(); !failed.empty()) {
+        std::fprintf(stderr, "%s\n", failed.c_str());
+        return kNoDisplay;
     }
-    return run_windowed(runtime, opt);
+    const int code = play(opt, *dir);
+    stop_window_video();
+    return code;
 }
 
 } // namespace sk::app

@@ -1,0 +1,144 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace sk::app {
+
+namespace {
+
+/// Only digits: no sign, no blanks, no fraction, nothing after. Nothing when above `max`.
+std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t max) {
+    if (text.empty() || text.size() > 20)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > max || value > (max - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+/// A finite decimal number, all of the text.
+std::optional<double> finite_number(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+CommandLine usage_error(const std::string& message) {
+    CommandLine result;
+    result.exit_code = kUsageError;
+    result.err = "sourcekeeper: " + message + "\nRun with --help for more information.\n";
+    return result;
+}
+
+std::string got(const std::string& text) {
+    return ", got '" + text + "'";
+}
+
+} // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& args) {
+    CLI::App cli{"Sourcekeeper: defend the Source from waves of triangles."};
+    cli.name("sourcekeeper");
+    Options opt;
+    bool version = false;
+    std::string scene, seed, seconds, fps, size;
+    cli.add_flag("--version", version, "Print the version and exit");
+    cli.add_option("--data-dir", opt.data_dir,
+                   "Directory of the save file (default: the per-user data directory)");
+    cli.add_option("--scene", scene, "Start in scene N: 0 menu, 1 shop, 2 arena (default 2)")->type_name("N");
+    cli.add_option("--seed", seed, "Seed of the shared random generator, a whole number 0 or more")
+        ->type_name("N");
+    cli.add_flag("--headless", opt.headless,
+                 "No window and no audio device: runs exact 1/60 s frames for --seconds T, which it needs");
+    cli.add_option(
+           "--seconds", seconds,
+           "Frame time to run, 0 to 86400 seconds (needed by --headless; in a window, quits after it)")
+        ->type_name("T");
+    cli.add_option("--screenshot", opt.screenshot, "With --headless: write the last frame as a PNG")
+        ->type_name("FILE");
+    cli.add_option("--size", size, "Screenshot or window size WxH (default 1920x1080)")->type_name("WxH");
+    cli.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
+    cli.add_option("--fps", fps,
+                   "Frames a second at most, 10 to 1000 (default: the display's vsync, else 60)")
+        ->type_name("N");
+    cli.add_flag("--print-progress", opt.print_progress, "Print the progress record and exit");
+
+    CommandLine result;
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them last first
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        const int code = cli.exit(e, out, err);
+        result.out = out.str();
+        result.err = err.str();
+        result.exit_code = code == 0 ? 0 : kUsageError;
+        return result;
+    }
+    if (version) {
+        result.out = std::string("sourcekeeper ") + SK_VERSION + "\n";
+        return result;
+    }
+
+    if (!scene.empty()) {
+        const auto n = whole_number(scene, 2);
+        if (!n)
+            return usage_error("--scene takes a whole number 0, 1 or 2" + got(scene));
+        opt.scene = static_cast<int>(*n);
+    }
+    if (!seed.empty()) {
+        const auto n = whole_number(seed, std::numeric_limits<std::uint64_t>::max());
+        if (!n)
+            return usage_error("--seed takes a whole number from 0 to 2^64-1" + got(seed));
+        opt.seed = *n;
+        opt.seed_given = true;
+    }
+    if (!seconds.empty()) {
+        const auto t = finite_number(seconds);
+        if (!t || *t < 0.0 || *t > kMaxSeconds)
+            return usage_error("--seconds takes a number of seconds from 0 to 86400" + got(seconds));
+        opt.seconds = *t;
+    }
+    if (!fps.empty()) {
+        const auto n = whole_number(fps, kMaxFps);
+        if (!n || *n < static_cast<std::uint64_t>(kMinFps))
+            return usage_error("--fps takes a whole number from 10 to 1000" + got(fps));
+        opt.fps = static_cast<int>(*n);
+        opt.fps_given = true;
+    }
+    if (!size.empty()) {
+        const auto x = size.find('x');
+        const auto w = whole_number(size.substr(0, x), 8192);
+        const auto h = x == std::string::npos ? std::nullopt : whole_number(size.substr(x + 1), 8192);
+        if (!w || !h || *w < 16 || *h < 16)
+            return usage_error("--size takes WxH, each from 16 to 8192" + got(size));
+        opt.width = static_cast<int>(*w);
+        opt.height = static_cast<int>(*h);
+        opt.size_given = true;
+    }
+    if (opt.headless && !opt.seconds && !opt.print_progress)
+        return usage_error("--headless needs --seconds T, the frame time to run");
+    if (!opt.screenshot.empty() && !opt.headless)
+        return usage_error("--screenshot works with --headless");
+    result.options = opt;
+    return result;
+}
+
+} // namespace sk::app

@@ -1,0 +1,118 @@
+// The window loop on SDL's dummy video driver (chosen with SDL_VIDEODRIVER, as the test runner
+// does): what ends it, and when it draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/display.h"
+#include "app/frontend.h"
+#include "engine/core/runtime.h"
+#include "tests/support/temp_dir.h"
+
+namespace sk::app {
+namespace {
+
+SDL_Event key_down(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return e;
+}
+
+SDL_Event window_event(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event of_type(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST(QuitRequest, EscapeBackButtonAndTheWindowsCloseButton) {
+    SDL_Event escape_up = key_down(SDLK_ESCAPE);
+    escape_up.type = SDL_KEYUP;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool quits;
+    } cases[] = {
+        {"Escape", key_down(SDLK_ESCAPE), true},
+        {"a phone's back button", key_down(SDLK_AC_BACK), true},
+        {"the window's close button", window_event(SDL_WINDOWEVENT_CLOSE), true},
+        {"the system's quit", of_type(SDL_QUIT), true},
+        {"Escape let go", escape_up, false},
+        {"Space", key_down(SDLK_SPACE), false},
+        {"Q", key_down(SDLK_q), false},
+        {"the window minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), false},
+        {"the window resized", window_event(SDL_WINDOWEVENT_RESIZED), false},
+        {"a mouse click", of_type(SDL_MOUSEBUTTONDOWN), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_quit_request(c.event), c.quits) << c.what;
+}
+
+TEST(ShowsFrames, NotWhileMinimisedOrHidden) {
+    EXPECT_TRUE(shows_frames(SDL_WINDOW_SHOWN));
+    EXPECT_TRUE(shows_frames(SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN_DESKTOP));
+    EXPECT_FALSE(shows_frames(SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED));
+    EXPECT_FALSE(shows_frames(SDL_WINDOW_HIDDEN));
+    EXPECT_FALSE(shows_frames(SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+/// A runtime with an empty scene, played in a window with `event` waiting in the queue, for at
+/// most `seconds` of frame time.
+struct WindowRun {
+    WindowRun(const SDL_Event* event, double seconds) {
+        EXPECT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "dummy") << "run through CTest";
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        RuntimeConfig config;
+        config.data_dir = dir.path();
+        runtime = std::make_unique<Runtime>(config);
+        runtime->register_scene(0, "Empty", [](Scene&) {});
+        runtime->load_scene(0);
+        if (event) {
+            SDL_Event copy = *event;
+            EXPECT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+        }
+        Options options;
+        options.seconds = seconds;
+        EXPECT_EQ(start_window_video(), "");
+        exit_code = run_windowed(*runtime, options);
+        stop_window_video();
+    }
+    ~WindowRun() {
+        runtime.reset();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+
+    test_support::TempDir dir{"sk-window-loop"};
+    std::unique_ptr<Runtime> runtime;
+    int exit_code = -1;
+};
+
+TEST(WindowLoop, QuitsBeforeItsFirstFrameOnAQuitRequest) {
+    for (const SDL_Event& e :
+         {key_down(SDLK_ESCAPE), key_down(SDLK_AC_BACK), window_event(SDL_WINDOWEVENT_CLOSE)}) {
+        const WindowRun run(&e, 30.0);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.runtime->clock().frame_count(), 0u) << "event type " << e.type << " did not quit";
+    }
+}
+
+TEST(WindowLoop, OtherKeysPlayOnUntilTheSecondsAreOver) {
+    const SDL_Event space = key_down(SDLK_SPACE);
+    const WindowRun run(&space, 0.25);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_GT(run.runtime->clock().frame_count(), 0u);
+    EXPECT_GE(run.runtime->clock().real_time(), 0.25);
+}
+
+} // namespace
+} // namespace sk::app
