@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
