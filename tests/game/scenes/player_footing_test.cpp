@@ -22,6 +22,7 @@
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/scenes.h"
+#include "game/waves/Spawners.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::game {
@@ -77,6 +78,10 @@ class Footing : public ::testing::Test {
         content::register_art(runtime->service<TextureRegistry>());
         register_scenes(*runtime);
         runtime->load_scene(kArenaScene);
+        // No waves: these tests are about the cube and what it stands on, not about enemies.
+        Spawners* waves = scene().find_object_of_type<Spawners>();
+        ASSERT_NE(waves, nullptr);
+        waves->object().set_active(false);
     }
     void TearDown() override { runtime.reset(); }
 
