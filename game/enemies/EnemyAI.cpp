@@ -35,6 +35,9 @@ void EnemyAI::on_created() {
 }
 
 void EnemyAI::on_fixed_update() {
+    // The class-wide player goes with the player's object; without a player there is nowhere to go.
+    if (!player)
+        return;
     raycastGroundCheck();
 
     glm::vec2 v = RB->velocity();
@@ -104,6 +107,8 @@ void EnemyAI::on_collision_enter(const Contact& contact) {
 }
 
 void EnemyAI::Hit(float multiplier) {
+    if (!PlayerScript)
+        return;
     EnemyHealth = EnemyHealth - PlayerScript->PlayerBulletDamage * multiplier;
     Au->Play("HurtSound6");
     if (EnemyHealth > 0.f)

@@ -24,6 +24,8 @@ void EnemyShooting::on_created() {
 }
 
 void EnemyShooting::on_fixed_update() {
+    if (!Player)
+        return;
     const float gun_x = transform().position().x;
     if (AutoAim->TargetedSource) {
         if (std::abs(CubeSource->transform().position().x - gun_x) < 14.f)

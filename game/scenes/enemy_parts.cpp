@@ -116,16 +116,6 @@ void set_drops(EnemyAI& ai, const EnemyDrops& d) {
     ai.Deagle = d.Deagle;
 }
 
-// Enemies pass through one another (a crowd at the Source, not a pile), their bullets pass
-// through enemies anyway, and the hit boxes meet the player's shots only. The player's rounds
-// still meet the bodies, since they blow up on a collision.
-void set_enemy_layers(PhysicsWorld& world) {
-    world.set_layers_collide(kEnemyLayer, kEnemyLayer, false);
-    world.set_layers_collide(kEnemyBulletLayer, kEnemyLayer, false);
-    for (int layer = 0; layer < kLayerCount; ++layer)
-        world.set_layers_collide(kEnemyHitBoxLayer, layer, layer == kBulletLayer);
-}
-
 ui::Text& hud_text(Scene& scene, Object* parent, const std::string& name, std::string line, float font_size,
                    glm::vec4 color, bool bold) {
     Object& o = scene.create(name, parent);
@@ -222,6 +212,13 @@ Object& add_spawn_point(Scene& scene, const char* name, glm::vec2 at) {
 }
 
 } // namespace
+
+void set_enemy_layers(PhysicsWorld& world) {
+    world.set_layers_collide(kEnemyLayer, kEnemyLayer, false);
+    world.set_layers_collide(kEnemyBulletLayer, kEnemyLayer, false);
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        world.set_layers_collide(kEnemyHitBoxLayer, layer, layer == kBulletLayer);
+}
 
 EnemyDrops enemy_drops() {
     EnemyDrops d;

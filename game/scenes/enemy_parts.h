@@ -13,6 +13,7 @@
 
 namespace sk {
 class Object;
+class PhysicsWorld;
 class Scene;
 } // namespace sk
 
@@ -105,6 +106,11 @@ struct EnemyDrops {
 };
 /// The game's pickups for the twelve fields (the weapon's pickup templates).
 EnemyDrops enemy_drops();
+
+/// Enemies pass through one another (a crowd at the Source, not a pile), their bullets pass
+/// through enemies anyway, and the hit boxes meet the player's shots only (the player's rounds still
+/// meet the bodies, since they blow up on a collision).
+void set_enemy_layers(PhysicsWorld& world);
 
 /// The bullet of a kind's gun.
 Template enemy_bullet(const EnemyDef& def);
