@@ -17,6 +17,7 @@
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
+#include "game/scenes/weapon_parts.h"
 #include "game/ui/CameraShake.h"
 
 namespace sk::game {
@@ -80,6 +81,7 @@ void build_arena(Scene& scene) {
     add_source(scene);
     Object& player = build_player(scene, record);
     vcam.set_follow(&player);
+    add_weapon(scene, player);
 
     // The dash control counts taps, so every press of it (or of a dash key) is one tap.
     auto* move = player.get<PlayerMovemnt>();

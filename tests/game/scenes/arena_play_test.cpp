@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -103,7 +104,15 @@ TEST_F(PlayedArena, FrameShowsThePlayerAndTheSourceWhereTheCameraPutsThem) {
         Object* object;
     };
     for (Piece piece : {Piece{"player", &player()}, Piece{"Source", &source}}) {
-        Sprite& sprite = *piece.object->get_in_children<Sprite>();
+        // Its pictures, its children's included (the player holds the gun in front of it).
+        std::vector<Sprite*> sprites;
+        for (std::vector<Object*> open{piece.object}; !open.empty();) {
+            Object* o = open.back();
+            open.pop_back();
+            for (Sprite* s : o->get_all<Sprite>())
+                sprites.push_back(s);
+            open.insert(open.end(), o->transform().children().begin(), o->transform().children().end());
+        }
         glm::vec2 at = camera.world_to_screen(glm::vec2(piece.object->transform().position()), viewport);
         glm::vec2 beside = camera.world_to_screen(
             glm::vec2(piece.object->transform().position()) + glm::vec2(0.f, 4.f), viewport);
@@ -112,9 +121,11 @@ TEST_F(PlayedArena, FrameShowsThePlayerAndTheSourceWhereTheCameraPutsThem) {
         SurfacePtr with = draw();
         EXPECT_EQ(with->w, kWidth);
         EXPECT_EQ(with->h, kHeight);
-        sprite.set_enabled(false);
+        for (Sprite* s : sprites)
+            s->set_enabled(false);
         SurfacePtr without = draw();
-        sprite.set_enabled(true);
+        for (Sprite* s : sprites)
+            s->set_enabled(true);
         EXPECT_GT(difference(pixel(with.get(), at), pixel(without.get(), at)), 60)
             << piece.what << " drawn there";
         EXPECT_EQ(difference(pixel(with.get(), beside), pixel(without.get(), beside)), 0)

@@ -15,7 +15,7 @@ using testing::WeaponScene;
 
 constexpr float kDeg = 57.29578f;
 
-class Aiming : public WeaponScene {
+class GunAiming : public WeaponScene {
   protected:
     glm::vec3 parent() { return player().transform().position(); }
     glm::vec3 scale() { return gun_object().transform().local_scale(); }
@@ -29,7 +29,7 @@ class Aiming : public WeaponScene {
     static float wrap(float a) { return std::remainder(a, 360.f); }
 };
 
-TEST_F(Aiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
+TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {8.f, 4.f, 0.f}); };
     start();
@@ -50,7 +50,7 @@ TEST_F(Aiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
     }
 }
 
-TEST_F(Aiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
+TEST_F(GunAiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-5.f, 5.f, 0.f}); };
     start();
@@ -85,7 +85,7 @@ TEST_F(Aiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
     EXPECT_FLOAT_EQ(angle(), level);
 }
 
-TEST_F(Aiming, NoEnemyAndTheStickAtRestChangeNothing) {
+TEST_F(GunAiming, NoEnemyAndTheStickAtRestChangeNothing) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-6.f, 3.f, 0.f}); };
     start();
@@ -102,7 +102,7 @@ TEST_F(Aiming, NoEnemyAndTheStickAtRestChangeNothing) {
     EXPECT_TRUE(gun().isItOnLeft);
 }
 
-TEST_F(Aiming, AnEnemyStraightAboveLeavesFacingAndAngleAlone) {
+TEST_F(GunAiming, AnEnemyStraightAboveLeavesFacingAndAngleAlone) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-6.f, 3.f, 0.f}); };
     start();
@@ -117,7 +117,7 @@ TEST_F(Aiming, AnEnemyStraightAboveLeavesFacingAndAngleAlone) {
     EXPECT_FLOAT_EQ(angle(), a0);
 }
 
-TEST_F(Aiming, TiesGoToTheEnemyListedFirst) {
+TEST_F(GunAiming, TiesGoToTheEnemyListedFirst) {
     for (bool left_first : {true, false}) {
         SCOPED_TRACE(left_first ? "left one made first" : "right one made first");
         Object* first = nullptr;
@@ -132,7 +132,7 @@ TEST_F(Aiming, TiesGoToTheEnemyListedFirst) {
     }
 }
 
-TEST_F(Aiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
+TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
     Object* deep = nullptr;
     Object* far = nullptr;
     extra = [&](Scene& s) {
@@ -152,7 +152,7 @@ TEST_F(Aiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
     (void)deep;
 }
 
-TEST_F(Aiming, ANewGunsSizeShowsAtTheNextAimingStepThatWritesTheScale) {
+TEST_F(GunAiming, ANewGunsSizeShowsAtTheNextAimingStepThatWritesTheScale) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {40.f, 3.f, 0.f}); };
     start();
@@ -166,7 +166,7 @@ TEST_F(Aiming, ANewGunsSizeShowsAtTheNextAimingStepThatWritesTheScale) {
     EXPECT_EQ(scale(), glm::vec3(0.6f, 0.6f, 1.f));
 }
 
-TEST_F(Aiming, TheCrosshairHidesThePointerFollowsItAndOpensWhilePressed) {
+TEST_F(GunAiming, TheCrosshairHidesThePointerFollowsItAndOpensWhilePressed) {
     extra = [](Scene& s) { add_main_camera(s, 10.5f, {3.f, 4.f}); };
     start();
     EXPECT_FALSE(runtime->service<Screen>().cursor_visible());

@@ -50,7 +50,7 @@ constexpr Row kRows[] = {
     {"Deagle", 0.75f, 1, 3.f, 80.f, 75.f, false, "Deagle", 0.6f, {1.83f, 0.52f}, "SniperShot"},
 };
 
-class Catalogue : public WeaponScene {
+class GunCatalogue : public WeaponScene {
   protected:
     // Holds the fire control for one frame and returns what that volley made.
     std::vector<Projectile*> one_volley() {
@@ -98,7 +98,7 @@ class Catalogue : public WeaponScene {
     }
 };
 
-TEST_F(Catalogue, EveryGunTakesItsRowWithTheDamageUpgrade) {
+TEST_F(GunCatalogue, EveryGunTakesItsRowWithTheDamageUpgrade) {
     start();
     record().DamageMultiplier = 1.2f;
     // Backwards, so every row overwrites a different gun than the catalogue order would.
@@ -128,7 +128,7 @@ TEST_F(Catalogue, EveryGunTakesItsRowWithTheDamageUpgrade) {
     EXPECT_FLOAT_EQ(move().PlayerBulletDamage, 96.f);
 }
 
-TEST_F(Catalogue, TheRunStartsWithTheScenesGunAndTheDataModelsDefaults) {
+TEST_F(GunCatalogue, TheRunStartsWithTheScenesGunAndTheDataModelsDefaults) {
     start();
     EXPECT_FLOAT_EQ(shooting().fire_rate(), 0.25f);
     EXPECT_EQ(shooting().number_of_bullets(), 1);
@@ -144,7 +144,7 @@ TEST_F(Catalogue, TheRunStartsWithTheScenesGunAndTheDataModelsDefaults) {
     EXPECT_TRUE(volley[0]->object().compare_tag("Bullet"));
 }
 
-TEST_F(Catalogue, HealAddsSeventyWithoutCapAndKeepsTheGun) {
+TEST_F(GunCatalogue, HealAddsSeventyWithoutCapAndKeepsTheGun) {
     start();
     shooting().ChangeGun("GatlingGun");
     move().Health = 280.f;
@@ -156,7 +156,7 @@ TEST_F(Catalogue, HealAddsSeventyWithoutCapAndKeepsTheGun) {
     expect_same(weapon(), before, "Heal");
 }
 
-TEST_F(Catalogue, IdentifiersOutsideTheCatalogueChangeNothing) {
+TEST_F(GunCatalogue, IdentifiersOutsideTheCatalogueChangeNothing) {
     start();
     shooting().ChangeGun("PumpShotgun");
     const Weapon before = weapon();
@@ -167,7 +167,7 @@ TEST_F(Catalogue, IdentifiersOutsideTheCatalogueChangeNothing) {
     }
 }
 
-TEST_F(Catalogue, UnlockFlagsOfTheRecordBelongToEightGuns) {
+TEST_F(GunCatalogue, UnlockFlagsOfTheRecordBelongToEightGuns) {
     struct Unlock {
         const char* id;
         bool HighScore::*flag;
@@ -186,7 +186,7 @@ TEST_F(Catalogue, UnlockFlagsOfTheRecordBelongToEightGuns) {
     EXPECT_EQ(std::size(kRows), kGuns.size());
 }
 
-TEST_F(Catalogue, ChangeSoundPicksTheClipOfAKeyAndKeepsItForOthers) {
+TEST_F(GunCatalogue, ChangeSoundPicksTheClipOfAKeyAndKeepsItForOthers) {
     start();
     PlayerAudio& audio = player_audio();
     struct Key {

@@ -18,7 +18,7 @@ using testing::WeaponScene;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class Firing : public WeaponScene {
+class GunFiring : public WeaponScene {
   protected:
     /// Game times of the volleys fired while the control is held for `seconds` of 1/60 s frames.
     std::vector<double> hold_fire(double seconds) {
@@ -37,7 +37,7 @@ class Firing : public WeaponScene {
     Animator& recoil() { return *gun_object().get<Animator>(); }
 };
 
-TEST_F(Firing, HeldForNineTenthsOfASecondTheArFiresFourVolleysAQuarterApart) {
+TEST_F(GunFiring, HeldForNineTenthsOfASecondTheArFiresFourVolleysAQuarterApart) {
     start();
     shooting().ChangeGun("Ar");
     std::vector<double> at = hold_fire(0.9);
@@ -55,7 +55,7 @@ TEST_F(Firing, HeldForNineTenthsOfASecondTheArFiresFourVolleysAQuarterApart) {
     EXPECT_EQ(projectiles().size(), n);
 }
 
-TEST_F(Firing, TheBazookasIntervalOutlastsAChangeToTheUzi) {
+TEST_F(GunFiring, TheBazookasIntervalOutlastsAChangeToTheUzi) {
     start();
     shooting().ChangeGun("Bazooka");
     input().set_axis("Vertical", 1.f);
@@ -71,7 +71,7 @@ TEST_F(Firing, TheBazookasIntervalOutlastsAChangeToTheUzi) {
     EXPECT_GE(at[1] - at[0], 0.05 - 1e-9);
 }
 
-TEST_F(Firing, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
+TEST_F(GunFiring, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
     start();
     shooting().ChangeGun("pump");
     AudioSource& shot = *player_audio().Au;
@@ -94,7 +94,7 @@ TEST_F(Firing, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
     }
 }
 
-TEST_F(Firing, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
+TEST_F(GunFiring, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {10.f, 0.5f, 0.f}); };
     start();
@@ -144,7 +144,7 @@ TEST_F(Firing, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
     }
 }
 
-TEST_F(Firing, AtTimeScaleZeroAHeldControlFiresOnceMoreAndTheShotsWait) {
+TEST_F(GunFiring, AtTimeScaleZeroAHeldControlFiresOnceMoreAndTheShotsWait) {
     start();
     settle();
     const glm::vec2 muzzle(shooting().transform().position());

@@ -10,14 +10,14 @@ namespace {
 
 using testing::WeaponScene;
 
-class Pickups : public WeaponScene {
+class GunPickups : public WeaponScene {
   protected:
     Object& drop(std::string_view gun, glm::vec2 at) { return scene().instantiate(gun_pickup(gun), at); }
     bool exists(std::uint64_t id) { return scene().find_by_id(id) != nullptr; }
     std::string gun_picture() { return gun_object().get<Sprite>()->texture(); }
 };
 
-TEST_F(Pickups, StandingOnOneTakesItOnlyWhileTheControlIsHeld) {
+TEST_F(GunPickups, StandingOnOneTakesItOnlyWhileTheControlIsHeld) {
     start();
     settle();
     const std::uint64_t id = drop("Bazooka", glm::vec2(player().transform().position())).id();
@@ -33,7 +33,7 @@ TEST_F(Pickups, StandingOnOneTakesItOnlyWhileTheControlIsHeld) {
     EXPECT_TRUE(named_sound("PickUpSound").is_playing());
 }
 
-TEST_F(Pickups, WalkingOntoOneWithTheControlHeldTakesItAtTheFirstStepOfTheOverlap) {
+TEST_F(GunPickups, WalkingOntoOneWithTheControlHeldTakesItAtTheFirstStepOfTheOverlap) {
     start();
     settle();
     Object& pickup = drop("Uzi", {5.f, 3.f});
@@ -56,7 +56,7 @@ TEST_F(Pickups, WalkingOntoOneWithTheControlHeldTakesItAtTheFirstStepOfTheOverla
     EXPECT_EQ(gun_picture(), "Uzi");
 }
 
-TEST_F(Pickups, AHealPickupHealsSeventyAndKeepsTheGun) {
+TEST_F(GunPickups, AHealPickupHealsSeventyAndKeepsTheGun) {
     start();
     settle();
     shooting().ChangeGun("Deagle");
@@ -69,7 +69,7 @@ TEST_F(Pickups, AHealPickupHealsSeventyAndKeepsTheGun) {
     EXPECT_FLOAT_EQ(shooting().fire_rate(), 0.75f);
 }
 
-TEST_F(Pickups, NothingButThePlayerCanTakeOne) {
+TEST_F(GunPickups, NothingButThePlayerCanTakeOne) {
     Object* enemy = nullptr;
     extra = [&](Scene& s) {
         // A walking body on the enemies' layer, standing where the pickup will fall.
@@ -91,7 +91,7 @@ TEST_F(Pickups, NothingButThePlayerCanTakeOne) {
     EXPECT_FALSE(named_sound("PickUpSound").is_playing());
 }
 
-TEST_F(Pickups, ADroppedPickupGoesAfterThreeMinutesAndOtherTagsStay) {
+TEST_F(GunPickups, ADroppedPickupGoesAfterThreeMinutesAndOtherTagsStay) {
     start();
     const Template untagged{"Pickup", [](Object& o) {
                                 gun_pickup("pump").build(o);
@@ -107,7 +107,7 @@ TEST_F(Pickups, ADroppedPickupGoesAfterThreeMinutesAndOtherTagsStay) {
     EXPECT_TRUE(exists(placed));
 }
 
-TEST_F(Pickups, TheControlsValueIsKeptWhileOverlappingAndClearedWhenTheOverlapEnds) {
+TEST_F(GunPickups, TheControlsValueIsKeptWhileOverlappingAndClearedWhenTheOverlapEnds) {
     start();
     settle();
     Object& pickup = drop("pump", glm::vec2(player().transform().position()));

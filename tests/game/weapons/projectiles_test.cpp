@@ -26,7 +26,7 @@ class BulletCounter final : public Component {
     }
 };
 
-class Projectiles : public WeaponScene {
+class PlayerShots : public WeaponScene {
   protected:
     /// A bullet from the template, flying at `velocity` from `at`.
     Object& bullet_at(glm::vec2 at, glm::vec2 velocity) {
@@ -40,7 +40,7 @@ class Projectiles : public WeaponScene {
     std::size_t effects() { return scene().find_objects_of_type<ParticleExplosion>().size(); }
 };
 
-TEST_F(Projectiles, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
+TEST_F(PlayerShots, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
     struct Case {
         const char* tag;
         bool trigger;
@@ -70,7 +70,7 @@ TEST_F(Projectiles, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
     }
 }
 
-TEST_F(Projectiles, ABulletThatTouchesNothingGoesAfterThirtySeconds) {
+TEST_F(PlayerShots, ABulletThatTouchesNothingGoesAfterThirtySeconds) {
     start();
     Object& b = bullet_at({0.f, 40.f}, {0.f, 1.f});
     const std::uint64_t id = b.id();
@@ -83,7 +83,7 @@ TEST_F(Projectiles, ABulletThatTouchesNothingGoesAfterThirtySeconds) {
     EXPECT_FALSE(exists(id));
 }
 
-TEST_F(Projectiles, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
+TEST_F(PlayerShots, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
     Object* box = nullptr;
     extra = [&](Scene& s) {
         box = &add_target(s, "Enemy", {8.f, 0.5f, 0.f}, {0.1f, 3.f}, kEnemyLayer);
@@ -114,7 +114,7 @@ TEST_F(Projectiles, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
     }
 }
 
-class Blasts : public Projectiles {
+class PlayerBlasts : public PlayerShots {
   protected:
     /// A floating dynamic body with a box, without gravity so that only pushes move it.
     static Object& body_at(Scene& s, const std::string& name, glm::vec2 at, float mass = 2.f) {
@@ -137,7 +137,7 @@ class Blasts : public Projectiles {
     }
 };
 
-TEST_F(Blasts, PushesEveryBodyInReachAwayAndHitsEnemiesStillAlive) {
+TEST_F(PlayerBlasts, PushesEveryBodyInReachAwayAndHitsEnemiesStillAlive) {
     Object *right = nullptr, *left = nullptr, *level = nullptr, *beyond = nullptr;
     EnemyAI *alive = nullptr, *dead = nullptr;
     const glm::vec2 c{-20.f, 10.f};
@@ -184,7 +184,7 @@ TEST_F(Blasts, PushesEveryBodyInReachAwayAndHitsEnemiesStillAlive) {
     EXPECT_EQ(effects(), 1u);
 }
 
-TEST_F(Blasts, ARoundLandingBesideThePlayerTakesFiftyAndPushesThemAway) {
+TEST_F(PlayerBlasts, ARoundLandingBesideThePlayerTakesFiftyAndPushesThemAway) {
     start();
     settle();
     const glm::vec2 p(player().transform().position());
@@ -205,7 +205,7 @@ TEST_F(Blasts, ARoundLandingBesideThePlayerTakesFiftyAndPushesThemAway) {
     EXPECT_EQ(effects(), 1u);
 }
 
-TEST_F(Blasts, OneBlastEvenWhenAFrameRunsTwoStepsOfContact) {
+TEST_F(PlayerBlasts, OneBlastEvenWhenAFrameRunsTwoStepsOfContact) {
     start();
     settle();
     const glm::vec2 p(player().transform().position());
@@ -221,7 +221,7 @@ TEST_F(Blasts, OneBlastEvenWhenAFrameRunsTwoStepsOfContact) {
     EXPECT_EQ(effects(), 1u);
 }
 
-TEST_F(Blasts, WithSoundOffABlastIsSilentButStillShakes) {
+TEST_F(PlayerBlasts, WithSoundOffABlastIsSilentButStillShakes) {
     for (bool sound : {false, true}) {
         SCOPED_TRACE(sound ? "sound on" : "sound off");
         start();
@@ -236,7 +236,7 @@ TEST_F(Blasts, WithSoundOffABlastIsSilentButStillShakes) {
     }
 }
 
-TEST_F(Blasts, APlayerAtZeroHealthIsNoLongerHurtByBlasts) {
+TEST_F(PlayerBlasts, APlayerAtZeroHealthIsNoLongerHurtByBlasts) {
     start();
     settle();
     move().Health = 0.f;
@@ -249,7 +249,7 @@ TEST_F(Blasts, APlayerAtZeroHealthIsNoLongerHurtByBlasts) {
     EXPECT_FALSE(move().run_ended());
 }
 
-TEST_F(Blasts, ARoundThatMeetsNothingGoesAfterTenSecondsAndEffectsAfterFive) {
+TEST_F(PlayerBlasts, ARoundThatMeetsNothingGoesAfterTenSecondsAndEffectsAfterFive) {
     start();
     Object& round = round_at({0.f, 60.f});
     round.get<Projectile>()->set_gravity_scale(0.f);
