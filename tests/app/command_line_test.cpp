@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 #include "app/command_line.h"
 #include "tests/app/run_program.h"
@@ -16,6 +17,11 @@ struct Rejected {
     std::vector<std::string> args;
     std::string message; // the first line of standard error, after the program's name
 };
+
+void PrintTo(const Rejected& c, std::ostream* os) {
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
 
 class RejectedCommandLine : public ::testing::TestWithParam<Rejected> {};
 
