@@ -21,6 +21,8 @@
 #include "game/content/layers.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/enemy_parts.h"
+#include "game/scenes/hud_parts.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/weapon_parts.h"
@@ -43,6 +45,9 @@ class WeaponScene : public ::testing::Test {
     std::function<void(Scene&)> extra;
     /// Where the player stands (on the floor, whose top is y = 0).
     glm::vec2 player_at{0.f, 0.5f};
+    /// Also the enemies' layers, the Source (far away, a static body) and the HUD with its score
+    /// counter, which the game's enemies need.
+    bool with_enemies = false;
 
     void TearDown() override { runtime.reset(); }
 
@@ -64,6 +69,13 @@ class WeaponScene : public ::testing::Test {
             Object& player = build_player(s, record);
             player.transform().set_position(player_at);
             add_weapon(s, player);
+            if (with_enemies) {
+                set_enemy_layers(s.service<PhysicsWorld>());
+                Object& source =
+                    add_target(s, "Rodar Source", {200.f, 1.6f, 0.f}, {2.4f, 3.2f}, kSourceLayer);
+                source.add<Rigidbody>(RigidbodyDef{.type = BodyType::Static});
+                add_hud(s, record, *player.get<PlayerMovemnt>());
+            }
             if (extra)
                 extra(s);
         });
