@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/object.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/PlayerMovemnt.h"
