@@ -20,6 +20,8 @@ class EventSinks final : public RuntimeService {
 public:
     /// The sink must outlive the service or be removed first.
     void add(EventSink* sink) { sinks_.push_back(sink); }
+    /// Before every sink added so far (something drawn over everything takes its presses first).
+    void add_first(EventSink* sink) { sinks_.insert(sinks_.begin(), sink); }
     void remove(EventSink* sink) { std::erase(sinks_, sink); }
     void dispatch(const SDL_Event& event) {
         for (EventSink* s : sinks_)

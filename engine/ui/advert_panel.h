@@ -1,0 +1,44 @@
+#pragma once
+// The local advertising service's advert on screen: a panel over the whole canvas, above every
+// other pass, with its countdown and its button (skip, once offered, or close). While an advert
+// shows, the panel takes every press, so nothing under it is tapped; the button answers a tap, a
+// click, Space or Return. Releases and moves of pointers it did not take go on to the widgets and
+// devices, so nothing held from before stays held.
+#include <optional>
+
+#include "engine/core/service.h"
+#include "engine/platform/event_sink.h"
+#include "engine/platform/local_ad_service.h"
+#include "engine/ui/widget.h"
+
+namespace sk {
+class Runtime;
+}
+
+namespace sk::ui {
+
+/// Drawn after the on-screen controls (200).
+inline constexpr int kAdvertPassOrder = 300;
+
+/// Where the advert's button sits on the canvas: close at the top right, skip at the bottom right.
+CanvasRect advert_button_rect(AdKind kind);
+
+/// The runtime's local advertising service, or null when another service (or none) is in place.
+LocalAdService* find_local_ads(const Runtime& runtime);
+
+class AdvertPanelInput final : public RuntimeService, public EventSink {
+  public:
+    explicit AdvertPanelInput(Runtime& runtime) : runtime_(&runtime) {}
+    bool handle(const SDL_Event& event) override;
+
+  private:
+    Runtime* runtime_;
+    std::optional<long long> held_; // the pointer that went down on the button
+};
+
+/// Puts the panel's pass and its input in place (the input before every other event sink);
+/// calling it again changes nothing. Draws and takes input only while the runtime's advertising
+/// service is a LocalAdService with an advert showing.
+void install_advert_panel(Runtime& runtime);
+
+} // namespace sk::ui
