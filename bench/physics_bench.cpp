@@ -1,10 +1,18 @@
-// 500 falling boxes on a floor for 600 physics steps: through our scene, components and contact
-// dispatch, and with bare Box2D. Prints the ratio of the two (ours over bare).
+// The physics layer against bare Box2D, on the same bodies:
+//  - 500 falling boxes on a floor for 600 physics steps, through our scene, components and contact
+//    dispatch; counter allocs_per_frame counts operator new calls in the settled second half.
+//  - tearing down a scene of 1,600 boxes resting in a pile (its Box2D world included).
+// Prints the ratios, ours over bare Box2D, of the fastest repetitions (the machine is shared).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/contact.h"
@@ -15,88 +23,187 @@
 #include "engine/physics/rigidbody.h"
 
 namespace {
+std::size_t g_allocations = 0;
+}
 
-constexpr int kColumns = 25;
-constexpr int kRows = 20;
-constexpr int kSteps = 600;
+// Every allocation through operator new is counted (Box2D's own allocator is not involved).
+// GCC mistakes the replaced pair, inlined, for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
 constexpr float kStep = 0.02f;
+// The same damping as a default RigidbodyDef, so that both simulations are the same.
+constexpr float kAngularDamping = 0.05f;
 
-b2Vec2 start_of(int i) { return {(i % kColumns) * 1.1f - kColumns * 0.55f, 1.f + (i / kColumns) * 1.1f}; }
+b2Vec2 start_of(int i, int columns) {
+    return {(i % columns) * 1.1f - columns * 0.55f, 1.f + (i / columns) * 1.1f};
+}
 
 // What a game component typically does each step and on contact.
 class Crate final : public sk::Component {
-public:
+  public:
     int steps = 0;
     int contacts = 0;
     void on_fixed_update() override { ++steps; }
     void on_collision_enter(const sk::Contact&) override { ++contacts; }
 };
 
+std::unique_ptr<sk::Runtime> crate_scene(int count, int columns) {
+    auto runtime = std::make_unique<sk::Runtime>();
+    runtime->register_scene(0, "bench", [count, columns](sk::Scene& s) {
+        sk::Object& ground = s.create("ground");
+        ground.transform().set_position(glm::vec2(0.f, -0.5f));
+        ground.add<sk::BoxCollider>(glm::vec2(columns * 4.f, 1.f));
+        for (int i = 0; i < count; ++i) {
+            sk::Object& o = s.create("crate");
+            b2Vec2 p = start_of(i, columns);
+            o.transform().set_position(glm::vec2(p.x, p.y));
+            o.add<sk::Rigidbody>();
+            o.add<sk::BoxCollider>(glm::vec2(1.f, 1.f));
+            o.add<Crate>();
+        }
+    });
+    runtime->load_scene(0);
+    runtime->frame(0.0); // start the components
+    return runtime;
+}
+
+std::unique_ptr<b2World> crate_world(int count, int columns) {
+    auto world = std::make_unique<b2World>(b2Vec2(0.f, -9.81f));
+    b2BodyDef gd;
+    gd.position.Set(0.f, -0.5f);
+    b2PolygonShape gs;
+    gs.SetAsBox(columns * 2.f, 0.5f);
+    b2FixtureDef gfd;
+    gfd.shape = &gs;
+    gfd.friction = 0.4f;
+    world->CreateBody(&gd)->CreateFixture(&gfd);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < count; ++i) {
+        b2BodyDef d;
+        d.type = b2_dynamicBody;
+        d.position = start_of(i, columns);
+        d.angularDamping = kAngularDamping;
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.density = 1.f;
+        fd.friction = 0.4f;
+        world->CreateBody(&d)->CreateFixture(&fd);
+    }
+    return world;
+}
+
+constexpr int kBoxes = 500, kBoxColumns = 25, kSteps = 600;
+
 void ours(benchmark::State& state) {
+    double allocs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        sk::Runtime runtime;
-        runtime.register_scene(0, "bench", [](sk::Scene& s) {
-            sk::Object& ground = s.create("ground");
-            ground.transform().set_position(glm::vec2(0.f, -0.5f));
-            ground.add<sk::BoxCollider>(glm::vec2(80.f, 1.f));
-            for (int i = 0; i < kColumns * kRows; ++i) {
-                sk::Object& o = s.create("crate");
-                b2Vec2 p = start_of(i);
-                o.transform().set_position(glm::vec2(p.x, p.y));
-                o.add<sk::Rigidbody>();
-                o.add<sk::BoxCollider>(glm::vec2(1.f, 1.f));
-                o.add<Crate>();
-            }
-        });
-        runtime.load_scene(0);
-        runtime.frame(0.0); // start the components
+        auto runtime = crate_scene(kBoxes, kBoxColumns);
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i)
-            runtime.frame(kStep);
-        benchmark::DoNotOptimize(runtime.scene()->object_count());
+        for (int i = 0; i < kSteps; ++i) {
+            if (i == kSteps / 2)
+                allocs = static_cast<double>(g_allocations);
+            runtime->frame(kStep);
+        }
+        allocs = (static_cast<double>(g_allocations) - allocs) / (kSteps / 2);
+        benchmark::DoNotOptimize(runtime->scene()->object_count());
+        state.PauseTiming();
+        runtime.reset();
+        state.ResumeTiming();
     }
+    state.counters["allocs_per_frame"] = allocs;
 }
 
 void bare(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        b2World world(b2Vec2(0.f, -9.81f));
-        b2BodyDef gd;
-        gd.position.Set(0.f, -0.5f);
-        b2PolygonShape gs;
-        gs.SetAsBox(40.f, 0.5f);
-        world.CreateBody(&gd)->CreateFixture(&gs, 1.f);
-        b2PolygonShape box;
-        box.SetAsBox(0.5f, 0.5f);
-        for (int i = 0; i < kColumns * kRows; ++i) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.position = start_of(i);
-            b2FixtureDef fd;
-            fd.shape = &box;
-            fd.density = 1.f;
-            fd.friction = 0.4f;
-            world.CreateBody(&d)->CreateFixture(&fd);
-        }
+        auto world = crate_world(kBoxes, kBoxColumns);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i)
-            world.Step(kStep, 8, 3);
-        benchmark::DoNotOptimize(world.GetContactCount());
+            world->Step(kStep, 8, 3);
+        benchmark::DoNotOptimize(world->GetContactCount());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Teardown: a pile of 1,600 boxes that has had a second to make its contacts.
+constexpr int kPile = 1600, kPileColumns = 40, kSettleSteps = 50;
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void ours_teardown(benchmark::State& state) {
+    for (auto _ : state) {
+        auto runtime = crate_scene(kPile, kPileColumns);
+        for (int i = 0; i < kSettleSteps; ++i)
+            runtime->frame(kStep);
+        auto t0 = std::chrono::steady_clock::now();
+        runtime.reset();
+        state.SetIterationTime(seconds_since(t0));
+    }
+}
+
+void bare_teardown(benchmark::State& state) {
+    for (auto _ : state) {
+        auto world = crate_world(kPile, kPileColumns);
+        for (int i = 0; i < kSettleSteps; ++i)
+            world->Step(kStep, 8, 3);
+        auto t0 = std::chrono::steady_clock::now();
+        world.reset();
+        state.SetIterationTime(seconds_since(t0));
     }
 }
 
 BENCHMARK(ours)->Name("scene_500_bodies_600_steps")->Unit(benchmark::kMillisecond);
 BENCHMARK(bare)->Name("bare_box2d_500_bodies_600_steps")->Unit(benchmark::kMillisecond);
+// Each teardown needs a pile built and settled first: a few iterations each.
+BENCHMARK(ours_teardown)
+    ->Name("scene_teardown_1600_bodies")
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bare_teardown)
+    ->Name("bare_box2d_teardown_1600_bodies")
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
+  public:
+    std::map<std::string, double> fastest;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                auto [it, fresh] = fastest.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+                if (!fresh)
+                    it->second = std::min(it->second, r.GetAdjustedRealTime());
+            }
         ConsoleReporter::ReportRuns(runs);
+    }
+    void ratio(const char* label, const std::string& a, const std::string& b) const {
+        auto x = fastest.find(a), y = fastest.find(b);
+        if (x != fastest.end() && y != fastest.end() && y->second > 0.0)
+            std::printf("%s (scene over bare Box2D, fastest runs): %.3f\n", label, x->second / y->second);
     }
 };
 
@@ -106,10 +213,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto a = reporter.times.find("scene_500_bodies_600_steps");
-    auto b = reporter.times.find("bare_box2d_500_bodies_600_steps");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0.0)
-        std::printf("ratio (scene over bare Box2D): %.3f\n", a->second / b->second);
+    reporter.ratio("ratio", "scene_500_bodies_600_steps", "bare_box2d_500_bodies_600_steps");
+    reporter.ratio("teardown ratio", "scene_teardown_1600_bodies", "bare_box2d_teardown_1600_bodies");
     benchmark::Shutdown();
     return 0;
 }

@@ -75,6 +75,11 @@ public:
     }
     /// Enabled, on an object that is active with all its parents, and not marked for removal.
     bool live() const;
+    /// on_started has run (contacts and projectiles wait for it).
+    bool started() const { return started_; }
+    /// The class has its own on_trigger_stay (trigger) or on_collision_stay: the physics layer
+    /// makes stay calls only to those.
+    bool has_stay_hook(bool trigger) const { return trigger ? has_trigger_stay_ : has_collision_stay_; }
 
     /// Calls fn once after `delay` game seconds, unless cancelled by name first.
     void invoke(std::string name, float delay, std::function<void()> fn);
@@ -116,6 +121,8 @@ private:
     Object* object_ = nullptr;
     bool has_update_ = false;
     bool has_fixed_update_ = false;
+    bool has_trigger_stay_ = true;
+    bool has_collision_stay_ = true;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -53,6 +53,10 @@ public:
         // The runtime calls the per-frame and per-step hooks only of components that have them.
         ref.has_update_ = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
         ref.has_fixed_update_ = !std::is_same_v<decltype(&T::on_fixed_update), void (Component::*)()>;
+        ref.has_trigger_stay_ =
+            !std::is_same_v<decltype(&T::on_trigger_stay), void (Component::*)(const Contact&)>;
+        ref.has_collision_stay_ =
+            !std::is_same_v<decltype(&T::on_collision_stay), void (Component::*)(const Contact&)>;
         attach(std::move(owned));
         return ref;
     }

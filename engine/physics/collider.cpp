@@ -35,6 +35,11 @@ Collider::Collider(const ColliderDef& d)
       offset(d.offset), id_(next_collider_id++) {}
 
 Collider::~Collider() {
+    // While the scene unloads the Box2D world goes whole after the objects: nothing to take out.
+    if (world_ && world_->is_unloading()) {
+        fixture_ = nullptr;
+        own_body_ = nullptr;
+    }
     destroy_fixture();
     if (own_body_) {
         world_->box2d().DestroyBody(own_body_);
@@ -90,10 +95,7 @@ void Collider::create_fixture() {
     def.friction = friction;
     def.restitution = bounciness;
     def.density = density;
-    def.filter.categoryBits = static_cast<uint16_t>(layer_bit(object().layer()) & 0xFFFFu);
-    def.filter.maskBits = static_cast<uint16_t>(world_->collision_mask(object().layer()) & 0xFFFFu);
-    if (def.filter.categoryBits == 0) // Box2D filters hold 16 layers
-        def.filter.categoryBits = 0x8000u;
+    def.filter = world_->filter_of(object().layer());
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = b->CreateFixture(&def);
     if (rigidbody_)

@@ -2,38 +2,82 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
-#include <cmath>
+#include <cassert>
+#include <string>
 
-#include "engine/core/contact.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/projectile.h"
 #include "engine/physics/rigidbody.h"
 
 namespace sk {
 
 namespace {
 
-Collider* collider_of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-Rigidbody* rigidbody_of(b2Body* b) { return reinterpret_cast<Rigidbody*>(b->GetUserData().pointer); }
-glm::vec2 to_glm(const b2Vec2& v) { return {v.x, v.y}; }
-
-bool layer_in(const b2Fixture* f, LayerMask mask) { return (f->GetFilterData().categoryBits & mask) != 0; }
+Collider* collider_of(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+Rigidbody* rigidbody_of(b2Body* b) {
+    return reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
+}
+glm::vec2 to_glm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))), listener_(*this),
+      projectiles_(*this) {
     std::fill(std::begin(matrix_), std::end(matrix_), kAllLayers);
+    world_->SetContactListener(&listener_);
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    // Bodies left in the world go with it; it must not call back into records that are gone.
+    unloading_ = true;
+    world_->SetContactListener(nullptr);
+}
 
-void PhysicsWorld::set_gravity(glm::vec2 g) { world_->SetGravity({g.x, g.y}); }
-glm::vec2 PhysicsWorld::gravity() const { return to_glm(world_->GetGravity()); }
+void PhysicsWorld::unloading() {
+    // From here on nothing is recorded or called: the records go now, before the objects.
+    unloading_ = true;
+    pairs_ = ContactPairs{};
+    dirty_ = {};
+    entered_ = {};
+    exited_ = {};
+}
+
+void PhysicsWorld::set_gravity(glm::vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
+glm::vec2 PhysicsWorld::gravity() const {
+    return to_glm(world_->GetGravity());
+}
+
+b2Filter PhysicsWorld::filter_of(int layer) const {
+    b2Filter filter;
+    if (!valid_layer(layer)) {
+        log::error("Layer " + std::to_string(layer) + " is not a physics layer (0-15): it touches nothing");
+        assert(valid_layer(layer) && "physics layers are 0-15");
+        filter.categoryBits = 0;
+        filter.maskBits = 0;
+        return filter;
+    }
+    filter.categoryBits = static_cast<std::uint16_t>(layer_bit(layer));
+    filter.maskBits = static_cast<std::uint16_t>(matrix_[layer]);
+    return filter;
+}
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
-    if (!layer_bit(a) || !layer_bit(b))
+    if (!valid_layer(a) || !valid_layer(b)) {
+        log::error("Layers " + std::to_string(a) + " and " + std::to_string(b) +
+                   " are not both physics layers (0-15)");
+        assert(valid_layer(a) && valid_layer(b) && "physics layers are 0-15");
         return;
+    }
     if (collide) {
         matrix_[a] |= layer_bit(b);
         matrix_[b] |= layer_bit(a);
@@ -47,58 +91,69 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
             b2Filter filter = f->GetFilterData();
             for (int l = 0; l < kLayerCount; ++l)
                 if (filter.categoryBits == layer_bit(l))
-                    filter.maskBits = static_cast<uint16_t>(matrix_[l] & 0xFFFFu);
+                    filter.maskBits = static_cast<std::uint16_t>(matrix_[l]);
             f->SetFilterData(filter);
         }
 }
 
 bool PhysicsWorld::layers_collide(int a, int b) const {
-    return layer_bit(a) && layer_bit(b) && (matrix_[a] & layer_bit(b)) != 0;
+    return valid_layer(a) && valid_layer(b) && (matrix_[a] & layer_bit(b)) != 0;
 }
 
-LayerMask PhysicsWorld::collision_mask(int layer) const { return layer_bit(layer) ? matrix_[layer] : 0u; }
+LayerMask PhysicsWorld::collision_mask(int layer) const {
+    return valid_layer(layer) ? matrix_[layer] : 0u;
+}
 
 void PhysicsWorld::add_swept(Rigidbody& rb) {
     if (std::find(swept_.begin(), swept_.end(), &rb) == swept_.end())
         swept_.push_back(&rb);
 }
 
-void PhysicsWorld::remove_swept(const Rigidbody& rb) { std::erase(swept_, &rb); }
+void PhysicsWorld::remove_swept(const Rigidbody& rb) {
+    std::erase(swept_, &rb);
+}
 
 void PhysicsWorld::fixed_step(float step_seconds) {
+    if (unloading_)
+        return;
+    ++step_;
+    // Projectiles that join from here on (made by this step's hooks) fly from the next step.
+    const std::size_t flying = projectiles_.size();
     for (Rigidbody* rb : swept_)
         if (rb->body())
             rb->sweep_from_ = to_glm(rb->body()->GetPosition());
+
     world_->Step(step_seconds, 8, 3);
     sync_poses();
-    collect_pairs();
-    collect_swept();
+    sweep_bodies();
+    settle_dirty();
 
-    // Compare with the last step: both lists are sorted by collider ids.
-    std::vector<Pair> entered, exited;
-    auto prev = pairs_.begin();
-    auto cur = next_.begin();
-    while (prev != pairs_.end() || cur != next_.end()) {
-        if (cur == next_.end() || (prev != pairs_.end() && *prev < *cur)) {
-            exited.push_back(*prev++);
-        } else if (prev == pairs_.end() || *cur < *prev) {
-            entered.push_back(*cur++);
-        } else {
-            ++prev;
-            ++cur;
+    // Enter: Box2D's new pairs, then each projectile's hits along its path.
+    for (std::size_t i = 0; i < entered_.size(); ++i)
+        if (pairs_.valid(entered_[i]))
+            dispatch(entered_[i].index, Phase::Enter);
+    entered_.clear();
+    projectiles_.step(step_seconds, flying);
+
+    // Stay, by index: a swap-removal brings a later pair here, which is then visited.
+    const std::vector<std::uint32_t>& touching = pairs_.touching();
+    for (std::size_t i = 0; i < touching.size();) {
+        const std::uint32_t k = touching[i];
+        ContactPair& p = pairs_[k];
+        if (!touching_now(p) && !p.dirty) { // a swept pair not crossed again
+            pairs_.untouch(k);
+            exited_.push_back(pairs_.ref(k));
+            continue;
         }
+        if (touching_now(p))
+            dispatch(k, Phase::Stay);
+        ++i;
     }
-    pairs_.swap(next_);
-    next_.clear();
 
-    for (const Pair& p : entered)
-        dispatch(p, Phase::Enter);
-    // Copies: hooks may remove objects, which drops their pairs from pairs_.
-    std::vector<Pair> staying = pairs_;
-    for (const Pair& p : staying)
-        dispatch(p, Phase::Stay);
-    for (const Pair& p : exited)
-        dispatch(p, Phase::Exit);
+    for (std::size_t i = 0; i < exited_.size(); ++i)
+        if (pairs_.valid(exited_[i]))
+            dispatch(exited_[i].index, Phase::Exit);
+    exited_.clear();
 }
 
 void PhysicsWorld::sync_poses() {
@@ -110,55 +165,18 @@ void PhysicsWorld::sync_poses() {
     }
 }
 
-void PhysicsWorld::collect_pairs() {
-    next_.clear();
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled())
-            continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        Collider* a = collider_of(fa);
-        Collider* b = collider_of(fb);
-        if (!a || !b)
-            continue;
-        Pair p{};
-        p.trigger = fa->IsSensor() || fb->IsSensor();
-        if (p.trigger) {
-            p.point = (to_glm(fa->GetBody()->GetPosition()) + to_glm(fb->GetBody()->GetPosition())) * 0.5f;
-            p.normal = glm::vec2(0.f);
-        } else {
-            b2WorldManifold m;
-            c->GetWorldManifold(&m);
-            int n = c->GetManifold()->pointCount;
-            p.point = n > 1 ? (to_glm(m.points[0]) + to_glm(m.points[1])) * 0.5f : to_glm(m.points[0]);
-            p.normal = to_glm(m.normal);
-        }
-        if (a->collider_id() > b->collider_id()) {
-            std::swap(a, b);
-            p.normal = -p.normal;
-        }
-        p.a = a;
-        p.b = b;
-        p.key_a = a->collider_id();
-        p.key_b = b->collider_id();
-        next_.push_back(p);
-    }
-    std::sort(next_.begin(), next_.end());
-}
-
-void PhysicsWorld::collect_swept() {
+void PhysicsWorld::sweep_bodies() {
     if (swept_.empty())
         return;
-    struct Hits final : b2RayCastCallback {
-        std::vector<b2Fixture*> fixtures;
+    struct Crossed final : b2RayCastCallback {
+        std::vector<b2Fixture*>* fixtures = nullptr;
         const b2Body* self = nullptr;
         float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
             if (f->GetBody() != self)
-                fixtures.push_back(f);
+                fixtures->push_back(f);
             return 1.f; // every fixture along the way
         }
     };
-    std::size_t sorted_end = next_.size();
     for (Rigidbody* rb : swept_) {
         b2Body* body = rb->body();
         if (!body || !body->IsEnabled() || !rb->live())
@@ -167,131 +185,61 @@ void PhysicsWorld::collect_swept() {
         b2Vec2 to = body->GetPosition();
         if ((to - from).LengthSquared() < 1e-8f)
             continue;
-        Hits hits;
-        hits.self = body;
-        world_->RayCast(&hits, from, to);
+        ray_hits_.clear();
+        Crossed crossed;
+        crossed.fixtures = &ray_hits_;
+        crossed.self = body;
+        world_->RayCast(&crossed, from, to);
         for (b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext()) {
-            Collider* a0 = collider_of(own);
-            if (!a0)
+            Collider* a = collider_of(own);
+            if (!a)
                 continue;
             const b2Filter& fa = own->GetFilterData();
-            for (b2Fixture* other : hits.fixtures) {
+            for (b2Fixture* other : ray_hits_) {
                 const b2Filter& fb = other->GetFilterData();
+                Collider* b = collider_of(other);
+                // Solid pairs have Box2D's own continuous collision.
+                if (!b || (!own->IsSensor() && !other->IsSensor()))
+                    continue;
                 if ((fa.maskBits & fb.categoryBits) == 0 || (fb.maskBits & fa.categoryBits) == 0)
                     continue;
-                Collider* a = a0;
-                Collider* b = collider_of(other);
-                if (!b)
-                    continue;
-                Pair p{};
-                p.trigger = own->IsSensor() || other->IsSensor();
-                if (!p.trigger)
-                    continue; // solid bodies have Box2D's own continuous collision
-                p.point = to_glm(to);
-                if (a->collider_id() > b->collider_id())
-                    std::swap(a, b);
-                p.a = a;
-                p.b = b;
-                p.key_a = a->collider_id();
-                p.key_b = b->collider_id();
-                next_.push_back(p);
+                std::uint32_t k = pairs_.find(a, b);
+                if (k == kNoIndex) {
+                    if (a->collider_id() < b->collider_id())
+                        k = pairs_.make(a, b, false);
+                    else
+                        k = pairs_.make(b, a, false);
+                }
+                ContactPair& p = pairs_[k];
+                p.trigger = true;
+                p.seen_step = step_;
+                if (p.contacts == 0)
+                    p.point = to_glm(to);
+                mark_dirty(k);
             }
         }
     }
-    if (next_.size() == sorted_end)
-        return;
-    std::sort(next_.begin(), next_.end());
-    next_.erase(std::unique(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.same(y); }),
-                next_.end());
-}
-
-void PhysicsWorld::dispatch(const Pair& p, Phase phase) {
-    if (unloading_)
-        return;
-    // A marked object neither gets calls nor causes new ones (no double hits from one bullet);
-    // the other side still hears that the contact ended.
-    auto marked = [](const Collider* c) { return c->object().marked_for_removal(); };
-    if (phase != Phase::Exit && (marked(p.a) || marked(p.b)))
-        return;
-    if (!marked(p.a))
-        send(*p.a, *p.b, p, true, phase);
-    if (phase != Phase::Exit && (marked(p.a) || marked(p.b)))
-        return;
-    if (!marked(p.b))
-        send(*p.b, *p.a, p, false, phase);
-}
-
-void PhysicsWorld::send(Collider& self, Collider& other, const Pair& p, bool self_is_a, Phase phase) {
-    Contact c;
-    c.other = &other.object();
-    c.other_collider = &other;
-    c.self_collider = &self;
-    c.point = p.point;
-    c.normal = self_is_a ? p.normal : -p.normal;
-    auto deliver = [&](Object& target) {
-        if (p.trigger) {
-            switch (phase) {
-            case Phase::Enter: target.send_trigger_enter(c); break;
-            case Phase::Stay: target.send_trigger_stay(c); break;
-            case Phase::Exit: target.send_trigger_exit(c); break;
-            }
-        } else {
-            switch (phase) {
-            case Phase::Enter: target.send_collision_enter(c); break;
-            case Phase::Stay: target.send_collision_stay(c); break;
-            case Phase::Exit: target.send_collision_exit(c); break;
-            }
-        }
-    };
-    deliver(self.object());
-    Rigidbody* rb = self.attached_rigidbody();
-    if (rb && &rb->object() != &self.object() && (phase == Phase::Exit || !other.object().marked_for_removal()))
-        deliver(rb->object());
 }
 
 void PhysicsWorld::object_removing(Object& object) {
-    // The surviving side of each pair hears the exit now, while the removed object still exists.
-    std::vector<Pair> ending;
-    std::erase_if(pairs_, [&](const Pair& p) {
-        bool hit = &p.a->object() == &object || &p.b->object() == &object;
-        if (hit)
-            ending.push_back(p);
-        return hit;
-    });
-    for (const Pair& p : ending) {
-        if (unloading_)
-            break;
-        bool a_goes = &p.a->object() == &object || p.a->object().marked_for_removal();
-        bool b_goes = &p.b->object() == &object || p.b->object().marked_for_removal();
-        Contact c;
-        c.point = p.point;
-        if (a_goes == b_goes)
-            continue;
-        Collider& survivor = a_goes ? *p.b : *p.a;
-        Collider& gone = a_goes ? *p.a : *p.b;
-        c.other = &gone.object();
-        c.other_collider = &gone;
-        c.self_collider = &survivor;
-        c.normal = a_goes ? -p.normal : p.normal;
-        Object& target = survivor.object();
-        if (p.trigger)
-            target.send_trigger_exit(c);
-        else
-            target.send_collision_exit(c);
-        Rigidbody* rb = survivor.attached_rigidbody();
-        if (rb && &rb->object() != &target) {
-            if (p.trigger)
-                rb->object().send_trigger_exit(c);
-            else
-                rb->object().send_collision_exit(c);
+    if (unloading_)
+        return;
+    for (const auto& c : object.components()) {
+        if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+            end_pairs_of(*collider);
+        } else if (auto* projectile = dynamic_cast<Projectile*>(c.get())) {
+            end_pairs_of(*projectile);
+            projectiles_.remove(*projectile);
         }
     }
 }
 
 void PhysicsWorld::forget_collider(const Collider& c) {
-    // Pairs of a collider whose fixture went away end at the next step's comparison; only a
-    // destroyed collider must leave no pointer behind.
-    std::erase_if(pairs_, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+    if (unloading_)
+        return;
+    // No calls: the collider is going (its object's removal already told the other sides).
+    for (std::uint32_t k = pairs_.first_of(&c); k != kNoIndex; k = pairs_.first_of(&c))
+        pairs_.release(k);
 }
 
 void PhysicsWorld::object_active_changed(Object& object) {
@@ -300,83 +248,15 @@ void PhysicsWorld::object_active_changed(Object& object) {
         Object* o = stack.back();
         stack.pop_back();
         bool on = o->active_in_hierarchy() && !o->marked_for_removal();
-        if (Rigidbody* rb = o->get<Rigidbody>())
-            if (rb->body())
+        for (const auto& c : o->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->body())
                 rb->body()->SetEnabled(on && rb->enabled());
-        for (Collider* c : o->get_all<Collider>())
-            c->rebuild();
+            else if (auto* collider = dynamic_cast<Collider*>(c.get()))
+                collider->rebuild();
+        }
         for (Object* child : o->transform().children())
             stack.push_back(child);
     }
-}
-
-std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 direction, float distance,
-                                                LayerMask mask, bool include_triggers) const {
-    float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (len <= 0.f || distance <= 0.f)
-        return std::nullopt;
-    glm::vec2 dir = direction / len;
-    struct Closest final : b2RayCastCallback {
-        LayerMask mask;
-        bool triggers;
-        b2Fixture* fixture = nullptr;
-        b2Vec2 point, normal;
-        float fraction = 1.f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            if (!layer_in(f, mask) || (!triggers && f->IsSensor()) || !collider_of(f))
-                return -1.f; // not this one; go on
-            fixture = f;
-            point = p;
-            normal = n;
-            fraction = fr;
-            return fr;
-        }
-    } cb;
-    cb.mask = mask;
-    cb.triggers = include_triggers;
-    b2Vec2 from(origin.x, origin.y);
-    b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    world_->RayCast(&cb, from, to);
-    if (!cb.fixture)
-        return std::nullopt;
-    RaycastHit hit;
-    hit.collider = collider_of(cb.fixture);
-    hit.object = &hit.collider->object();
-    hit.point = to_glm(cb.point);
-    hit.normal = to_glm(cb.normal);
-    hit.distance = cb.fraction * distance;
-    return hit;
-}
-
-std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radius, LayerMask mask) const {
-    std::vector<Collider*> out;
-    if (radius <= 0.f)
-        return out;
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform at;
-    at.Set(b2Vec2(center.x, center.y), 0.f);
-    struct Query final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    } q;
-    b2AABB box;
-    box.lowerBound.Set(center.x - radius, center.y - radius);
-    box.upperBound.Set(center.x + radius, center.y + radius);
-    world_->QueryAABB(&q, box);
-    for (b2Fixture* f : q.found) {
-        Collider* c = collider_of(f);
-        if (!c || !layer_in(f, mask) || c->object().marked_for_removal())
-            continue;
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
-            out.push_back(c);
-    }
-    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->collider_id() < y->collider_id(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 } // namespace sk

@@ -1,21 +1,43 @@
 #pragma once
-// The Box2D world of a scene, made on first use (scene.service<PhysicsWorld>()).
+// The Box2D world of a scene, made on first use (scene.service<PhysicsWorld>()), its contacts,
+// its queries and its projectiles.
 //
-// Each physics step: Box2D steps, body poses go back to the transforms, then contacts are compared
-// with the last step's and dispatched: enter for new pairs, stay for every touching pair (the new
-// ones included), exit for ended ones. A trigger pair (either side a sensor) calls the trigger
-// hooks, a solid pair the collision hooks, on the collider's object and, when the body belongs to
-// a parent, on the body's object too. Nothing is dispatched inside Box2D callbacks, and nothing to
-// or about an object marked for removal.
+// Contact rules (what the trigger and collision hooks of engine/core/component.h rely on):
+//  - A pair is two colliders whose shapes touch, or a projectile and a collider it meets. A pair
+//    with a sensor or a trigger projectile on a side calls the trigger hooks, else the collision
+//    hooks, on each side's object and, when a side's collider belongs to a parent's body, on the
+//    body's object too. Contact::other is the other side's object.
+//  - Each physics step: every on_fixed_update, one Box2D step, the bodies' poses to their
+//    transforms; then enter for each pair that began (Box2D's first, in the order Box2D found
+//    them, then the projectiles', each one's hits in the order of its path), then stay for every
+//    touching pair (the new ones included), then exit for every pair that ended.
+//  - A pair found in a step reaches both of its sides, whichever side hears it first: when that
+//    side's hook marks its own object for removal, the other side still hears the enter.
+//  - An object marked for removal (Scene::remove) hears no further calls and causes no new pair
+//    (one bullet, one hit, whatever the order the objects were made in); a pair with a marked side
+//    calls no stay.
+//  - A side hears exit only for a pair whose enter it heard, and then once: in the exit phase when
+//    the shapes part (or a collider is disabled or its object deactivated), or when the other side
+//    is removed at the end of the frame, while that side still exists.
+//  - Nothing is called inside a Box2D callback: Box2D's begin and end contact only update the
+//    records. Hooks may create and remove objects, move bodies and change filters; what that does
+//    to pairs shows at the next step. A component made during a step hears nothing before its
+//    on_started. While the scene unloads, nothing is called and nothing is recorded.
+//  - The queries (raycast, overlap_circle) never return an object marked for removal.
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world_callbacks.h>
 #include <glm/vec2.hpp>
 
 #include "engine/core/service.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics_world_pairs.h"
+#include "engine/physics/projectile_system.h"
 
 class b2World;
 class b2Body;
@@ -26,6 +48,7 @@ class Scene;
 class Object;
 class Collider;
 class Rigidbody;
+class Projectile;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -36,7 +59,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld final : public SceneService {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -47,6 +70,9 @@ public:
     void set_layers_collide(int a, int b, bool collide);
     bool layers_collide(int a, int b) const;
     LayerMask collision_mask(int layer) const;
+    /// The Box2D filter of an object on `layer`. A layer outside 0-15 is refused: an error in
+    /// the log (a failed assertion in debug builds) and a filter that touches nothing.
+    b2Filter filter_of(int layer) const;
 
     /// The first collider that a ray from origin along direction meets within distance, on the
     /// layers of mask. Shapes that contain the origin are not hit.
@@ -56,43 +82,68 @@ public:
     std::vector<Collider*> overlap_circle(glm::vec2 center, float radius, LayerMask mask = kAllLayers) const;
 
     b2World& box2d() { return *world_; }
-    std::size_t touching_pairs() const { return pairs_.size(); }
+    ProjectileSystem& projectiles() { return projectiles_; }
+    /// Pairs touching after the last step.
+    std::size_t touching_pairs() const { return pairs_.touching().size(); }
 
     void fixed_step(float step_seconds) override;
     void object_removing(Object& object) override;
     void object_active_changed(Object& object) override;
-    void unloading() override { unloading_ = true; }
+    void unloading() override;
+    bool is_unloading() const { return unloading_; }
 
-    /// Used by colliders: a collider's fixture went away (its pairs end next step).
+    /// Used by colliders: a collider goes, or loses its body; its pairs go without calls.
     void forget_collider(const Collider& c);
+    /// Used by bodies with `sweep`: each step they also touch what a ray along their move crosses.
     void add_swept(Rigidbody& rb);
     void remove_swept(const Rigidbody& rb);
 
-private:
-    struct Pair {
-        std::uint64_t key_a, key_b; // collider ids, a < b
-        Collider* a;
-        Collider* b;
-        bool trigger;
-        glm::vec2 point;
-        glm::vec2 normal; // from a towards b
-        bool operator<(const Pair& o) const { return key_a != o.key_a ? key_a < o.key_a : key_b < o.key_b; }
-        bool same(const Pair& o) const { return key_a == o.key_a && key_b == o.key_b; }
-    };
+  private:
+    friend class ProjectileSystem;
     enum class Phase { Enter, Stay, Exit };
 
+    class Listener final : public b2ContactListener {
+      public:
+        explicit Listener(PhysicsWorld& w) : world_(w) {}
+        void BeginContact(b2Contact* contact) override;
+        void EndContact(b2Contact* contact) override;
+
+      private:
+        PhysicsWorld& world_;
+    };
+
+    bool touching_now(const ContactPair& p) const { return p.contacts > 0 || p.seen_step == step_; }
+    void mark_dirty(std::uint32_t i);
     void sync_poses();
-    void collect_pairs();
-    void collect_swept();
-    void dispatch(const Pair& p, Phase phase);
-    void send(Collider& self, Collider& other, const Pair& p, bool self_is_a, Phase phase);
+    void sweep_bodies();
+    void settle_dirty();
+    void read_manifold(ContactPair& p) const;
+    /// A projectile meets a collider this step: the pair is touched, and its enter sent if new.
+    void projectile_touches(Projectile& projectile, Collider& collider, bool trigger, glm::vec2 point,
+                            glm::vec2 normal);
+    /// The pairs of a projectile that it did not meet this step end.
+    void projectile_moved_on(Projectile& projectile);
+    void dispatch(std::uint32_t i, Phase phase);
+    void send(std::uint32_t i, int side, Phase phase);
+    /// A side's collider object (t 0) or the object of its collider's body when that is another.
+    Object* target(const ContactPair& p, int side, int t) const;
+    /// Some side would hear this step's stay (or a late enter).
+    bool wants_stay(std::uint32_t i) const;
+    /// Exits for the other sides of a removed side's pairs, then the pairs go.
+    void end_pairs_of(const Component& side);
 
     Scene& scene_;
     std::unique_ptr<b2World> world_;
+    Listener listener_;
     LayerMask matrix_[kLayerCount];
-    std::vector<Pair> pairs_;  // touching after the last step, sorted
-    std::vector<Pair> next_;
+    ContactPairs pairs_;
+    ProjectileSystem projectiles_;
+    std::uint32_t step_ = 1;
+    std::vector<PairRef> dirty_;
+    std::vector<PairRef> entered_;
+    std::vector<PairRef> exited_;
     std::vector<Rigidbody*> swept_;
+    std::vector<b2Fixture*> ray_hits_;
     bool unloading_ = false;
 };
 

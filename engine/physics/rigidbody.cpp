@@ -32,7 +32,8 @@ Rigidbody::~Rigidbody() {
         world_->forget_collider(*c);
     }
     world_->remove_swept(*this);
-    world_->box2d().DestroyBody(body_);
+    if (!world_->is_unloading()) // else the world goes whole after the objects
+        world_->box2d().DestroyBody(body_);
     transform().remove_observer(this);
 }
 

@@ -1,0 +1,97 @@
+// Ray cast and circle overlap on the physics world. Neither returns an object marked for removal.
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace sk {
+
+namespace {
+
+Collider* collider_of(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+glm::vec2 to_glm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+bool layer_in(const b2Fixture* f, LayerMask mask) {
+    return (f->GetFilterData().categoryBits & mask) != 0;
+}
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                                LayerMask mask, bool include_triggers) const {
+    float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (len <= 0.f || distance <= 0.f)
+        return std::nullopt;
+    glm::vec2 dir = direction / len;
+    struct Closest final : b2RayCastCallback {
+        LayerMask mask;
+        bool triggers;
+        b2Fixture* fixture = nullptr;
+        b2Vec2 point, normal;
+        float fraction = 1.f;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            const Collider* c = collider_of(f);
+            if (!c || !layer_in(f, mask) || (!triggers && f->IsSensor()) || c->object().marked_for_removal())
+                return -1.f; // not this one; go on
+            fixture = f;
+            point = p;
+            normal = n;
+            fraction = fr;
+            return fr;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.triggers = include_triggers;
+    b2Vec2 from(origin.x, origin.y);
+    b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
+    world_->RayCast(&cb, from, to);
+    if (!cb.fixture)
+        return std::nullopt;
+    RaycastHit hit;
+    hit.collider = collider_of(cb.fixture);
+    hit.object = &hit.collider->object();
+    hit.point = to_glm(cb.point);
+    hit.normal = to_glm(cb.normal);
+    hit.distance = cb.fraction * distance;
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radius, LayerMask mask) const {
+    std::vector<Collider*> out;
+    if (radius <= 0.f)
+        return out;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(b2Vec2(center.x, center.y), 0.f);
+    struct Query final : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } q;
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.y - radius);
+    box.upperBound.Set(center.x + radius, center.y + radius);
+    world_->QueryAABB(&q, box);
+    for (b2Fixture* f : q.found) {
+        Collider* c = collider_of(f);
+        if (!c || !layer_in(f, mask) || c->object().marked_for_removal())
+            continue;
+        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
+            out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(),
+              [](Collider* x, Collider* y) { return x->collider_id() < y->collider_id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace sk

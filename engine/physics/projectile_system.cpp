@@ -1,0 +1,240 @@
+#include "engine/physics/projectile_system.h"
+
+#include <algorithm>
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+#include <utility>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/projectile.h"
+
+namespace sk {
+
+namespace {
+
+constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+Collider* collider_of(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+b2Vec2 to_b2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+glm::vec2 to_glm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+struct Gather final : b2QueryCallback {
+    std::vector<b2Fixture*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        out->push_back(f);
+        return true;
+    }
+};
+
+} // namespace
+
+std::uint32_t ProjectileSystem::add(Projectile& p) {
+    if (p.slot_ != kNoSlot)
+        return p.slot_;
+    const ProjectileDef& def = p.def();
+    Flight f;
+    f.position = glm::vec2(p.transform().position());
+    f.velocity = p.pending_velocity_;
+    f.radius = std::max(def.radius, 0.f);
+    f.inv_mass = def.mass > 0.f ? 1.f / def.mass : 1.f;
+    f.gravity_scale = def.gravity_scale;
+    f.drag = def.drag;
+    f.trigger = def.trigger;
+    f.owner = &p;
+    (void)world_.filter_of(p.object().layer()); // a layer outside 0-15 is reported here, once
+    p.slot_ = static_cast<std::uint32_t>(flights_.size());
+    flights_.push_back(f);
+    return p.slot_;
+}
+
+void ProjectileSystem::remove(Projectile& p) {
+    if (p.slot_ == kNoSlot)
+        return;
+    const std::uint32_t slot = p.slot_;
+    if (slot + 1 != flights_.size()) {
+        flights_[slot] = flights_.back();
+        flights_[slot].owner->slot_ = slot;
+    }
+    flights_.pop_back();
+    p.slot_ = kNoSlot;
+}
+
+ProjectileSystem::Flight& ProjectileSystem::flight(const Projectile& p) {
+    return flights_[p.slot_];
+}
+const ProjectileSystem::Flight& ProjectileSystem::flight(const Projectile& p) const {
+    return flights_[p.slot_];
+}
+
+void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, float radius) {
+    hits_.clear();
+    candidates_.clear();
+    const Object& self = f.owner->object();
+    const int layer = self.layer();
+    const std::uint16_t category = static_cast<std::uint16_t>(layer_bit(layer));
+    const std::uint16_t mask = static_cast<std::uint16_t>(world_.collision_mask(layer));
+    if (category == 0 || mask == 0)
+        return;
+
+    const float reach = radius + b2_linearSlop;
+    b2AABB box;
+    box.lowerBound.Set(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach);
+    box.upperBound.Set(std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach);
+    Gather gather;
+    gather.out = &candidates_;
+    world_.box2d().QueryAABB(&gather, box);
+    if (candidates_.empty())
+        return;
+
+    const glm::vec2 path = to - from;
+    const bool moving = path.x * path.x + path.y * path.y > 1e-12f;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at_from, at_to;
+    at_from.Set(to_b2(from), 0.f);
+    at_to.Set(to_b2(to), 0.f);
+
+    for (b2Fixture* fixture : candidates_) {
+        Collider* collider = collider_of(fixture);
+        if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
+            continue;
+        const b2Filter& filter = fixture->GetFilterData();
+        if ((mask & filter.categoryBits) == 0 || (filter.maskBits & category) == 0)
+            continue;
+        const b2Shape* shape = fixture->GetShape();
+        const b2Transform& xf = fixture->GetBody()->GetTransform();
+        const bool sensor = fixture->IsSensor();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
+            bool found = false;
+            if (moving && radius <= 0.f) {
+                b2RayCastInput in;
+                in.p1 = to_b2(from);
+                in.p2 = to_b2(to);
+                in.maxFraction = 1.f;
+                b2RayCastOutput out;
+                if (shape->RayCast(&out, in, xf, child)) {
+                    hit.fraction = out.fraction;
+                    hit.point = from + path * out.fraction;
+                    hit.normal = to_glm(out.normal);
+                    found = true;
+                }
+            } else if (moving) {
+                b2ShapeCastInput in;
+                in.proxyA.Set(shape, child);
+                in.proxyB.Set(&circle, 0);
+                in.transformA = xf;
+                in.transformB = at_from;
+                in.translationB = to_b2(path);
+                b2ShapeCastOutput out;
+                // Box2D's normal points from the shape towards the circle. A cast that starts
+                // touching reports a hit at 0 whichever way it goes: only a move into the
+                // shape counts.
+                if (b2ShapeCast(&out, &in) && out.lambda <= 1.f &&
+                    out.normal.x * path.x + out.normal.y * path.y < 0.f) {
+                    hit.fraction = out.lambda;
+                    hit.point = to_glm(out.point);
+                    hit.normal = to_glm(out.normal);
+                    found = true;
+                }
+            }
+            auto overlaps = [&](const b2Transform& where) {
+                if (radius <= 0.f)
+                    return shape->TestPoint(xf, where.p);
+                return b2TestOverlap(&circle, 0, shape, child, where, xf);
+            };
+            if (!found && overlaps(at_to)) {
+                // Ends inside. A solid projectile against a solid shape was touching it where it
+                // started (the cast does not report a shape it starts on): it stops there.
+                hit.on_path = false;
+                hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
+                hit.point = hit.fraction > 0.f ? to : from;
+                found = true;
+            } else if (!found && f.fresh && overlaps(at_from)) {
+                hit.on_path = false; // made inside it, and left it within the step
+                found = true;
+            }
+            if (found) {
+                hits_.push_back(hit);
+                break;
+            }
+        }
+    }
+    // In the order of the path. A handful at most; std::stable_sort would take a buffer each time.
+    for (std::size_t i = 1; i < hits_.size(); ++i)
+        for (std::size_t j = i; j > 0 && hits_[j].fraction < hits_[j - 1].fraction; --j)
+            std::swap(hits_[j], hits_[j - 1]);
+}
+
+void ProjectileSystem::step(float dt, std::size_t count) {
+    const glm::vec2 gravity = world_.gravity();
+    for (std::size_t i = 0; i < count && i < flights_.size(); ++i) {
+        Projectile* owner = flights_[i].owner;
+        if (!flights_[i].ready || owner->object().marked_for_removal())
+            continue; // a marked projectile's pairs end when it goes
+        if (!owner->live()) {
+            world_.projectile_moved_on(*owner); // disabled or inactive: touches nothing
+            continue;
+        }
+        // Hooks below may add flights (and so move this one in memory): copy, then write back.
+        Flight f = flights_[i];
+        const glm::vec2 from = f.position;
+        glm::vec2 to = from;
+        if (!f.resting) {
+            // As Box2D integrates a body: velocity first, then position.
+            f.velocity += dt * f.gravity_scale * gravity;
+            f.velocity *= 1.f / (1.f + dt * f.drag);
+            to = from + dt * f.velocity;
+        }
+        // At rest, what it leans on is found with a little reach.
+        find_hits(f, from, to, f.resting ? f.radius + b2_linearSlop : f.radius);
+
+        std::size_t reached = hits_.size();
+        glm::vec2 end = to;
+        if (!f.trigger) {
+            bool leaning = false;
+            for (std::size_t h = 0; h < hits_.size(); ++h) {
+                if (hits_[h].sensor)
+                    continue;
+                if (f.resting) {
+                    leaning = true;
+                    continue;
+                }
+                // The first solid shape on the path stops it.
+                end = from + (to - from) * hits_[h].fraction;
+                f.velocity = glm::vec2(0.f);
+                f.resting = true;
+                leaning = true;
+                reached = h + 1;
+                break;
+            }
+            if (f.resting && !leaning)
+                f.resting = false; // what it leaned on went: it falls from the next step
+        }
+        f.position = end;
+        f.fresh = false;
+        flights_[i] = f;
+        owner->transform().set_pose_from_body(end, owner->transform().rotation());
+
+        for (std::size_t h = 0; h < reached; ++h) {
+            if (owner->object().marked_for_removal())
+                break; // its own hook removed it: nothing further on the path hears it
+            const Hit& hit = hits_[h];
+            if (hit.collider->object().marked_for_removal())
+                continue;
+            world_.projectile_touches(*owner, *hit.collider, f.trigger || hit.sensor, hit.point, hit.normal);
+        }
+        if (!owner->object().marked_for_removal())
+            world_.projectile_moved_on(*owner);
+    }
+}
+
+} // namespace sk

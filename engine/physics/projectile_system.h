@@ -1,0 +1,75 @@
+#pragma once
+// The projectile service of a physics world (PhysicsWorld::projectiles()): every Projectile's
+// flight in one plain array, moved and swept once per physics step. Joining and leaving cost O(1)
+// (a leaving slot takes the last one's place).
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+class b2Fixture;
+
+namespace sk {
+
+class PhysicsWorld;
+class Projectile;
+class Collider;
+
+class ProjectileSystem final {
+  public:
+    explicit ProjectileSystem(PhysicsWorld& world) : world_(world) {
+        candidates_.reserve(64);
+        hits_.reserve(32);
+    }
+    ProjectileSystem(const ProjectileSystem&) = delete;
+    ProjectileSystem& operator=(const ProjectileSystem&) = delete;
+
+    std::size_t size() const { return flights_.size(); }
+
+  private:
+    friend class Projectile;
+    friend class PhysicsWorld;
+
+    struct Flight {
+        glm::vec2 position{0.f};
+        glm::vec2 velocity{0.f};
+        float radius = 0.f;
+        float inv_mass = 1.f;
+        float gravity_scale = 1.f;
+        float drag = 0.f;
+        Projectile* owner = nullptr;
+        bool trigger = true;
+        /// Stopped against a solid shape; stays until its velocity is set or the shape goes.
+        bool resting = false;
+        /// Not swept yet since it joined or jumped: what it starts inside counts as hit.
+        bool fresh = true;
+        /// Its components have started; until then it waits where it was made.
+        bool ready = false;
+    };
+    /// One shape met on a step's path (fraction along it), or overlapped where it ends.
+    struct Hit {
+        b2Fixture* fixture;
+        Collider* collider;
+        float fraction;
+        glm::vec2 point;
+        glm::vec2 normal; // out of the shape hit
+        bool on_path;
+        bool sensor;
+    };
+
+    std::uint32_t add(Projectile& p);
+    void remove(Projectile& p);
+    Flight& flight(const Projectile& p);
+    const Flight& flight(const Projectile& p) const;
+
+    /// Moves and sweeps the first `count` flights; hits go to the world as pairs.
+    void step(float dt, std::size_t count);
+    void find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, float radius);
+
+    PhysicsWorld& world_;
+    std::vector<Flight> flights_;
+    std::vector<b2Fixture*> candidates_;
+    std::vector<Hit> hits_;
+};
+
+} // namespace sk
