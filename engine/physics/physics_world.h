@@ -121,8 +121,8 @@ class PhysicsWorld final : public SceneService {
     /// A projectile meets a collider this step: the pair is touched, and its enter sent if new.
     void projectile_touches(Projectile& projectile, Collider& collider, bool trigger, glm::vec2 point,
                             glm::vec2 normal);
-    /// The pairs of a projectile that it did not meet this step end.
-    void projectile_moved_on(Projectile& projectile);
+    /// The pairs of a projectile that it did not meet this step end; whether some go on.
+    bool projectile_moved_on(Projectile& projectile);
     void dispatch(std::uint32_t i, Phase phase);
     void send(std::uint32_t i, int side, Phase phase);
     /// A side's collider object (t 0) or the object of its collider's body when that is another.

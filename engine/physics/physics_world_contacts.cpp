@@ -274,14 +274,18 @@ void PhysicsWorld::projectile_touches(Projectile& projectile, Collider& collider
     dispatch(k, Phase::Enter);
 }
 
-void PhysicsWorld::projectile_moved_on(Projectile& projectile) {
+bool PhysicsWorld::projectile_moved_on(Projectile& projectile) {
+    bool touching = false;
     for (std::uint32_t k = pairs_.first_of(&projectile); k != kNoIndex; k = pairs_.next_of(k, &projectile)) {
         ContactPair& p = pairs_[k];
-        if (p.seen_step != step_ && p.touching_at != kNoIndex) {
+        if (p.seen_step == step_) {
+            touching = true;
+        } else if (p.touching_at != kNoIndex) {
             pairs_.untouch(k);
             exited_.push_back(pairs_.ref(k));
         }
     }
+    return touching;
 }
 
 } // namespace sk

@@ -113,6 +113,16 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
         const b2Transform& xf = fixture->GetBody()->GetTransform();
         const bool sensor = fixture->IsSensor();
         for (int child = 0; child < shape->GetChildCount(); ++child) {
+            // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
+            // candidates fail against the shape's own box, before any exact test.
+            b2AABB bounds;
+            shape->ComputeAABB(&bounds, xf, child);
+            if (!b2TestOverlap(bounds, box))
+                continue;
+            auto near = [&](glm::vec2 at) {
+                return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
+                       at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
+            };
             Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
             bool found = false;
             if (moving && radius <= 0.f) {
@@ -147,6 +157,8 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
                 }
             }
             auto overlaps = [&](const b2Transform& where) {
+                if (!near(to_glm(where.p)))
+                    return false;
                 if (radius <= 0.f)
                     return shape->TestPoint(xf, where.p);
                 return b2TestOverlap(&circle, 0, shape, child, where, xf);
@@ -181,7 +193,8 @@ void ProjectileSystem::step(float dt, std::size_t count) {
         if (!flights_[i].ready || owner->object().marked_for_removal())
             continue; // a marked projectile's pairs end when it goes
         if (!owner->live()) {
-            world_.projectile_moved_on(*owner); // disabled or inactive: touches nothing
+            if (flights_[i].paired)
+                flights_[i].paired = world_.projectile_moved_on(*owner); // disabled or inactive
             continue;
         }
         // Hooks below may add flights (and so move this one in memory): copy, then write back.
@@ -230,10 +243,11 @@ void ProjectileSystem::step(float dt, std::size_t count) {
             const Hit& hit = hits_[h];
             if (hit.collider->object().marked_for_removal())
                 continue;
+            flights_[i].paired = true;
             world_.projectile_touches(*owner, *hit.collider, f.trigger || hit.sensor, hit.point, hit.normal);
         }
-        if (!owner->object().marked_for_removal())
-            world_.projectile_moved_on(*owner);
+        if (flights_[i].paired && !owner->object().marked_for_removal())
+            flights_[i].paired = world_.projectile_moved_on(*owner);
     }
 }
 

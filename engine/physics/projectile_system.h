@@ -45,6 +45,8 @@ class ProjectileSystem final {
         bool fresh = true;
         /// Its components have started; until then it waits where it was made.
         bool ready = false;
+        /// It may have pairs (false: none, so the step need not look them up).
+        bool paired = false;
     };
     /// One shape met on a step's path (fraction along it), or overlapped where it ends.
     struct Hit {
