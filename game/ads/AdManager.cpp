@@ -28,9 +28,7 @@ constexpr int kArena = 2;
 AdManager::AdManager() : AndroidProjectID(SK_ADS_GAME_ID), testMode(SK_ADS_TEST_MODE != 0) {}
 
 AdService& AdManager::service() {
-    if (AdService* s = find_advertising(runtime()))
-        return *s;
-    return install_local_adverts(runtime());
+    return game_advertising(runtime());
 }
 
 void AdManager::on_started() {

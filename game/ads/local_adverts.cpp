@@ -24,4 +24,10 @@ LocalAdService& install_local_adverts(Runtime& runtime) {
     return ads;
 }
 
+AdService& game_advertising(Runtime& runtime) {
+    if (AdService* s = find_advertising(runtime))
+        return *s;
+    return install_local_adverts(runtime);
+}
+
 } // namespace sk::game

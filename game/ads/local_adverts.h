@@ -17,4 +17,7 @@ LocalAdsConfig local_adverts_config();
 /// Puts the local service in place as the runtime's advertising service, with its panel.
 LocalAdService& install_local_adverts(Runtime& runtime);
 
+/// The runtime's advertising service; the local one is put in place when there is none.
+AdService& game_advertising(Runtime& runtime);
+
 } // namespace sk::game
