@@ -145,8 +145,8 @@ void bare(benchmark::State& state) {
     }
 }
 
-// Teardown: a pile of 1,600 boxes that has had a second to make its contacts.
-constexpr int kPile = 1600, kPileColumns = 40, kSettleSteps = 50;
+// Teardown: a pile of 1,600 boxes that has had three seconds to make its contacts.
+constexpr int kPile = 1600, kPileColumns = 40, kSettleSteps = 150;
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
