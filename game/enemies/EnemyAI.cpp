@@ -12,6 +12,8 @@
 #include "game/enemies/DeathSound.h"
 #include "game/enemies/class_wide_refs.h"
 #include "game/enemies/drop_table.h"
+#include "game/enemies/enemy_roster.h"
+#include "game/enemies/obstacle_rays.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
@@ -32,6 +34,12 @@ void EnemyAI::on_created() {
     Au = scene().find_object_of_type<AudioManager>();
     CubeSource = scene().find_first_with_tag("Rodar Source");
     SaveScript = scene().find_object_of_type<HighScore>();
+    scene().service<EnemyRoster>().join(*this);
+}
+
+void EnemyAI::on_removed() {
+    if (auto* roster = scene().find_service<EnemyRoster>())
+        roster->leave(*this);
 }
 
 void EnemyAI::on_fixed_update() {
@@ -51,16 +59,17 @@ void EnemyAI::on_fixed_update() {
 
 void EnemyAI::raycastGroundCheck() {
     const glm::vec2 origin(transform().position());
-    PhysicsWorld& world = scene().service<PhysicsWorld>();
-    // Both rays are cast every step, as the walk has always done; only the left one decides
-    // whether the right one counts.
-    const bool left = world.raycast(origin, {-1.f, 0.f}, visualDisG, groundLayer).has_value();
-    const bool right = world.raycast(origin, {1.f, 0.f}, visualDisG, groundLayer).has_value();
+    ObstacleRays& rays = scene().service<ObstacleRays>();
     const float player_x = player->transform().position().x;
+    // The left ray decides first: when it meets something, the right one does not count. A ray
+    // has no effect of its own, so one whose answer cannot change the outcome is not cast.
+    if (player_x == origin.x)
+        return;
+    const bool left = rays.meets(origin, {-1.f, 0.f}, visualDisG, groundLayer);
     if (left) {
         if (player_x < origin.x)
             Jump(-1.f);
-    } else if (right && player_x > origin.x) {
+    } else if (player_x > origin.x && rays.meets(origin, {1.f, 0.f}, visualDisG, groundLayer)) {
         Jump(1.f);
     }
 }

@@ -89,6 +89,7 @@ class EnemyAI final : public Component {
     Object* source() const { return CubeSource; }
 
     void on_created() override;
+    void on_removed() override;
     void on_fixed_update() override;
     void on_collision_enter(const Contact& contact) override;
 

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/enemy_roster.h"
 
 namespace sk::game {
 
@@ -82,7 +83,7 @@ Sequence Spawners::Wave1() {
 
 Sequence Spawners::FiveSec() {
     while (Loop) {
-        Enemy = scene().find_objects_of_type<EnemyAI>();
+        Enemy = scene().service<EnemyRoster>().live();
         if (Enemy.empty()) {
             if (isFirstWavePassed) {
                 if (FastForwardObj)

@@ -14,6 +14,7 @@
 #include "engine/render/camera_noise.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyShooting.h"
+#include "game/enemies/enemy_roster.h"
 #include "game/scenes/weapon_parts.h"
 #include "tests/game/enemies/enemy_scene.h"
 
@@ -276,6 +277,31 @@ TEST_F(Damage, ClassWideReferencesNeverOutliveThePlayerOrTheScene) {
     EXPECT_EQ(EnemyAI::player, nullptr);
     EXPECT_EQ(EnemyAI::PlayerScript, nullptr);
     EXPECT_EQ(EnemyShooting::Player, nullptr);
+}
+
+// The spawner's empty-arena watch lists the live enemies from the roster: the same list as a find of
+// every EnemyAI, however enemies come, die, sleep and go.
+TEST_F(Damage, TheRosterListsWhatAFindOfEveryEnemyWouldList) {
+    auto same = [&] {
+        const auto found = scene().find_objects_of_type<EnemyAI>();
+        const auto listed = scene().service<EnemyRoster>().live();
+        ASSERT_EQ(listed.size(), found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(listed[i], found[i]);
+    };
+    std::vector<EnemyAI*> enemies;
+    for (int i = 0; i < 6; ++i)
+        enemies.push_back(&spawn(i % 5, {static_cast<float>(i) * 4.f, 1.f}));
+    same();
+    enemies[1]->Hit(100.f); // dying: listed until it goes
+    enemies[2]->object().set_active(false);
+    scene().remove(enemies[3]->object());
+    same();
+    frames(10);
+    same();
+    EXPECT_EQ(scene().service<EnemyRoster>().live().size(), 3u);
+    enemies[2]->object().set_active(true);
+    same();
 }
 
 } // namespace

@@ -141,6 +141,34 @@ TEST_F(Locomotion, ObstacleRaysLeftFirstAndOnlyOnThePlayersSide) {
     }
 }
 
+// The rays see only the enemy's ground layers: not the player, the Source, other enemies or their
+// hit boxes, however many stand around it; and a wall taken away is seen no more.
+TEST_F(Locomotion, ObstacleRaysSeeOnlyTheGroundLayers) {
+    const glm::vec2 at{0.f, 0.8f};
+    EnemyAI& ai = spawn(kWalker, at);
+    for (int i = 0; i < 8; ++i)
+        spawn(i % 5, {at.x + 0.4f + 0.2f * static_cast<float>(i), 1.f});
+    put(player().object(), {at.x + 1.5f, 0.5f});
+    put(source_object(), {at.x + 10.f, 1.6f});
+    Object& not_ground = scene().create("Crate");
+    not_ground.set_layer(kSourceLayer);
+    not_ground.transform().set_position(glm::vec2(at.x + 1.8f, 1.f));
+    not_ground.add<BoxCollider>(glm::vec2(0.4f, 2.f));
+    put(player().object(), {at.x + 8.f, 0.5f});
+    Rigidbody& body = *ai.body();
+    ai.raycastGroundCheck();
+    EXPECT_FLOAT_EQ(body.velocity().x, 0.f);
+    Object& w = wall({at.x + 1.8f, 1.f}, {0.4f, 2.f});
+    ai.raycastGroundCheck();
+    EXPECT_GT(body.velocity().x, 0.f) << "a ground block is seen at once";
+    body.set_velocity({0.f, 0.f});
+    scene().remove(w);
+    frames(1);
+    body.set_velocity({0.f, 0.f});
+    ai.raycastGroundCheck();
+    EXPECT_FLOAT_EQ(body.velocity().x, 0.f) << "gone with its object";
+}
+
 TEST_F(Locomotion, HorizontalSpeedIsCappedAt26ToExactly25AndLosesTheVerticalPart) {
     struct Case {
         glm::vec2 before, after;

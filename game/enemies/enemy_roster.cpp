@@ -1,0 +1,31 @@
+#include "game/enemies/enemy_roster.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "game/enemies/EnemyAI.h"
+
+namespace sk::game {
+
+void EnemyRoster::join(EnemyAI& enemy) {
+    enemies_.push_back(&enemy);
+}
+
+void EnemyRoster::leave(EnemyAI& enemy) {
+    // Removals come in batches from the front as often as from the back; order is kept so that
+    // the list stays in creation order.
+    auto it = std::find(enemies_.begin(), enemies_.end(), &enemy);
+    if (it != enemies_.end())
+        enemies_.erase(it);
+}
+
+std::vector<EnemyAI*> EnemyRoster::live() const {
+    std::vector<EnemyAI*> out;
+    out.reserve(enemies_.size());
+    for (EnemyAI* e : enemies_)
+        if (!e->object().marked_for_removal() && e->object().active_in_hierarchy())
+            out.push_back(e);
+    return out;
+}
+
+} // namespace sk::game
