@@ -7,6 +7,7 @@
 //   s.set_sorting_order(10);       // in front of the ground
 #include <string>
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -61,6 +62,12 @@ class Sprite final : public WorldDrawable, public Tintable {
     void draw(const DrawContext& context) override;
 
   private:
+    /// A tiled sprite for the software renderer: its tiles put together once into one texture at
+    /// the window's scale, then copied (only the part in view costs anything). False when the
+    /// sprite is turned or mirrored, and then it is drawn tile by tile.
+    bool draw_whole(const DrawContext& ctx, SDL_Texture* tex, const glm::mat3& m, glm::vec2 lo, glm::vec2 hi,
+                    glm::vec4 tint) const;
+
     std::string texture_;
     glm::vec4 color_{1.f};
     float opacity_ = 1.f;

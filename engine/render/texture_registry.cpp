@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 
 namespace sk {
@@ -20,13 +22,94 @@ SurfacePtr make_surface(int width, int height) {
     return SurfacePtr(s);
 }
 
+SurfacePtr copy_surface(const SDL_Surface* source) {
+    SurfacePtr s = make_surface(source->w, source->h);
+    if (!s)
+        return nullptr;
+    const int row = source->w * 4;
+    for (int y = 0; y < source->h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<const Uint8*>(source->pixels) + y * source->pitch,
+                    static_cast<std::size_t>(row));
+    return s;
+}
+
+bool is_opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* px = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (px[x * 4 + 3] != 255)
+                return false;
+    }
+    return true;
+}
+
+bool draws_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+unsigned software_target_format(SDL_Renderer* renderer) {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+        if (const Uint32 f = SDL_GetWindowPixelFormat(window); f != SDL_PIXELFORMAT_UNKNOWN)
+            return f;
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
+void draw_into(SDL_Renderer* renderer, SDL_Texture* target, const std::function<void()>& draw) {
+    SDL_Texture* old_target = SDL_GetRenderTarget(renderer);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, target);
+    draw();
+    SDL_SetRenderTarget(renderer, old_target);
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+}
+
+SDL_Texture* make_scaled_copy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* part, int w, int h,
+                              SDL_Color tint, unsigned format) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, format ? format : static_cast<unsigned>(SDL_PIXELFORMAT_ARGB8888),
+                          SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        log::error(std::string("Could not make a scaled texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, tint.a);
+    draw_into(renderer, t, [&] { SDL_RenderCopy(renderer, source, part, nullptr); });
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+namespace {
+// Keys carry sizes, and window resizes make new ones: past this many, start afresh.
+constexpr std::size_t kMaxDerived = 256;
+} // namespace
+
 TextureRegistry::~TextureRegistry() {
-    for (auto& [renderer, map] : textures_)
-        for (auto& [name, tex] : map)
-            SDL_DestroyTexture(tex);
+    for (auto* all : {&textures_, &derived_})
+        for (auto& [renderer, map] : *all)
+            for (auto& [name, tex] : map)
+                SDL_DestroyTexture(tex);
 }
 
 void TextureRegistry::add(std::string name, SurfacePtr surface, glm::vec2 default_size, glm::vec2 pivot) {
+    if (!derived_.empty())
+        drop_derived();
+    opaque_.erase(name);
     for (auto& [renderer, map] : textures_) {
         auto it = map.find(name);
         if (it != map.end()) {
@@ -64,13 +147,59 @@ SDL_Texture* TextureRegistry::texture(std::string_view name, SDL_Renderer* rende
     return tex;
 }
 
+bool TextureRegistry::opaque(std::string_view name) {
+    if (auto it = opaque_.find(name); it != opaque_.end())
+        return it->second;
+    const Picture* p = find(name);
+    if (!p || !p->surface)
+        return false;
+    return opaque_.emplace(std::string(name), is_opaque(p->surface.get())).first->second;
+}
+
+SDL_Texture* TextureRegistry::derived(std::string_view key, SDL_Renderer* renderer) const {
+    auto r = derived_.find(renderer);
+    if (r == derived_.end())
+        return nullptr;
+    auto it = r->second.find(key);
+    return it == r->second.end() ? nullptr : it->second;
+}
+
+void TextureRegistry::keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture) {
+    Textures& map = derived_[renderer];
+    if (map.size() >= kMaxDerived) {
+        for (auto& [k, tex] : map)
+            SDL_DestroyTexture(tex);
+        map.clear();
+    }
+    auto [it, added] = map.emplace(std::move(key), texture);
+    if (!added) {
+        if (it->second != texture)
+            SDL_DestroyTexture(it->second);
+        it->second = texture;
+    }
+}
+
+std::size_t TextureRegistry::derived_count(SDL_Renderer* renderer) const {
+    auto r = derived_.find(renderer);
+    return r == derived_.end() ? 0 : r->second.size();
+}
+
+void TextureRegistry::drop_derived() {
+    for (auto& [renderer, map] : derived_)
+        for (auto& [key, tex] : map)
+            SDL_DestroyTexture(tex);
+    derived_.clear();
+}
+
 void TextureRegistry::release(SDL_Renderer* renderer) {
-    auto it = textures_.find(renderer);
-    if (it == textures_.end())
-        return;
-    for (auto& [name, tex] : it->second)
-        SDL_DestroyTexture(tex);
-    textures_.erase(it);
+    for (auto* all : {&derived_, &textures_}) {
+        auto it = all->find(renderer);
+        if (it == all->end())
+            continue;
+        for (auto& [name, tex] : it->second)
+            SDL_DestroyTexture(tex);
+        all->erase(it);
+    }
 }
 
 } // namespace sk

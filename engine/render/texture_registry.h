@@ -1,6 +1,7 @@
 #pragma once
 // Named pictures: surfaces painted by code at start-up, turned into textures for a renderer the
 // first time that renderer draws them. A runtime service; drawing code looks pictures up by name.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace sk {
 
@@ -23,6 +26,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 /// A new transparent RGBA32 surface (nothing on failure).
 SurfacePtr make_surface(int width, int height);
+/// A new RGBA32 surface with the same pixels as an RGBA32 surface (nothing on failure).
+SurfacePtr copy_surface(const SDL_Surface* source);
 
 struct Picture {
     SurfacePtr surface;
@@ -31,6 +36,30 @@ struct Picture {
     /// The point of the picture at the object's position: (0,0) bottom left, (1,1) top right.
     glm::vec2 pivot{0.5f};
 };
+
+/// Whether every pixel of an RGBA32 surface is fully opaque.
+bool is_opaque(const SDL_Surface* surface);
+
+/// Whether the renderer draws on the CPU (SDL's software renderer: screenshots, and machines
+/// without a GPU renderer). Scaling, tinting and blending cost it per pixel, so drawing code keeps
+/// pre-scaled, pre-tinted copies for it.
+bool draws_in_software(SDL_Renderer* renderer);
+
+/// The pixel format a software renderer draws into: its window's, else that of make_surface's
+/// surfaces (the only ones the game draws offscreen).
+unsigned software_target_format(SDL_Renderer* renderer);
+
+/// Runs `draw` with the renderer drawing into `target` (a texture made with
+/// SDL_TEXTUREACCESS_TARGET), then gives the renderer back its target, viewport and clip.
+void draw_into(SDL_Renderer* renderer, SDL_Texture* target, const std::function<void()>& draw);
+
+/// A new texture of w x h for the renderer, in `format`: `source` (its part `part`, or all of it
+/// when null) stretched over it with the source's own filtering, its colour and alpha multiplied
+/// by `tint`. Exactly what copying `source` to a w x h rectangle with that modulation would put
+/// there before blending. Format 0 is ARGB8888, the one SDL scales through on the way to any
+/// target. Null on failure.
+SDL_Texture* make_scaled_copy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* part, int w, int h,
+                              SDL_Color tint, unsigned format = 0);
 
 class TextureRegistry final : public RuntimeService {
   public:
@@ -50,12 +79,36 @@ class TextureRegistry final : public RuntimeService {
 
     /// The picture's texture for this renderer, made on first use; null for an unknown name.
     SDL_Texture* texture(std::string_view name, SDL_Renderer* renderer);
+    /// Whether drawing code keeps pre-scaled, pre-tinted copies (derived textures) for this
+    /// renderer: for software renderers, unless turned off (tests compare both ways of drawing).
+    bool copies_for(SDL_Renderer* renderer) const { return software_copies_ && draws_in_software(renderer); }
+    void set_software_copies(bool on) { software_copies_ = on; }
+
+    /// Whether the picture covers everything under it (every pixel opaque); false for an unknown
+    /// name. Worked out once per picture.
+    bool opaque(std::string_view name);
+
+    /// A texture made for one renderer from the pictures (one pre-scaled to a window size, a
+    /// shape with its colour baked in), kept under `key`; null when none is kept. What the
+    /// software renderer would otherwise redo every frame.
+    SDL_Texture* derived(std::string_view key, SDL_Renderer* renderer) const;
+    /// Keeps `texture`, made for `renderer`, under `key` (the registry destroys it). Adding or
+    /// replacing a picture drops every kept texture; so does a renderer keeping very many.
+    void keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
+    std::size_t derived_count(SDL_Renderer* renderer) const;
+
     /// Destroys every texture made for this renderer; call before destroying the renderer.
     void release(SDL_Renderer* renderer);
 
   private:
+    using Textures = std::map<std::string, SDL_Texture*, std::less<>>;
+    void drop_derived();
+
     std::map<std::string, Picture, std::less<>> pictures_;
-    std::map<SDL_Renderer*, std::map<std::string, SDL_Texture*, std::less<>>> textures_;
+    std::map<std::string, bool, std::less<>> opaque_;
+    std::map<SDL_Renderer*, Textures> textures_;
+    std::map<SDL_Renderer*, Textures> derived_;
+    bool software_copies_ = true;
 };
 
 } // namespace sk

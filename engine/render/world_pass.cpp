@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -29,7 +30,26 @@ SDL_Rect canvas_rect(const Viewport& v) {
     return SDL_Rect{x0, y0, static_cast<int>(std::ceil(b.x)) - x0, static_cast<int>(std::ceil(b.y)) - y0};
 }
 
+/// The backdrop scaled to the canvas once per canvas size and filtering.
+SDL_Texture* scaled_backdrop(TextureRegistry& textures, SDL_Renderer* renderer, SDL_Texture* backdrop,
+                             const std::string& name, const SDL_Rect& canvas, bool smooth) {
+    const std::string key = "backdrop " + name + " " + std::to_string(canvas.w) + "x" +
+                            std::to_string(canvas.h) + (smooth ? " linear" : " nearest");
+    if (SDL_Texture* t = textures.derived(key, renderer))
+        return t;
+    // In the target's own format, so that each frame's copy is a plain copy of rows.
+    SDL_Texture* t = make_scaled_copy(renderer, backdrop, nullptr, canvas.w, canvas.h,
+                                      SDL_Color{255, 255, 255, 255}, software_target_format(renderer));
+    if (t)
+        textures.keep_derived(key, renderer, t);
+    return t;
+}
+
 } // namespace
+
+bool WorldPass::covers_canvas(const Scene& scene) const {
+    return Camera::main(scene) != nullptr;
+}
 
 void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport) {
     const SDL_Rect canvas = canvas_rect(viewport);
@@ -46,11 +66,6 @@ void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewp
     SDL_RenderGetClipRect(renderer, &old_clip);
     SDL_RenderSetClipRect(renderer, &canvas);
 
-    const SDL_Color bg = to_sdl_color(camera->background());
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(renderer, &canvas);
-
     GeometryBatch batch(renderer);
     DrawContext ctx;
     ctx.renderer = renderer;
@@ -59,12 +74,27 @@ void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewp
     ctx.quality = &quality;
     ctx.batch = &batch;
     ctx.time = runtime_->clock().time();
+    ctx.software_copies = textures.copies_for(renderer);
 
-    if (!camera->background_texture().empty())
-        if (SDL_Texture* t = ctx.texture(camera->background_texture())) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer, t, nullptr, &canvas);
+    const std::string& backdrop_name = camera->background_texture();
+    SDL_Texture* backdrop = backdrop_name.empty() ? nullptr : ctx.texture(backdrop_name);
+    SDL_Texture* scaled = nullptr;
+    if (backdrop && ctx.software_copies && textures.opaque(backdrop_name))
+        scaled = scaled_backdrop(textures, renderer, backdrop, backdrop_name, canvas, quality.smoothing());
+    if (scaled) {
+        // It covers the canvas: no colour fill under it, no blending.
+        SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, scaled, nullptr, &canvas);
+    } else {
+        const SDL_Color bg = to_sdl_color(camera->background());
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(renderer, &canvas);
+        if (backdrop) {
+            SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer, backdrop, nullptr, &canvas);
         }
+    }
 
     std::vector<WorldDrawable*> items = scene.find_objects_of_type<WorldDrawable>();
     std::erase_if(items, [](const WorldDrawable* d) { return !d->enabled(); });

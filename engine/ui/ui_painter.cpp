@@ -39,19 +39,24 @@ SurfacePtr paint_shape(std::string_view name) {
         SurfacePtr s = make_surface(kRound, kRound);
         if (s) {
             Painter p(s.get());
-            p.fill(shape::box(glm::vec2(kRound / 2.f), glm::vec2(kRound / 2.f), kRoundRadius), glm::vec4(1.f));
+            p.fill(shape::box(glm::vec2(kRound / 2.f), glm::vec2(kRound / 2.f), kRoundRadius),
+                   glm::vec4(1.f));
         }
         return s;
     }
     return nullptr;
 }
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 } // namespace
 
-UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts, TextureRegistry& textures)
-    : renderer_(renderer), viewport_(viewport), fonts_(&fonts), textures_(&textures) {
+UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts,
+                     TextureRegistry& textures)
+    : renderer_(renderer), viewport_(viewport), fonts_(&fonts), textures_(&textures),
+      software_(textures.copies_for(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -94,14 +99,60 @@ void UiPainter::copy(SDL_Texture* t, const void* src, const SDL_FRect& dst, glm:
     SDL_RenderCopyF(renderer_, t, static_cast<const SDL_Rect*>(src), &dst);
 }
 
+namespace {
+
+SDL_Color tint_of(glm::vec4 c, float opacity) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity)};
+}
+
+std::string key_of(std::string_view what, const SDL_Rect* src, int w, int h, SDL_Color tint) {
+    char tail[96];
+    if (src)
+        SDL_snprintf(tail, sizeof tail, " %d,%d,%d,%d %dx%d %02x%02x%02x%02x", src->x, src->y, src->w, src->h,
+                     w, h, tint.r, tint.g, tint.b, tint.a);
+    else
+        SDL_snprintf(tail, sizeof tail, " %dx%d %02x%02x%02x%02x", w, h, tint.r, tint.g, tint.b, tint.a);
+    return std::string(what) + tail;
+}
+
+} // namespace
+
+void UiPainter::copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
+                           glm::vec4 c) {
+    const float a = c.a * opacity_;
+    // SDL's software renderer places a copy at whole pixels, cutting off the fractions.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (!t || a <= 0.f || at.w <= 0 || at.h <= 0)
+        return;
+    const SDL_Color tint = tint_of(c, opacity_);
+    const std::string key = key_of(what, src, at.w, at.h, tint);
+    SDL_Texture* baked = textures_->derived(key, renderer_);
+    if (!baked) {
+        baked = make_scaled_copy(renderer_, t, src, at.w, at.h, tint);
+        if (!baked)
+            return;
+        textures_->keep_derived(key, renderer_, baked);
+    }
+    SDL_RenderCopy(renderer_, baked, nullptr, &at);
+}
+
+void UiPainter::copy_any(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
+                         glm::vec4 c) {
+    if (software_)
+        copy_baked(what, t, src, dst, c);
+    else
+        copy(t, src, dst, c);
+}
+
 void UiPainter::fill_circle(glm::vec2 center, float radius, glm::vec4 color) {
-    const SDL_FRect dst = to_window({center - radius, glm::vec2(2.f * radius)});
-    copy(shape("ui.disc"), nullptr, dst, color);
+    copy_any("ui.disc", shape("ui.disc"), nullptr, to_window({center - radius, glm::vec2(2.f * radius)}),
+             color);
 }
 
 void UiPainter::ring(glm::vec2 center, float radius, glm::vec4 color) {
-    const SDL_FRect dst = to_window({center - radius, glm::vec2(2.f * radius)});
-    copy(shape("ui.ring"), nullptr, dst, color);
+    copy_any("ui.ring", shape("ui.ring"), nullptr, to_window({center - radius, glm::vec2(2.f * radius)}),
+             color);
 }
 
 void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 color) {
@@ -117,12 +168,54 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
     const int src_x[3] = {0, k, kRound - k};
     const int src_w[3] = {k, kRound - 2 * k, k};
     // Whole-pixel edges, so that the pieces neither gap nor overlap.
-    const float xs[4] = {std::round(w.x), std::round(w.x + rad), std::round(w.x + w.w - rad), std::round(w.x + w.w)};
-    const float ys[4] = {std::round(w.y), std::round(w.y + rad), std::round(w.y + w.h - rad), std::round(w.y + w.h)};
+    const float xs[4] = {std::round(w.x), std::round(w.x + rad), std::round(w.x + w.w - rad),
+                         std::round(w.x + w.w)};
+    const float ys[4] = {std::round(w.y), std::round(w.y + rad), std::round(w.y + w.h - rad),
+                         std::round(w.y + w.h)};
     const float dst_x[3] = {xs[0], xs[1], xs[2]};
     const float dst_w[3] = {xs[1] - xs[0], xs[2] - xs[1], xs[3] - xs[2]};
     const float dst_y[3] = {ys[0], ys[1], ys[2]};
     const float dst_h[3] = {ys[1] - ys[0], ys[2] - ys[1], ys[3] - ys[2]};
+    if (software_) {
+        // The nine pieces put together once, tinted, into one copy of the whole box.
+        const float a = color.a * opacity_;
+        const SDL_Rect box{static_cast<int>(xs[0]), static_cast<int>(ys[0]), static_cast<int>(xs[3] - xs[0]),
+                           static_cast<int>(ys[3] - ys[0])};
+        if (a <= 0.f || box.w <= 0 || box.h <= 0)
+            return;
+        const SDL_Color tint = tint_of(color, opacity_);
+        char key[128];
+        SDL_snprintf(
+            key, sizeof key, "ui.round %g,%g,%g %g,%g,%g %02x%02x%02x%02x", static_cast<double>(dst_w[0]),
+            static_cast<double>(dst_w[1]), static_cast<double>(dst_w[2]), static_cast<double>(dst_h[0]),
+            static_cast<double>(dst_h[1]), static_cast<double>(dst_h[2]), tint.r, tint.g, tint.b, tint.a);
+        SDL_Texture* baked = textures_->derived(key, renderer_);
+        if (!baked) {
+            baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w,
+                                      box.h);
+            if (!baked)
+                return;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(t, tint.a);
+            draw_into(renderer_, baked, [&] {
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 3; ++col) {
+                        const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
+                        const SDL_Rect dst{static_cast<int>(dst_x[col] - xs[0]),
+                                           static_cast<int>(dst_y[row] - ys[0]), static_cast<int>(dst_w[col]),
+                                           static_cast<int>(dst_h[row])};
+                        if (dst.w > 0 && dst.h > 0)
+                            SDL_RenderCopy(renderer_, t, &src, &dst);
+                    }
+            });
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(baked, SDL_BLENDMODE_BLEND);
+            textures_->keep_derived(key, renderer_, baked);
+        }
+        SDL_RenderCopy(renderer_, baked, nullptr, &box);
+        return;
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
@@ -149,7 +242,7 @@ bool UiPainter::picture(std::string_view name, const CanvasRect& r, glm::vec4 co
     if (s.w <= 0 || s.h <= 0)
         return true;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    copy(t, &s, to_window(r), color);
+    copy_any(std::string("picture ").append(name), t, &s, to_window(r), color);
     return true;
 }
 
@@ -161,19 +254,34 @@ void UiPainter::text(std::string_view s, const CanvasRect& box, float size, bool
     if (px < 1)
         return;
     const SDL_FRect w = to_window(box);
-    SDL_Surface* surface = fonts_->render(s, px, bold, wrap ? static_cast<int>(w.w) : 0, h);
+    const int wrap_width = wrap ? static_cast<int>(w.w) : 0;
+    SDL_Surface* surface = fonts_->render(s, px, bold, wrap_width, h);
     if (!surface)
         return;
+    const float sw = static_cast<float>(surface->w);
+    const float sh = static_cast<float>(surface->h);
+    const float x = h == HAlign::Left ? w.x : h == HAlign::Center ? w.x + (w.w - sw) * 0.5f : w.x + w.w - sw;
+    const float y = v == VAlign::Top ? w.y : v == VAlign::Middle ? w.y + (w.h - sh) * 0.5f : w.y + w.h - sh;
+    const SDL_FRect at{std::round(x), std::round(y), sw, sh};
+    std::string what;
+    if (software_) {
+        char head[64];
+        SDL_snprintf(head, sizeof head, "text %d%s %d %d ", px, bold ? "b" : "", wrap_width,
+                     static_cast<int>(h));
+        what = std::string(head).append(s);
+        const SDL_Color tint = tint_of(color, opacity_);
+        if (SDL_Texture* kept =
+                textures_->derived(key_of(what, nullptr, surface->w, surface->h, tint), renderer_)) {
+            copy_baked(what, kept, nullptr, at, color);
+            return;
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!t)
         return;
     transient_.push_back(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    const float sw = static_cast<float>(surface->w);
-    const float sh = static_cast<float>(surface->h);
-    const float x = h == HAlign::Left ? w.x : h == HAlign::Center ? w.x + (w.w - sw) * 0.5f : w.x + w.w - sw;
-    const float y = v == VAlign::Top ? w.y : v == VAlign::Middle ? w.y + (w.h - sh) * 0.5f : w.y + w.h - sh;
-    copy(t, nullptr, SDL_FRect{std::round(x), std::round(y), sw, sh}, color);
+    copy_any(what, t, nullptr, at, color);
 }
 
 } // namespace sk::ui

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace sk {
 class TextureRegistry;
@@ -24,7 +25,7 @@ class TextureRegistry;
 namespace sk::ui {
 
 class UiPainter final {
-public:
+  public:
     UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts, TextureRegistry& textures);
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -57,15 +58,26 @@ public:
     /// Window pixels of a canvas rectangle.
     SDL_FRect to_window(const CanvasRect& r) const;
 
-private:
+  private:
     SDL_Texture* shape(std::string_view name);
     void copy(SDL_Texture* t, const void* src_rect, const SDL_FRect& dst, glm::vec4 color);
+    /// For the software renderer: `t` (its part `src`) over `dst`, taken from a copy scaled to
+    /// the whole pixels SDL puts it at, with colour and opacity baked in, kept under `what`.
+    void copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
+                    glm::vec4 color);
+    void copy_any(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
+                  glm::vec4 color);
 
     SDL_Renderer* renderer_;
     Viewport viewport_;
     Fonts* fonts_;
     TextureRegistry* textures_;
     float opacity_ = 1.f;
+    // The software renderer gets shapes, pictures and text pre-scaled with colour and opacity
+    // baked in (see TextureRegistry::derived): a frame copies them instead of scaling and tinting,
+    // many times faster. SDL's plain blend rounds a little differently from its modulated one (a
+    // channel may end up to 3 apart).
+    bool software_ = false;
     // Made from surfaces for this pass only: a renderer's textures must not outlive it, and the
     // window loop and the screenshot writer use different renderers.
     std::vector<SDL_Texture*> transient_;

@@ -1,0 +1,16 @@
+#pragma once
+// One drawn frame of the window (or of a screenshot): every draw pass of the runtime over the
+// letterboxed reference canvas, then the letterbox bars.
+#include <glm/vec2.hpp>
+
+struct SDL_Renderer;
+
+namespace sk {
+
+class Runtime;
+
+/// Draws the runtime's scene into the renderer's current target, `window_size` pixels big, and
+/// tells the Screen service that size. The caller presents.
+void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 window_size);
+
+} // namespace sk
