@@ -8,7 +8,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -16,7 +15,9 @@
 #include "engine/input/input_devices.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
+#include "engine/render/draw_frame.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/png_file.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 #include "engine/render/world_pass.h"
@@ -37,28 +38,6 @@ void prepare_drawing(Runtime& runtime) {
     register_world_pass(runtime);
     ui::install_ui(runtime);
     game::content::register_art(runtime.service<TextureRegistry>());
-}
-
-void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
-    runtime.service<Screen>().set_window_size(size);
-    const Viewport viewport = Viewport::fit(size);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (Scene* scene = runtime.scene())
-        runtime.service<DrawPasses>().draw_all(*scene, renderer, viewport);
-    // Letterbox bars last, over anything drawn past the canvas' edge.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    const int ox = static_cast<int>(viewport.offset.x), oy = static_cast<int>(viewport.offset.y);
-    if (ox > 0) {
-        const SDL_Rect bars[2] = {{0, 0, ox, size.y}, {size.x - ox, 0, ox, size.y}};
-        SDL_RenderFillRects(renderer, bars, 2);
-    }
-    if (oy > 0) {
-        const SDL_Rect bars[2] = {{0, 0, size.x, oy}, {0, size.y - oy, size.x, oy}};
-        SDL_RenderFillRects(renderer, bars, 2);
-    }
 }
 
 int refresh_rate(SDL_Window* window) {
@@ -212,10 +191,8 @@ bool write_screenshot(Runtime& runtime, const Options& options) {
     SDL_RenderPresent(renderer);
     runtime.service<TextureRegistry>().release(renderer);
     SDL_DestroyRenderer(renderer);
-    if (IMG_SavePNG(surface.get(), options.screenshot.c_str()) != 0) {
-        log::error("Could not write " + options.screenshot + ": " + IMG_GetError());
+    if (!write_png(surface.get(), options.screenshot))
         return false;
-    }
     log::info("Screenshot written to " + options.screenshot);
     return true;
 }
