@@ -2,6 +2,9 @@
 // Paints pictures into RGBA32 surfaces with anti-aliased shapes. Shapes are signed distance
 // functions in pixels (negative inside) with a bounding box, so they combine (union, cut, outline)
 // and their edges come out smooth at any size. Coordinates are surface pixels, y down.
+//
+// The art of the game is painted at start-up, so the painter works a run of a row at a time: a
+// shape fills a run of distances, the painter then blends the run; no call per pixel.
 #include <functional>
 #include <vector>
 
@@ -18,11 +21,20 @@ glm::vec4 rgb(unsigned hex, float alpha = 1.f);
 glm::vec4 shade(glm::vec4 c, float t);
 glm::vec4 with_alpha(glm::vec4 c, float a);
 
+/// The longest run of a row a shape is asked for at once.
+inline constexpr int kShapeRun = 256;
+
 struct Shape {
-    std::function<float(glm::vec2)> sdf;
+    /// Writes the distances at the points (x0 + i, y), i from 0 to n - 1 (n at most kShapeRun).
+    using Rows = std::function<void(float x0, float y, int n, float* out)>;
+    Rows rows;
     glm::vec2 lo{0.f};
     glm::vec2 hi{0.f};
-    float distance(glm::vec2 p) const { return sdf(p); }
+    float distance(glm::vec2 p) const {
+        float d = 0.f;
+        rows(p.x, p.y, 1, &d);
+        return d;
+    }
 };
 
 namespace shape {
@@ -44,7 +56,20 @@ Shape outline(Shape s, float width);
 Shape grow(Shape s, float by);
 } // namespace shape
 
-using Paint = std::function<glm::vec4(glm::vec2)>;
+/// A colour that may vary over the picture: flat, or a gradient between two colours.
+struct Paint {
+    enum class Kind { Solid, Linear, Radial };
+    Kind kind = Kind::Solid;
+    glm::vec4 first{0.f};
+    glm::vec4 second{0.f};
+    /// Linear: the start point and the vector to the end; radial: the centre.
+    glm::vec2 origin{0.f};
+    glm::vec2 along{0.f};
+    /// Linear: the squared length of `along`; radial: the radius.
+    float extent = 1.f;
+
+    glm::vec4 at(glm::vec2 p) const;
+};
 
 namespace paint {
 Paint solid(glm::vec4 c);
@@ -73,7 +98,8 @@ class Painter final {
     void blend(int x, int y, glm::vec4 c);
 
   private:
-    template <class F> void each_pixel(glm::vec2 lo, glm::vec2 hi, F&& f);
+    template <class F> void each_run(glm::vec2 lo, glm::vec2 hi, F&& f);
+    unsigned char* at(int x, int y) const;
 
     SDL_Surface* s_;
     int w_;

@@ -293,16 +293,15 @@ std::vector<Art> paint_world() {
 
 std::vector<Art> paint_pickups(const std::vector<Art>& guns) {
     std::vector<Art> out;
+    // The empty frame and every gun's pickup share one frame: painted once, copied.
+    SurfacePtr frame = make_surface(128, 128);
     {
-        SurfacePtr s = make_surface(128, 128);
-        Painter p(s.get());
+        Painter p(frame.get());
         pickup_frame(p, rgb(0xFFD23F));
-        out.push_back({.name = "pickup", .surface = std::move(s), .size = {1.2f, 1.2f}});
     }
+    out.push_back({.name = "pickup", .surface = copy_surface(frame.get()), .size = {1.2f, 1.2f}});
     for (const Art& g : guns) {
-        SurfacePtr s = make_surface(128, 128);
-        Painter p(s.get());
-        pickup_frame(p, rgb(0xFFD23F));
+        SurfacePtr s = copy_surface(frame.get());
         // The gun fitted into the frame, keeping its shape.
         const float k =
             std::min(92.f / static_cast<float>(g.surface->w), 70.f / static_cast<float>(g.surface->h));
