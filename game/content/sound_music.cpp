@@ -84,10 +84,10 @@ std::vector<std::vector<int>> parse_chords(const char* text) {
 }
 
 class Track {
-public:
+  public:
     Track(float seconds, float step_seconds)
-        : out_(silence(seconds, kMusicRate)), step_(step_seconds), osc_(kMusicRate), osc2_(kMusicRate), vib_(kMusicRate),
-          filter_(kMusicRate) {}
+        : out_(silence(seconds, kMusicRate)), step_(step_seconds), osc_(kMusicRate), osc2_(kMusicRate),
+          vib_(kMusicRate), filter_(kMusicRate) {}
 
     // Writes f(t) for t in [0, length) from `start` seconds on, wrapping at the loop's end.
     template <class F> void write(float start, float length, F&& f) {
@@ -150,7 +150,8 @@ public:
     void kick(float start, float gain) {
         osc_ = Osc(kMusicRate);
         write(start, 0.3f, [&](float t) {
-            return osc_.sine(glide(t, 140.f, 45.f, 0.03f)) * decay(t, 0.09f) * std::fmin(t / 0.002f, 1.f) * gain;
+            return osc_.sine(glide(t, 140.f, 45.f, 0.03f)) * decay(t, 0.09f) * std::fmin(t / 0.002f, 1.f) *
+                   gain;
         });
     }
 
@@ -172,22 +173,36 @@ public:
 
     std::vector<float> take() { return std::move(out_); }
 
-private:
+  private:
     std::vector<float> out_;
     float step_;
     Osc osc_, osc2_, vib_; // one oscillator per waveform: each call steps its phase
     Filter filter_;
 };
 
-std::vector<float> render(const Song& song) {
+struct Timing {
+    float step;
+    float bar;
+    int bars;
+    float seconds() const { return bar * static_cast<float>(bars); }
+};
+
+Timing timing(const Song& song) {
     const float beat = 60.f / song.bpm;
     const float step = beat * 4.f / static_cast<float>(song.steps_per_bar);
+    const int bars = static_cast<int>(parse_chords(song.chords).size());
+    return {step, step * static_cast<float>(song.steps_per_bar), bars};
+}
+
+std::vector<float> render(const Song& song) {
+    const Timing tm = timing(song);
+    const float step = tm.step;
     const auto lead = parse_line(song.lead);
     const auto bass = parse_line(song.bass);
     const auto chords = parse_chords(song.chords);
-    const int bars = static_cast<int>(chords.size());
-    const float bar = step * static_cast<float>(song.steps_per_bar);
-    Track track(bar * static_cast<float>(bars), step);
+    const int bars = tm.bars;
+    const float bar = tm.bar;
+    Track track(tm.seconds(), step);
 
     for (const Note& n : lead)
         track.lead(n, song.lead_gain, song.lead_duty);
@@ -274,12 +289,20 @@ const Song kArena = {
 } // namespace
 
 ClipRef make_music(std::string_view name) {
-    const Song* song = name == kMenuMusic ? &kMenu : name == kShopMusic ? &kShop : name == kArenaMusic ? &kArena : nullptr;
+    const Song* song = name == kMenuMusic    ? &kMenu
+                       : name == kShopMusic  ? &kShop
+                       : name == kArenaMusic ? &kArena
+                                             : nullptr;
     if (!song)
         return nullptr;
-    std::vector<float> s = render(*song);
-    normalise(s);
-    return sk::make_clip(std::string(name), std::move(s), kMusicRate);
+    // A loop takes tens of milliseconds to make and a run without a device never plays it, so it
+    // is made when first played; its length is known from the song alone.
+    const std::size_t frames = frames_in(timing(*song).seconds(), kMusicRate);
+    return sk::make_clip_on_first_use(std::string(name), frames, kMusicRate, [song] {
+        std::vector<float> s = render(*song);
+        normalise(s);
+        return s;
+    });
 }
 
 } // namespace sk::game::content

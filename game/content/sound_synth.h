@@ -11,16 +11,23 @@ namespace sk::game::content::synth {
 inline constexpr int kRate = 44100;
 inline constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
 
-inline float midi_hz(int note) { return 440.f * std::exp2((static_cast<float>(note) - 69.f) / 12.f); }
+inline float midi_hz(int note) {
+    return 440.f * std::exp2((static_cast<float>(note) - 69.f) / 12.f);
+}
+
+/// How many samples `seconds` take at the rate.
+inline std::size_t frames_in(float seconds, int rate = kRate) {
+    return static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate)));
+}
 
 /// Samples for `seconds` at the rate.
 inline std::vector<float> silence(float seconds, int rate = kRate) {
-    return std::vector<float>(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate))), 0.f);
+    return std::vector<float>(frames_in(seconds, rate), 0.f);
 }
 
 /// White noise in [-1, 1] from xorshift32.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
     float next() {
         state_ ^= state_ << 13;
@@ -29,14 +36,14 @@ public:
         return static_cast<float>(state_) * (2.f / 4294967295.f) - 1.f;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 /// Band-limited oscillators (polyBLEP edges keep square and saw from sounding harsh).
 /// Every call steps the phase: use one Osc per waveform in a mix.
 class Osc {
-public:
+  public:
     explicit Osc(int rate = kRate) : inv_rate_(1.f / static_cast<float>(rate)) {}
     float sine(float hz) { return std::sin(kTwoPi * advance(hz)); }
     float triangle(float hz) {
@@ -58,7 +65,7 @@ public:
         return (p < duty ? 1.f : -1.f) + blep(p, dt) - blep(q, dt) - (2.f * duty - 1.f);
     }
 
-private:
+  private:
     // Returns the phase before the step, in [0, 1).
     float advance(float hz) {
         const float p = phase_;
@@ -86,7 +93,7 @@ private:
 
 /// A state-variable filter (trapezoidal, stays stable while its cutoff sweeps).
 class Filter {
-public:
+  public:
     explicit Filter(int rate = kRate) : rate_(static_cast<float>(rate)) {}
     void set(float cutoff_hz, float q = 0.707f) {
         const float fc = std::fmin(cutoff_hz, rate_ * 0.45f);
@@ -110,7 +117,7 @@ public:
     float band(float x) { return process(x), band_; }
     float high(float x) { return process(x), high_; }
 
-private:
+  private:
     float rate_;
     float k_ = 1.f, a1_ = 0.f, a2_ = 0.f, a3_ = 0.f;
     float ic1_ = 0.f, ic2_ = 0.f;
@@ -118,10 +125,14 @@ private:
 };
 
 /// exp(-t / tau): the shape of most percussive sounds.
-inline float decay(float t, float tau) { return std::exp(-t / tau); }
+inline float decay(float t, float tau) {
+    return std::exp(-t / tau);
+}
 
 /// Exponential glide from a to b with time constant tau.
-inline float glide(float t, float a, float b, float tau) { return b + (a - b) * std::exp(-t / tau); }
+inline float glide(float t, float a, float b, float tau) {
+    return b + (a - b) * std::exp(-t / tau);
+}
 
 /// Attack-decay-sustain-release over a note held for `held` seconds (release follows it).
 inline float adsr(float t, float held, float a, float d, float s, float r) {
