@@ -105,12 +105,25 @@ LayerMask PhysicsWorld::collision_mask(int layer) const {
 }
 
 void PhysicsWorld::add_swept(Rigidbody& rb) {
-    if (std::find(swept_.begin(), swept_.end(), &rb) == swept_.end())
-        swept_.push_back(&rb);
+    const auto key = reinterpret_cast<std::uintptr_t>(&rb);
+    if (swept_at_.find(key, 0) != kNoIndex)
+        return;
+    swept_at_.insert(key, 0, static_cast<std::uint32_t>(swept_.size()));
+    swept_.push_back(&rb);
 }
 
 void PhysicsWorld::remove_swept(const Rigidbody& rb) {
-    std::erase(swept_, &rb);
+    // The last one takes the leaving one's place: a burst of removals stays linear.
+    const auto key = reinterpret_cast<std::uintptr_t>(&rb);
+    const std::uint32_t at = swept_at_.find(key, 0);
+    if (at == kNoIndex)
+        return;
+    Rigidbody* last = swept_.back();
+    swept_[at] = last;
+    swept_.pop_back();
+    swept_at_.erase(key, 0);
+    if (last != &rb)
+        swept_at_.assign(reinterpret_cast<std::uintptr_t>(last), 0, at);
 }
 
 void PhysicsWorld::fixed_step(float step_seconds) {

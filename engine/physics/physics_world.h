@@ -143,6 +143,7 @@ class PhysicsWorld final : public SceneService {
     std::vector<PairRef> entered_;
     std::vector<PairRef> exited_;
     std::vector<Rigidbody*> swept_;
+    IndexTable swept_at_; // (body, 0) -> its place in swept_
     std::vector<b2Fixture*> ray_hits_;
     bool unloading_ = false;
 };
