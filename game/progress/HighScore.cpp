@@ -67,6 +67,27 @@ void HighScore::RewardedADS(int Plus) {
     Save();
 }
 
+void HighScore::ModifySound(const std::string& object1) {
+    if (object1 == "Sound")
+        Sound = !Sound;
+    else if (object1 == "Music")
+        Music = !Music;
+    Save();
+}
+
+void HighScore::ChangeQuality(int Index) {
+    Qualitylevel = Index;
+    Save();
+}
+
+void HighScore::ChangeAudioValues(float c, int Index) {
+    if (Index == 0)
+        SoundValue = c;
+    else
+        MusicValue = c;
+    Save();
+}
+
 void HighScore::PrintData() const {
     const ProgressFields& fields = *this;
     for (const auto& m : kDataClassMembers) {

@@ -3,6 +3,7 @@
 // per scene; it loads the save file when created, before any other component of the scene reads
 // it, and every change is saved at once. Other components find it by type.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 #include "game/progress/progress_fields.h"
@@ -50,6 +51,13 @@ class HighScore final : public Component, public ProgressFields {
     void DoubledEarnings();
     /// Adds Plus coins and saves.
     void RewardedADS(int Plus);
+    // The player's switches and settings, each saved at once.
+    /// Flips Sound for "Sound", Music for "Music"; saves whatever the string.
+    void ModifySound(const std::string& object1);
+    /// Stores the quality level; the platform's level follows at the next settings screen.
+    void ChangeQuality(int Index);
+    /// Index 0 stores the sound volume, any other the music volume; nothing is replayed.
+    void ChangeAudioValues(float c, int Index);
     /// The record as 20 lines of the debug log.
     void PrintData() const;
 

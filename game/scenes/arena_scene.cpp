@@ -12,13 +12,17 @@
 #include "game/content/layers.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/ad_parts.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/enemy_parts.h"
 #include "game/scenes/hud_parts.h"
+#include "game/scenes/menu_parts.h"
 #include "game/scenes/player_template.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/weapon_parts.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/preferences.h"
 
 namespace sk::game {
 
@@ -63,7 +67,7 @@ Object& add_source(Scene& scene) {
 void build_arena(Scene& scene) {
     set_arena_layer_matrix(scene.service<PhysicsWorld>());
     HighScore& record = add_high_score(scene);
-    add_sound_catalogue(scene, record, "ArenaMusic");
+    AudioManager& audio = add_sound_catalogue(scene, record, "ArenaMusic");
 
     Object& camera_object = add_main_camera(scene, kViewHalfHeight, arena::kPlayerStart + glm::vec2(0.f, 6.f));
     auto& camera = *camera_object.get<Camera>();
@@ -85,10 +89,13 @@ void build_arena(Scene& scene) {
 
     // The dash control counts taps, so every press of it (or of a dash key) is one tap.
     auto* move = player.get<PlayerMovemnt>();
-    input::add_touch_controls(scene, [move] { move->SlideCounter(); });
+    const ui::OnScreenControls controls = input::add_touch_controls(scene, [move] { move->SlideCounter(); });
+    apply_control_preferences(controls, preferences(scene.runtime()).get());
     scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlideCounter(); });
-    add_hud(scene, record, *move);
+    const Hud hud = add_hud(scene, record, *move);
+    add_arena_adverts(scene, record, hud);
     add_enemies_and_waves(scene, record);
+    menu::add_arena_menus(scene, record, audio, hud, controls.root);
 }
 
 } // namespace sk::game

@@ -7,7 +7,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite.h"
@@ -27,7 +26,6 @@
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
 #include "game/scenes/arena_layout.h"
-#include "game/scenes/scenes.h"
 
 namespace sk::game {
 
@@ -250,13 +248,7 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
     hud.retry = &button(scene, card, kRetryButton, "RETRY", {0.24f, 0.82f, 0.5f, 1.f}, -200.f);
     hud.shop = &button(scene, card, kShopButton, "SHOP", {0.3f, 0.5f, 1.f, 1.f}, 0.f);
     hud.menu = &button(scene, card, kMenuButton, "MENU", {0.58f, 0.45f, 0.85f, 1.f}, 200.f);
-    // A new run until the menus own the scene changes; the game clock starts again with it.
-    hud.retry->on_click().add([&scene] {
-        scene.runtime().clock().set_time_scale(1.f);
-        scene.runtime().load_scene(kArenaScene);
-    });
-    hud.shop->set_interactable(false);
-    hud.menu->set_interactable(false);
+    // The scene's ButtonLevelController binds the three (Retry, Shop, MainMenu).
 
     dead.set_active(false);
     return dead;

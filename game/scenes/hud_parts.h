@@ -34,8 +34,8 @@ struct Hud {
     Object* dead_screen = nullptr;
     Point* points = nullptr;
     EarnedCoins* earnings = nullptr;
+    /// Bound by the scene to its ButtonLevelController.
     ui::Button* retry = nullptr;
-    /// Not interactable until the shop and the menu have scenes to go to.
     ui::Button* shop = nullptr;
     ui::Button* menu = nullptr;
     std::vector<Object*> heal_points;

@@ -175,9 +175,10 @@ TEST_F(ArenaLife, RetryStartsANewRunWithTheClockRunning) {
     move().Dead();
     frames(5);
     ui::Button& retry = *scene().find(kRetryButton, true)->get<ui::Button>();
-    EXPECT_FALSE(scene().find(kShopButton, true)->get<ui::Button>()->interactable());
-    EXPECT_FALSE(scene().find(kMenuButton, true)->get<ui::Button>()->interactable());
+    EXPECT_TRUE(scene().find(kShopButton, true)->get<ui::Button>()->interactable());
+    EXPECT_TRUE(scene().find(kMenuButton, true)->get<ui::Button>()->interactable());
     retry.click();
+    seconds(1.0); // the scene change's transition, in real seconds while game time is stopped
     frames(1);
     EXPECT_EQ(runtime->clock().time_scale(), 1.f);
     EXPECT_FALSE(move().run_ended());

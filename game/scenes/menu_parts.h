@@ -1,0 +1,96 @@
+#pragma once
+// The pieces every scene's menus are made of: the scene flow (Music on the sound catalogue's
+// object, the ButtonLevelController, the scene-change cover), buttons that click, panels that
+// open and close through their animation states, the sound and music switches, the settings
+// screen, and the arena's pause button and panel.
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace sk {
+class Animator;
+class Object;
+class Scene;
+namespace ui {
+class Button;
+class Text;
+} // namespace ui
+} // namespace sk
+
+namespace sk::game {
+
+class AudioManager;
+class ButtonLevelController;
+class HighScore;
+struct Hud;
+
+namespace menu {
+
+inline constexpr glm::vec4 kGreen{0.24f, 0.82f, 0.5f, 1.f};
+inline constexpr glm::vec4 kBlue{0.3f, 0.5f, 1.f, 1.f};
+inline constexpr glm::vec4 kPurple{0.58f, 0.45f, 0.85f, 1.f};
+inline constexpr glm::vec4 kRed{0.93f, 0.36f, 0.45f, 1.f};
+inline constexpr glm::vec4 kGold{1.f, 0.82f, 0.3f, 1.f};
+inline constexpr glm::vec4 kCard{0.11f, 0.08f, 0.26f, 1.f};
+inline constexpr glm::vec4 kCaption{0.8f, 0.8f, 1.f, 0.75f};
+inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+
+// Object names tests and other parts find the pieces by.
+inline constexpr std::string_view kController = "ButtonLevelController";
+inline constexpr std::string_view kTransition = "Transition";
+inline constexpr std::string_view kPauseButton = "PauseButton";
+inline constexpr std::string_view kPauseMenu = "PauseMenu";
+inline constexpr std::string_view kSoundSwitch = "SoundSwitch";
+inline constexpr std::string_view kMusicSwitch = "MusicSwitch";
+inline constexpr std::string_view kSettingsMenu = "SettingsMenu";
+
+// The switches' pictures (painted on first use).
+inline constexpr std::string_view kSoundOn = "icon_sound_on";
+inline constexpr std::string_view kSoundOff = "icon_sound_off";
+inline constexpr std::string_view kMusicOn = "icon_music_on";
+inline constexpr std::string_view kMusicOff = "icon_music_off";
+inline constexpr std::string_view kPauseIcon = "icon_pause";
+
+/// The scene's music (the catalogue's "Music" entry, which the music slider restarts) on the
+/// catalogue's object, and the ButtonLevelController on an object of its own.
+ButtonLevelController& add_scene_flow(Scene& scene, HighScore& record, AudioManager& audio);
+
+/// The cover that hides a scene change: it fades out when the scene starts and back in on the
+/// controller's "Trigger", in real time. Drawn over everything, so build it last.
+Animator& add_transition_cover(Scene& scene, ButtonLevelController& controller);
+
+/// A rounded button with a caption that plays the tap sound when tapped.
+ui::Button& add_button(Scene& scene, Object& parent, std::string_view name, std::string label,
+                       glm::vec4 color, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                       float font_size = 40.f);
+
+/// A line of text.
+ui::Text& add_text(Scene& scene, Object& parent, std::string_view name, std::string line, float font_size,
+                   glm::vec4 color, bool bold = false);
+
+/// A screen-filling panel, hidden, that dims what is under it and catches its taps, with a card
+/// of `card_size` in the middle (returned). Its Animator holds "AboutScreenAnim" (open) and
+/// "AboutScreenGoBack" (close).
+Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Object** panel = nullptr);
+
+/// The sound and music switches side by side, `offset` from `anchor` of the parent (the pair's
+/// centre), each showing the record's flag and flipping it on a tap.
+void add_sound_switches(Scene& scene, Object& parent, HighScore& record, glm::vec2 anchor, glm::vec2 offset,
+                        float size);
+
+/// The settings screen (hidden; its BACK button hides it again) and, on an object of its own
+/// that is active from the start, its Settings component. Returns the screen's panel.
+Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio);
+
+/// The arena's menus: the pause button and panel (resume, main menu, the switches), the death
+/// screen's buttons, the pause when the app loses focus, and the scene flow. `controls` (the
+/// on-screen controls) hide while the panel shows.
+void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const Hud& hud, Object* controls);
+
+/// Paints the menus' pictures into the scene's runtime's texture registry, once.
+void register_menu_icons(Scene& scene);
+
+} // namespace menu
+} // namespace sk::game

@@ -1,0 +1,69 @@
+#pragma once
+// The player's device choices that the progress record has no field for: the size and the
+// opacity of the on-screen controls, a frame-rate cap and the vibration switch. They live in
+// "Settings.json" beside the save file (whose format is fixed), written whole and atomically on
+// every change. A missing or unreadable file gives the defaults; a value out of range is taken
+// into range, so a hand-edited file cannot break the controls.
+#include <filesystem>
+#include <string>
+
+#include "engine/core/service.h"
+
+namespace sk {
+class Runtime;
+namespace ui {
+struct OnScreenControls;
+}
+} // namespace sk
+
+namespace sk::game {
+
+struct PlayerPreferences {
+    static constexpr float kMinControlSize = 0.6f;
+    static constexpr float kMaxControlSize = 1.5f;
+    static constexpr float kMinControlOpacity = 0.2f;
+    /// The caps a player can choose; 0 follows the display (vsync).
+    static constexpr int kFrameRateCaps[] = {0, 30, 60, 120};
+
+    /// Scale of every on-screen control (buttons and stick), 1 as laid out.
+    float control_size = 1.f;
+    float control_opacity = 0.85f;
+    int frame_rate_cap = 0;
+    bool vibration = true;
+
+    /// Each value taken into its range; a cap that is not offered becomes 0.
+    PlayerPreferences clamped() const;
+    bool operator==(const PlayerPreferences&) const = default;
+};
+
+/// The runtime's copy of the preferences and their file.
+class Preferences final : public RuntimeService {
+  public:
+    static constexpr const char* kFileName = "Settings.json";
+
+    /// Reads the file in `data_dir` (defaults when it is missing or damaged, with a warning for a
+    /// damaged one).
+    explicit Preferences(std::filesystem::path data_dir);
+
+    const PlayerPreferences& get() const { return values_; }
+    /// Takes the new values (clamped) and writes the file when they changed; false when it could
+    /// not be written (an error line; the values are kept for this run).
+    bool set(const PlayerPreferences& values);
+
+    std::filesystem::path file() const { return dir_ / kFileName; }
+
+    static PlayerPreferences read(const std::filesystem::path& data_dir);
+    static bool write(const std::filesystem::path& data_dir, const PlayerPreferences& values);
+
+  private:
+    std::filesystem::path dir_;
+    PlayerPreferences values_;
+};
+
+/// The runtime's preferences, read from its data directory on first use.
+Preferences& preferences(Runtime& runtime);
+
+/// Sizes the controls about the corners they are laid out from and sets their opacity.
+void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values);
+
+} // namespace sk::game

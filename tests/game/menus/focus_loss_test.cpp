@@ -1,0 +1,75 @@
+// The arena pauses and saves when the app loses focus or goes to the background.
+#include <SDL.h>
+
+#include "engine/platform/event_sink.h"
+#include "engine/ui/button.h"
+#include "game/player/PlayerMovemnt.h"
+#include "game/scenes/hud_parts.h"
+#include "game/scenes/menu_parts.h"
+#include "tests/game/menus/menus_scene.h"
+
+namespace sk::game::menus_test {
+namespace {
+
+using FocusLoss = GameScenes;
+
+SDL_Event focus_lost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
+SDL_Event backgrounded() {
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    return e;
+}
+
+TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
+    for (const SDL_Event& event : {focus_lost(), backgrounded()}) {
+        load(kArenaScene);
+        seconds(0.5);
+        record().CurrentCoins = 77.f;
+        runtime->service<EventSinks>().dispatch(event);
+        EXPECT_FLOAT_EQ(saved().CoinCount, 77.f) << "saved before the app may be suspended";
+        EXPECT_TRUE(object(menu::kPauseMenu).active_self());
+        EXPECT_EQ(time_scale(), 0.f);
+        EXPECT_FALSE(object("OnScreenControls").active_self());
+        in<ui::Button>("ResumeButton").click();
+        EXPECT_EQ(time_scale(), 1.f) << "the run goes on when the player comes back and resumes";
+    }
+}
+
+// Losing focus again while paused must not store the stopped scale as the one to return to.
+TEST_F(FocusLoss, ASecondLossWhilePausedKeepsTheRunResumable) {
+    load(kArenaScene);
+    runtime->service<EventSinks>().dispatch(focus_lost());
+    runtime->service<EventSinks>().dispatch(backgrounded());
+    frames(3);
+    runtime->service<EventSinks>().dispatch(focus_lost());
+    in<ui::Button>("ResumeButton").click();
+    EXPECT_EQ(time_scale(), 1.f);
+}
+
+TEST_F(FocusLoss, AfterTheRunEndsOnlySaves) {
+    load(kArenaScene);
+    scene().find_object_of_type<PlayerMovemnt>()->Dead();
+    frames(2);
+    record().CurrentCoins = 12.f;
+    runtime->service<EventSinks>().dispatch(focus_lost());
+    EXPECT_FLOAT_EQ(saved().CoinCount, 12.f);
+    EXPECT_FALSE(object(menu::kPauseMenu).active_self()) << "the death screen stays in front";
+}
+
+// The listener goes with its scene: a later event reaches nothing of the old arena.
+TEST_F(FocusLoss, TheMenuDoesNotListen) {
+    load(kArenaScene);
+    load(kMainMenuScene);
+    runtime->service<EventSinks>().dispatch(focus_lost());
+    EXPECT_EQ(time_scale(), 1.f);
+    EXPECT_EQ(scene_index(), kMainMenuScene);
+}
+
+} // namespace
+} // namespace sk::game::menus_test
