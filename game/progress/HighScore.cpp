@@ -13,6 +13,7 @@
 #include "game/progress/Point.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/number_format.h"
+#include "game/progress/shop_goods.h"
 
 namespace sk::game {
 
@@ -37,6 +38,21 @@ void HighScore::DeleteProgress() {
 
 void HighScore::FullCoins() {
     CurrentCoins = 2000.f;
+    Save();
+}
+
+void HighScore::BuyingSomething(const std::string& name, int Expence) {
+    CurrentCoins -= static_cast<float>(Expence);
+    if (const UpgradeGood* upgrade = find_upgrade(name))
+        this->*upgrade->multiplier += kUpgradeStep;
+    else if (const GunGood* gun = find_unlockable(name))
+        this->*gun->flag = true;
+    Save();
+}
+
+void HighScore::ModifyPrice(const std::string& Name, int /*Expence*/) {
+    if (const UpgradeGood* upgrade = find_upgrade(Name))
+        this->*upgrade->cost += kUpgradePriceStep;
     Save();
 }
 

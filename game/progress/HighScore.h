@@ -42,6 +42,14 @@ class HighScore final : public Component, public ProgressFields {
     /// A balance of exactly 2000, saved.
     void FullCoins();
 
+    // The shop's purchases; each saves.
+    /// Charges Expence whatever the name; an upgrade's name ("Health", "Shield", "Source",
+    /// "Damage") raises its multiplier by 0.2, a gun's flag name sets that flag.
+    void BuyingSomething(const std::string& name, int Expence);
+    /// Raises the price of the upgrade of that name by 50; other names change nothing. Expence is
+    /// not read.
+    void ModifyPrice(const std::string& Name, int Expence);
+
     // The end of a run (the arena's references above must be set).
     /// Pays floor(1.5 x the run's points), keeps a strictly better score as the best (with the
     /// marker and its animation), shows the best score and saves. No guard against a second call:

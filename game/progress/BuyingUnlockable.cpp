@@ -1,0 +1,52 @@
+#include "game/progress/BuyingUnlockable.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/text.h"
+#include "game/progress/HighScore.h"
+#include "game/progress/shop_goods.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/ButtonLevelController.h"
+
+namespace sk::game {
+
+void BuyingUnlockable::on_started() {
+    AU = scene().find_object_of_type<AudioManager>();
+    start_sequence(GetStatusForGuns());
+}
+
+// Game seconds: the copy rests while an advert has game time stopped.
+Sequence BuyingUnlockable::GetStatusForGuns() {
+    while (true) {
+        if (const GunGood* gun = find_unlockable(Buycode))
+            Status = SaveScript->*gun->flag;
+        co_await wait(0.5f);
+    }
+}
+
+void BuyingUnlockable::on_update() {
+    Object& price = priceText->object();
+    if (Status && price.active_self()) {
+        price.set_active(false);
+        UnlockText->set_text("UNLOCKED");
+    } else if (!Status && !price.active_self()) {
+        price.set_active(true);
+        UnlockText->set_text("UNLOCK");
+    }
+}
+
+void BuyingUnlockable::BuyIt(const std::string& Name) {
+    if (Status)
+        return;
+    if (SaveScript->CurrentCoins >= static_cast<float>(Cost)) {
+        AU->Play("BuySound");
+        SaveScript->BuyingSomething(Name, Cost);
+        // Changes no price for a gun, but saves again.
+        SaveScript->ModifyPrice(Name, Cost);
+    } else {
+        AU->Play("NotEnoughMoney");
+        controller->AdScreenStart();
+    }
+}
+
+} // namespace sk::game

@@ -1,0 +1,55 @@
+#pragma once
+// A gun button of the shop. Its status copies the record's unlock flag every half game second;
+// while the gun is locked the button shows its price and "UNLOCK", once it is unlocked the price
+// goes and the button reads "UNLOCKED". A tap on a locked gun buys it when the balance covers the
+// price, or else plays "NotEnoughMoney" and opens the advert offer screen.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace sk::ui {
+class Text;
+}
+
+namespace sk::game {
+
+class AudioManager;
+class ButtonLevelController;
+class HighScore;
+
+class BuyingUnlockable final : public Component {
+  public:
+    // Scene data.
+    /// "UNLOCK" or "UNLOCKED".
+    ui::Text* UnlockText = nullptr;
+    /// The price label, shown while the gun is locked. It is hidden by deactivating its object,
+    /// so it must not sit on this button's object or above it.
+    ui::Text* priceText = nullptr;
+    /// 1 AK, 2 Uzi, 3 PumpShotgun, 4 ImpAR, 5 GatlingGun, 6 Deagle, 7 GrenadeLauncher, 8 Bazooka;
+    /// any other code leaves Status alone.
+    std::int32_t Buycode = 0;
+    /// The gun's price; never changed.
+    std::int32_t Cost = 0;
+    HighScore* SaveScript = nullptr;
+    ButtonLevelController* controller = nullptr;
+    /// The gun is unlocked: a copy of the record's flag.
+    bool Status = false;
+
+    /// Finds the sound catalogue and starts copying the flag.
+    void on_started() override;
+    /// Shows or hides the price and sets the caption when Status no longer matches them.
+    void on_update() override;
+
+    /// The button's control calls it with the gun's flag name. Does nothing for an unlocked gun;
+    /// Status follows the purchase at the next copy of the flag.
+    void BuyIt(const std::string& Name);
+
+  private:
+    /// Status from the record's flag for Buycode, now and every 0.5 game seconds.
+    Sequence GetStatusForGuns();
+
+    AudioManager* AU = nullptr;
+};
+
+} // namespace sk::game
