@@ -62,7 +62,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_option("--data-dir", opt.data_dir,
                    "Directory of the save file (default: the per-user data directory)");
-    cli.add_option("--scene", scene, "Start in scene N: 0 menu, 1 shop, 2 arena (default 2)")->type_name("N");
+    cli.add_option("--scene", scene, "Start in scene N: 0 menu, 1 shop, 2 arena (default 0)")->type_name("N");
     cli.add_option("--seed", seed, "Seed of the shared random generator, a whole number 0 or more")
         ->type_name("N");
     cli.add_flag("--headless", opt.headless,

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
 #include "game/input/bindings.h"
+#include "game/ui/preferences.h"
 
 namespace sk::app {
 
@@ -123,7 +124,14 @@ int run_windowed(Runtime& runtime, const Options& options) {
     auto& sinks = runtime.service<EventSinks>();
     InputDevices& devices = install_input_devices(runtime, game::input::bindings());
     devices.open_connected_controllers();
-    FramePacer pacer(options.fps, options.fps_given, vsync, refresh_rate(window));
+    // --fps holds; otherwise the cap chosen on the settings screen, taken up when it changes.
+    const int refresh_hz = refresh_rate(window);
+    const auto pacer_for = [&](int cap) {
+        return cap > 0 ? FramePacer(cap, true, vsync, refresh_hz)
+                       : FramePacer(options.fps, false, vsync, refresh_hz);
+    };
+    int cap = options.fps_given ? options.fps : game::preferences(runtime).get().frame_rate_cap;
+    FramePacer pacer = pacer_for(cap);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double last = seconds_now();
@@ -153,6 +161,9 @@ int run_windowed(Runtime& runtime, const Options& options) {
         last = now;
         runtime.frame(dt);
         played += dt;
+        if (const int chosen = game::preferences(runtime).get().frame_rate_cap;
+            !options.fps_given && chosen != cap)
+            pacer = pacer_for(cap = chosen);
         if (options.seconds && played >= *options.seconds)
             break;
 

@@ -8,7 +8,7 @@ namespace sk::app {
 
 struct Options {
     std::string data_dir; // empty: the per-user preference path
-    int scene = 2;        // the arena until the menus have content
+    int scene = 0;        // the main menu
     std::uint64_t seed = 1;
     bool seed_given = false;
     bool headless = false;

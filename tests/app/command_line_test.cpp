@@ -80,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(CommandLine, WithoutArgumentsPlaysTheArenaInAWindowPacedByTheDisplay) {
+TEST(CommandLine, WithoutArgumentsOpensTheMainMenuInAWindowPacedByTheDisplay) {
     const CommandLine cl = parse_command_line({});
     ASSERT_TRUE(cl.options.has_value()) << cl.err;
-    EXPECT_EQ(cl.options->scene, 2);
+    EXPECT_EQ(cl.options->scene, 0);
     EXPECT_FALSE(cl.options->headless);
     EXPECT_FALSE(cl.options->seconds.has_value());
     EXPECT_FALSE(cl.options->fps_given);
@@ -155,7 +155,7 @@ TEST(CommandLine, HelpSaysHeadlessNeedsSeconds) {
     EXPECT_EQ(cl.exit_code, 0);
     EXPECT_NE(cl.out.find("--seconds T, which it needs"), std::string::npos) << cl.out;
     EXPECT_NE(cl.out.find("--fps"), std::string::npos);
-    EXPECT_NE(cl.out.find("0 menu, 1 shop, 2 arena (default 2)"), std::string::npos);
+    EXPECT_NE(cl.out.find("0 menu, 1 shop, 2 arena (default 0)"), std::string::npos);
 }
 
 TEST(CommandLine, UnknownArgumentsAreAUsageError) {
