@@ -36,9 +36,9 @@ int play(const Options& opt, const std::filesystem::path& dir) {
 } // namespace
 
 int run_session(const Options& opt) {
-    std::optional<std::filesystem::path> dir = opt.data_dir.empty()
-                                                   ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
-                                                   : platform::prepare_data_dir(opt.data_dir);
+    std::optional<std::filesystem::path> dir =
+        opt.data_dir.empty() ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
+                             : platform::prepare_data_dir(opt.data_dir);
     if (!dir) {
         std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
         return 1;
