@@ -278,21 +278,37 @@ TEST(FrameRules, TemplatesRunCreatedHooksBeforeInstantiateReturns) {
 }
 
 TEST(FrameRules, RemovalTakesEffectAtTheEndOfTheFrame) {
+    // The counts live outside the component, which goes with its object.
+    struct Counted final : Component {
+        int* steps = nullptr;
+        int* updates = nullptr;
+        void on_fixed_update() override { ++*steps; }
+        void on_update() override { ++*updates; }
+        void on_removed() override { *updates += 1000; }
+    };
     World w;
+    int steps = 0, updates = 0;
     Object& a = w.scene().create("a");
-    auto& pa = w.add<Probe>(a);
+    w.add<Probe>(a);
+    w.add<Counted>(a, [&](Counted& c) {
+        c.steps = &steps;
+        c.updates = &updates;
+    });
     w.scene().create("child", &a);
     Object& b = w.scene().create("b");
     b.set_tag("T");
     w.runtime.frame(kFrame);
-    int steps = pa.steps, updates = pa.updates;
+    w.runtime.frame(kFrame);
+    const int steps_before = steps, updates_before = updates;
+    ASSERT_GT(steps_before, 0);
+    ASSERT_GT(updates_before, 0);
 
     w.scene().remove(a);
     EXPECT_EQ(w.scene().find_by_id(a.id()), &a) << "still there until the frame ends";
     EXPECT_EQ(w.scene().find("a", true), nullptr) << "but no longer found";
     w.runtime.frame(kFrame);
-    EXPECT_EQ(pa.steps, steps);
-    EXPECT_EQ(pa.updates, updates);
+    EXPECT_EQ(steps, steps_before);
+    EXPECT_EQ(updates, updates_before + 1000) << "no update after the mark, then on_removed";
     EXPECT_EQ(w.journal.count("probe:removed"), 1);
     EXPECT_EQ(w.scene().find("a", true), nullptr);
     EXPECT_EQ(w.scene().find("child", true), nullptr);
