@@ -138,6 +138,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
 
     world_->Step(step_seconds, 8, 3);
     sync_poses();
+    projectiles_.move(step_seconds, flying);
     sweep_bodies();
     settle_dirty();
 
@@ -146,7 +147,7 @@ void PhysicsWorld::fixed_step(float step_seconds) {
         if (pairs_.valid(entered_[i]))
             dispatch(entered_[i].index, Phase::Enter);
     entered_.clear();
-    projectiles_.step(step_seconds, flying);
+    projectiles_.deliver();
 
     // Stay, by index: a swap-removal brings a later pair here, which is then visited.
     const std::vector<std::uint32_t>& touching = pairs_.touching();

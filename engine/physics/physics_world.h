@@ -8,9 +8,10 @@
 //    hooks, on each side's object and, when a side's collider belongs to a parent's body, on the
 //    body's object too. Contact::other is the other side's object.
 //  - Each physics step: every on_fixed_update, one Box2D step, the bodies' poses to their
-//    transforms; then enter for each pair that began (Box2D's first, in the order Box2D found
-//    them, then the projectiles', each one's hits in the order of its path), then stay for every
-//    touching pair (the new ones included), then exit for every pair that ended.
+//    transforms, every projectile moved and swept (its object's transform follows); then enter
+//    for each pair that began (Box2D's first, in the order Box2D found them, then the
+//    projectiles', each one's hits in the order of its path), then stay for every touching pair
+//    (the new ones included), then exit for every pair that ended.
 //  - A pair found in a step reaches both of its sides, whichever side hears it first: when that
 //    side's hook marks its own object for removal, the other side still hears the enter.
 //  - An object marked for removal (Scene::remove) hears no further calls and causes no new pair

@@ -186,19 +186,20 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
             std::swap(hits_[j], hits_[j - 1]);
 }
 
-void ProjectileSystem::step(float dt, std::size_t count) {
+void ProjectileSystem::move(float dt, std::size_t count) {
+    pending_.clear();
+    moved_ = std::min(count, flights_.size());
     const glm::vec2 gravity = world_.gravity();
-    for (std::size_t i = 0; i < count && i < flights_.size(); ++i) {
-        Projectile* owner = flights_[i].owner;
-        if (!flights_[i].ready || owner->object().marked_for_removal())
+    for (std::size_t i = 0; i < moved_; ++i) {
+        Flight& f = flights_[i];
+        Projectile* owner = f.owner;
+        if (!f.ready || owner->object().marked_for_removal())
             continue; // a marked projectile's pairs end when it goes
         if (!owner->live()) {
-            if (flights_[i].paired)
-                flights_[i].paired = world_.projectile_moved_on(*owner); // disabled or inactive
+            if (f.paired)
+                f.paired = world_.projectile_moved_on(*owner); // disabled or inactive: meets nothing
             continue;
         }
-        // Hooks below may add flights (and so move this one in memory): copy, then write back.
-        Flight f = flights_[i];
         const glm::vec2 from = f.position;
         glm::vec2 to = from;
         if (!f.resting) {
@@ -234,20 +235,28 @@ void ProjectileSystem::step(float dt, std::size_t count) {
         }
         f.position = end;
         f.fresh = false;
-        flights_[i] = f;
         owner->transform().set_pose_from_body(end, owner->transform().rotation());
+        for (std::size_t h = 0; h < reached; ++h)
+            pending_.push_back(
+                {owner, hits_[h].collider, hits_[h].point, hits_[h].normal, f.trigger || hits_[h].sensor});
+    }
+}
 
-        for (std::size_t h = 0; h < reached; ++h) {
-            if (owner->object().marked_for_removal())
-                break; // its own hook removed it: nothing further on the path hears it
-            const Hit& hit = hits_[h];
-            if (hit.collider->object().marked_for_removal())
-                continue;
-            flights_[i].paired = true;
-            world_.projectile_touches(*owner, *hit.collider, f.trigger || hit.sensor, hit.point, hit.normal);
-        }
-        if (flights_[i].paired && !owner->object().marked_for_removal())
-            flights_[i].paired = world_.projectile_moved_on(*owner);
+void ProjectileSystem::deliver() {
+    // Hooks may add flights (the array may move) and mark objects: nothing is held across a call.
+    for (const Pending& hit : pending_) {
+        Projectile* owner = hit.owner;
+        // Once its own hook removed it, nothing further on its path hears it.
+        if (owner->object().marked_for_removal() || hit.collider->object().marked_for_removal())
+            continue;
+        flight(*owner).paired = true;
+        world_.projectile_touches(*owner, *hit.collider, hit.trigger, hit.point, hit.normal);
+    }
+    pending_.clear();
+    for (std::size_t i = 0; i < moved_ && i < flights_.size(); ++i) {
+        Flight& f = flights_[i];
+        if (f.paired && f.ready && f.owner->live())
+            f.paired = world_.projectile_moved_on(*f.owner);
     }
 }
 

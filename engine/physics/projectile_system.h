@@ -20,6 +20,7 @@ class ProjectileSystem final {
     explicit ProjectileSystem(PhysicsWorld& world) : world_(world) {
         candidates_.reserve(64);
         hits_.reserve(32);
+        pending_.reserve(256);
     }
     ProjectileSystem(const ProjectileSystem&) = delete;
     ProjectileSystem& operator=(const ProjectileSystem&) = delete;
@@ -64,12 +65,26 @@ class ProjectileSystem final {
     Flight& flight(const Projectile& p);
     const Flight& flight(const Projectile& p) const;
 
-    /// Moves and sweeps the first `count` flights; hits go to the world as pairs.
-    void step(float dt, std::size_t count);
+    /// Moves and sweeps the first `count` flights (the object transforms follow) and queues what
+    /// each one met, in the order of its path.
+    void move(float dt, std::size_t count);
+    /// The queued hits become pairs (enter calls for new ones); pairs not met again end.
+    void deliver();
     void find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, float radius);
+
+    /// A hit queued by move() for deliver().
+    struct Pending {
+        Projectile* owner;
+        Collider* collider;
+        glm::vec2 point;
+        glm::vec2 normal;
+        bool trigger;
+    };
 
     PhysicsWorld& world_;
     std::vector<Flight> flights_;
+    std::vector<Pending> pending_;
+    std::size_t moved_ = 0;
     std::vector<b2Fixture*> candidates_;
     std::vector<Hit> hits_;
 };
