@@ -83,14 +83,14 @@ void register_art(TextureRegistry& textures) {
 
 glm::vec4 enemy_color(std::string_view texture_name) {
     if (texture_name == "enemy_pump")
-        return rgb(0xFFA502);
+        return rgb(0x00AA80);
     if (texture_name == "enemy_sniper")
         return rgb(0x9B59FF);
     if (texture_name == "enemy_heavy")
-        return rgb(0x2ED573);
+        return rgb(0xD7CCC8);
     if (texture_name == "enemy_bomb")
         return rgb(0x5A607A);
-    return rgb(0xFF4757);
+    return rgb(0xD55E00);
 }
 
 ParticleBurstDef explosion_effect() {

@@ -71,10 +71,12 @@ Shape tri_body(Painter& p, const std::vector<vec2>& pts, unsigned color, float r
     return body;
 }
 
+// The five kinds' colours (vermillion, bluish green, violet, pale steel, dark slate) stay apart
+// for the common colour blindnesses as well, and each kind has its own outline besides.
 Art walker() {
     SurfacePtr s = make_surface(128, 128);
     Painter p(s.get());
-    tri_body(p, {{64.f, 6.f}, {122.f, 118.f}, {6.f, 118.f}}, 0xFF4757);
+    tri_body(p, {{64.f, 6.f}, {122.f, 118.f}, {6.f, 118.f}}, 0xD55E00);
     p.fill(shape::polygon({{64.f, 22.f}, {80.f, 52.f}, {48.f, 52.f}}, 3.f), with_alpha(rgb(0xffffff), 0.25f));
     eyes(p, {52.f, 82.f}, {76.f, 82.f}, {8.f, 9.f}, 4.5f, {0.f, 1.5f});
     angry_brows(p, {52.f, 82.f}, {76.f, 82.f}, 11.f, 22.f);
@@ -86,7 +88,7 @@ Art pump() {
     SurfacePtr s = make_surface(128, 128);
     Painter p(s.get());
     // Broad and squat, with a bandana: the shotgun carrier.
-    tri_body(p, {{64.f, 26.f}, {126.f, 120.f}, {2.f, 120.f}}, 0xFFA502);
+    tri_body(p, {{64.f, 26.f}, {126.f, 120.f}, {2.f, 120.f}}, 0x00AA80);
     const Shape band = shape::intersect(shape::box({64.f, 84.f}, {70.f, 11.f}),
                                         shape::polygon({{64.f, 26.f}, {126.f, 120.f}, {2.f, 120.f}}, 0.f));
     p.fill(band, rgb(0xB23A1E));
@@ -117,12 +119,12 @@ Art heavy() {
     SurfacePtr s = make_surface(144, 144);
     Painter p(s.get());
     // Big, armour-plated, with a visor: the heavy rifle carrier.
-    tri_body(p, {{72.f, 4.f}, {140.f, 136.f}, {4.f, 136.f}}, 0x2ED573, 9.f);
+    tri_body(p, {{72.f, 4.f}, {140.f, 136.f}, {4.f, 136.f}}, 0xD7CCC8, 9.f);
     const Shape plate = shape::polygon({{72.f, 50.f}, {112.f, 126.f}, {32.f, 126.f}}, 5.f);
-    p.fill(plate, rgb(0x1E9E55));
+    p.fill(plate, rgb(0xA1887F));
     p.fill(shape::outline(plate, 3.f), with_alpha(kInk, 0.6f));
     for (vec2 r : {vec2(72.f, 64.f), vec2(46.f, 120.f), vec2(98.f, 120.f)})
-        p.fill(shape::circle(r, 3.5f), rgb(0xBFF5D3));
+        p.fill(shape::circle(r, 3.5f), rgb(0xF5F0EE));
     const Shape visor = shape::box({72.f, 92.f}, {30.f, 9.f}, 6.f);
     p.fill(shape::grow(visor, 3.f), kInk);
     p.fill(visor, rgb(0x0E1A14));

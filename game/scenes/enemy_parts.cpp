@@ -48,7 +48,7 @@ constexpr int kEnemyBulletSortingOrder = 31;
 // Barricades on the floor between each spawn point and the middle. An enemy climbs while its ray
 // (at its centre's height) meets one and coasts from there, so a barricade must stand well above
 // every kind's centre for the climb to carry the whole body over; the player jumps it easily.
-constexpr float kBarricadeX = 25.f;
+constexpr float kBarricadeX = 27.f;
 constexpr glm::vec2 kBarricadeSize{1.2f, 2.f};
 
 constexpr glm::vec4 kInk{0.07f, 0.05f, 0.2f, 0.6f};
@@ -312,7 +312,9 @@ EnemyWaves add_enemies_and_waves(Scene& scene, HighScore& record) {
     Object* hud = scene.find("AliveScreen");
     auto& spawners = scene.create("Spawners").add<Spawners>();
     ui::Slider& source_bar = add_wave_panel(scene, hud, spawners);
-    add_fast_forward(scene, hud, spawners);
+    // The indicator is hidden most of the time, so it stands apart from the live screen's
+    // pieces, which all show while the run lasts.
+    add_fast_forward(scene, nullptr, spawners);
     made.dead_text = &add_dead_text(scene);
 
     if (Object* source = scene.find_first_with_tag("Rodar Source")) {

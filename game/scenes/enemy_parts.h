@@ -47,7 +47,8 @@ struct EnemyDef {
     std::string_view picture;
     /// Body size in world units; the collider is the triangle below scaled to it.
     glm::vec2 size{1.6f, 1.6f};
-    /// The body's triangle in units of `size`, centred on the object.
+    /// The body's triangle in units of `size`, about the object's origin: the picture's triangle
+    /// with its outline, so that what is drawn is what touches.
     std::array<glm::vec2, 3> triangle{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.f, 0.5f}}};
     float EnemyMaxHealth = 100.f;
     float Speed = 5.f;
@@ -70,29 +71,33 @@ struct EnemyDef {
 // clang-format off
 inline constexpr std::array<EnemyDef, 5> kEnemyKinds{{
     // Fast and fragile: rushes the player and blows up on touching the player or the Source. Wide
-    // at the foot, so that where every kind stops beside the Source it is already touching it.
-    {.name = "BombEnemy", .TriangleName = "Bomb", .picture = "enemy_bomb", .size = {1.8f, 1.5f},
-     .triangle = {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.f, 0.45f}}},
+    // at the foot (0.87 either side), so that where every kind stops beside the Source (2 units
+    // from its middle, 1.2 from its side) it is already touching it.
+    {.name = "BombEnemy", .TriangleName = "Bomb", .picture = "enemy_bomb", .size = {1.9f, 1.9f},
+     .triangle = {{{-0.46f, -0.49f}, {0.46f, -0.49f}, {0.f, 0.33f}}},
      .EnemyMaxHealth = 60.f, .Speed = 7.f, .EnemyBulletDamage = 20.f, .mass = 0.55f, .gravity_scale = 3.f,
      .armed = false, .death_volume = 0.4f},
     // The common foot soldier: a rifle shot a second.
     {.name = "Enemy", .TriangleName = "Triangle", .picture = "enemy_walker", .size = {1.6f, 1.6f},
+     .triangle = {{{-0.48f, -0.46f}, {0.48f, -0.46f}, {0.f, 0.49f}}},
      .EnemyMaxHealth = 100.f, .Speed = 5.f, .EnemyBulletDamage = 4.f, .mass = 0.5f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 1, .gunSpread = 3.f, .bulletForce = 80.f, .FireRate = 1.2f, .Scale = 1.f,
              .bullet_mass = 4.f}},
     // Squat and tough: a spray of five slow pellets.
-    {.name = "PumpEnemy", .TriangleName = "Shotgun", .picture = "enemy_pump", .size = {1.8f, 1.4f},
-     .triangle = {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.f, 0.45f}}},
+    {.name = "PumpEnemy", .TriangleName = "Shotgun", .picture = "enemy_pump", .size = {1.8f, 1.8f},
+     .triangle = {{{-0.5f, -0.48f}, {0.5f, -0.48f}, {0.f, 0.33f}}},
      .EnemyMaxHealth = 150.f, .Speed = 4.5f, .EnemyBulletDamage = 2.f, .mass = 1.5f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 5, .gunSpread = 14.f, .bulletForce = 80.f, .FireRate = 1.8f, .Scale = 1.1f,
              .bullet_mass = 4.5f, .bullet_radius = 0.12f, .shot_volume = 0.4f, .shot_pitch = 0.8f}},
     // Tall, slow and frail, with one fast, accurate, heavy shot every three seconds.
-    {.name = "SniperEnemy", .TriangleName = "Sniper", .picture = "enemy_sniper", .size = {1.3f, 1.9f},
+    {.name = "SniperEnemy", .TriangleName = "Sniper", .picture = "enemy_sniper", .size = {1.5f, 1.9f},
+     .triangle = {{{-0.34f, -0.5f}, {0.34f, -0.5f}, {0.f, 0.5f}}},
      .EnemyMaxHealth = 80.f, .Speed = 3.5f, .EnemyBulletDamage = 12.f, .mass = 0.75f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 1, .gunSpread = 0.5f, .bulletForce = 160.f, .FireRate = 3.f, .Scale = 1.3f,
              .bullet_mass = 4.f, .bullet_radius = 0.1f, .shot_volume = 0.4f, .shot_pitch = 1.3f}},
     // Big and tanky: a stream of weak, scattered rounds.
     {.name = "HeavyArEnemy", .TriangleName = "HeavyAr", .picture = "enemy_heavy", .size = {2.1f, 2.1f},
+     .triangle = {{{-0.5f, -0.48f}, {0.5f, -0.48f}, {0.f, 0.5f}}},
      .EnemyMaxHealth = 320.f, .Speed = 3.f, .EnemyBulletDamage = 1.5f, .mass = 0.5f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 1, .gunSpread = 10.f, .bulletForce = 80.f, .FireRate = 0.35f, .Scale = 1.2f,
              .bullet_mass = 4.f, .bullet_radius = 0.12f, .shot_volume = 0.25f, .shot_pitch = 0.9f}},

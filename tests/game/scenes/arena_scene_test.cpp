@@ -71,6 +71,7 @@ TEST_F(Arena, HoldsTheTaggedPiecesThePlayerStandsOn) {
 
 TEST_F(Arena, DashEffectsAndLandingDustRemoveThemselves) {
     runtime->load_scene(kArenaScene);
+    scene().find("Spawners")->set_active(false); // no waves: only the dash's objects come and go
     runtime->run_for(0.5);
     std::size_t before = scene().object_count();
     auto& move = *scene().find_object_of_type<PlayerMovemnt>();
