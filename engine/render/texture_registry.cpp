@@ -95,8 +95,16 @@ SDL_Texture* make_scaled_copy(SDL_Renderer* renderer, SDL_Texture* source, const
 }
 
 namespace {
-// Keys carry sizes, and window resizes make new ones: past this many, start afresh.
+// Keys carry sizes and colours, and window resizes and fades make new ones: past this many, or
+// this many bytes, a renderer's copies start afresh.
 constexpr std::size_t kMaxDerived = 256;
+constexpr std::size_t kMaxDerivedBytes = std::size_t{160} << 20;
+
+std::size_t bytes_of(SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
 } // namespace
 
 TextureRegistry::~TextureRegistry() {
@@ -166,17 +174,23 @@ SDL_Texture* TextureRegistry::derived(std::string_view key, SDL_Renderer* render
 
 void TextureRegistry::keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture) {
     Textures& map = derived_[renderer];
-    if (map.size() >= kMaxDerived) {
+    std::size_t& bytes = derived_bytes_[renderer];
+    const std::size_t size = bytes_of(texture);
+    if (map.size() >= kMaxDerived || bytes + size > kMaxDerivedBytes) {
         for (auto& [k, tex] : map)
             SDL_DestroyTexture(tex);
         map.clear();
+        bytes = 0;
     }
     auto [it, added] = map.emplace(std::move(key), texture);
     if (!added) {
-        if (it->second != texture)
-            SDL_DestroyTexture(it->second);
+        if (it->second == texture)
+            return;
+        bytes -= bytes_of(it->second);
+        SDL_DestroyTexture(it->second);
         it->second = texture;
     }
+    bytes += size;
 }
 
 std::size_t TextureRegistry::derived_count(SDL_Renderer* renderer) const {
@@ -189,9 +203,11 @@ void TextureRegistry::drop_derived() {
         for (auto& [key, tex] : map)
             SDL_DestroyTexture(tex);
     derived_.clear();
+    derived_bytes_.clear();
 }
 
 void TextureRegistry::release(SDL_Renderer* renderer) {
+    derived_bytes_.erase(renderer);
     for (auto* all : {&derived_, &textures_}) {
         auto it = all->find(renderer);
         if (it == all->end())

@@ -93,7 +93,8 @@ class TextureRegistry final : public RuntimeService {
     /// software renderer would otherwise redo every frame.
     SDL_Texture* derived(std::string_view key, SDL_Renderer* renderer) const;
     /// Keeps `texture`, made for `renderer`, under `key` (the registry destroys it). Adding or
-    /// replacing a picture drops every kept texture; so does a renderer keeping very many.
+    /// replacing a picture drops every kept texture; so does a renderer keeping very many, or
+    /// very large ones (see kMaxDerived in the source).
     void keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
     std::size_t derived_count(SDL_Renderer* renderer) const;
 
@@ -108,6 +109,7 @@ class TextureRegistry final : public RuntimeService {
     std::map<std::string, bool, std::less<>> opaque_;
     std::map<SDL_Renderer*, Textures> textures_;
     std::map<SDL_Renderer*, Textures> derived_;
+    std::map<SDL_Renderer*, std::size_t> derived_bytes_;
     bool software_copies_ = true;
 };
 

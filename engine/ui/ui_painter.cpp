@@ -51,6 +51,20 @@ Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+SDL_Color tint_of(glm::vec4 c, float opacity) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity)};
+}
+
+std::string key_of(std::string_view what, const SDL_Rect* src, int w, int h, SDL_Color tint) {
+    char tail[96];
+    if (src)
+        SDL_snprintf(tail, sizeof tail, " %d,%d,%d,%d %dx%d %02x%02x%02x%02x", src->x, src->y, src->w, src->h,
+                     w, h, tint.r, tint.g, tint.b, tint.a);
+    else
+        SDL_snprintf(tail, sizeof tail, " %dx%d %02x%02x%02x%02x", w, h, tint.r, tint.g, tint.b, tint.a);
+    return std::string(what) + tail;
+}
+
 } // namespace
 
 UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts,
@@ -76,8 +90,50 @@ void UiPainter::fill_rect(const CanvasRect& r, glm::vec4 c) {
     if (a <= 0.f)
         return;
     const SDL_FRect w = to_window(r);
+    if (software_ && fill_in_software(w, tint_of(c, opacity_)))
+        return;
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(a));
     SDL_RenderFillRectF(renderer_, &w);
+}
+
+bool UiPainter::fill_in_software(const SDL_FRect& w, SDL_Color tint) {
+    if (tint.a == 255) {
+        // Opaque: a plain fill sets the very pixels SDL's blended fill would, many times faster.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, 255);
+        SDL_RenderFillRectF(renderer_, &w);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    // Translucent (a shade over the screen, a fading cover): SDL's blended fill costs some ten
+    // nanoseconds a pixel. A texture of the colour without an alpha channel, in the target's
+    // layout, copied with the opacity as a modulation takes SDL's per-surface alpha blitter,
+    // several times faster; it rounds to within a level or two.
+    const SDL_Rect at{static_cast<int>(w.x), static_cast<int>(w.y), std::max(static_cast<int>(w.w), 1),
+                      std::max(static_cast<int>(w.h), 1)};
+    const Uint32 target = software_target_format(renderer_);
+    const Uint32 format = target == SDL_PIXELFORMAT_ABGR8888 || target == SDL_PIXELFORMAT_XBGR8888
+                              ? static_cast<Uint32>(SDL_PIXELFORMAT_XBGR8888)
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_XRGB8888);
+    char key[64];
+    SDL_snprintf(key, sizeof key, "fill %dx%d %02x%02x%02x", at.w, at.h, tint.r, tint.g, tint.b);
+    SDL_Texture* flat = textures_->derived(key, renderer_);
+    if (!flat) {
+        flat = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        if (!flat)
+            return false;
+        draw_into(renderer_, flat, [&] {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, 255);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        });
+        SDL_SetTextureBlendMode(flat, SDL_BLENDMODE_BLEND);
+        textures_->keep_derived(key, renderer_, flat);
+    }
+    SDL_SetTextureAlphaMod(flat, tint.a);
+    SDL_RenderCopy(renderer_, flat, nullptr, &at);
+    return true;
 }
 
 SDL_Texture* UiPainter::shape(std::string_view name) {
@@ -98,24 +154,6 @@ void UiPainter::copy(SDL_Texture* t, const void* src, const SDL_FRect& dst, glm:
     SDL_SetTextureAlphaMod(t, byte(a));
     SDL_RenderCopyF(renderer_, t, static_cast<const SDL_Rect*>(src), &dst);
 }
-
-namespace {
-
-SDL_Color tint_of(glm::vec4 c, float opacity) {
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity)};
-}
-
-std::string key_of(std::string_view what, const SDL_Rect* src, int w, int h, SDL_Color tint) {
-    char tail[96];
-    if (src)
-        SDL_snprintf(tail, sizeof tail, " %d,%d,%d,%d %dx%d %02x%02x%02x%02x", src->x, src->y, src->w, src->h,
-                     w, h, tint.r, tint.g, tint.b, tint.a);
-    else
-        SDL_snprintf(tail, sizeof tail, " %dx%d %02x%02x%02x%02x", w, h, tint.r, tint.g, tint.b, tint.a);
-    return std::string(what) + tail;
-}
-
-} // namespace
 
 void UiPainter::copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
                            glm::vec4 c) {

@@ -17,6 +17,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_FRect;
 struct SDL_Rect;
+struct SDL_Color;
 
 namespace sk {
 class TextureRegistry;
@@ -65,6 +66,8 @@ class UiPainter final {
     /// the whole pixels SDL puts it at, with colour and opacity baked in, kept under `what`.
     void copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
                     glm::vec4 color);
+    /// For the software renderer: a flat rectangle; false when it cannot, and SDL's fill must.
+    bool fill_in_software(const SDL_FRect& w, SDL_Color tint);
     void copy_any(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
                   glm::vec4 color);
 

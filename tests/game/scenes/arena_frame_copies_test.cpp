@@ -15,6 +15,7 @@
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -25,6 +26,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/world_pass.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/ui_pass.h"
@@ -229,6 +231,30 @@ TEST_F(ArenaFrameCopies, PressedControlsAndAFadeDrawTheSameWithTheCopies) {
         std::vector<Box> either = widgets;
         either.insert(either.end(), tiled.begin(), tiled.end());
         EXPECT_EQ(compare(plain.get(), copied.get(), {}, either).pixels, 0) << "opacity " << opacity;
+    }
+}
+
+TEST_F(ArenaFrameCopies, ShadesOverTheWholeScreen) {
+    // A cover over everything, as scene transitions and the pause screen put up: opaque, it is a
+    // plain fill (the same pixels); see-through, a copy with its opacity (within a level or two).
+    Object& veil = runtime->scene()->create("Veil");
+    auto& shade = veil.add<ui::Image>(glm::vec4(0.02f, 0.01f, 0.06f, 1.f));
+    shade.stretch();
+    shade.set_layer(ui::WidgetLayer::Controls);
+    runtime->frame(1.0 / 60.0);
+    for (float opacity : {1.f, 0.6f, 0.15f}) {
+        shade.set_color({0.02f, 0.01f, 0.06f, opacity});
+        for (glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1000, 760)}) {
+            SurfacePtr plain = draw(size, false);
+            SurfacePtr copied = draw(size, true, 2);
+            // The smoother tiled sprites show through, and along the canvas' edge.
+            const Difference d = compare(plain.get(), copied.get(), {}, tiled_boxes(size));
+            if (opacity == 1.f) {
+                EXPECT_EQ(d.pixels, 0) << size.x << "x" << size.y;
+            }
+            EXPECT_LE(d.largest, 3) << "opacity " << opacity << " at " << size.x << "x" << size.y;
+            EXPECT_LT(d.mean, 1.0) << "opacity " << opacity;
+        }
     }
 }
 
