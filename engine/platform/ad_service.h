@@ -50,6 +50,8 @@ class AdService {
     virtual bool is_ready(std::string_view placement) const = 0;
     /// Shows an advert of the placement; the outcome arrives as notifications.
     virtual void show(std::string_view placement) = 0;
+    /// True while an advert is on the screen (a scene change waits for it to end).
+    virtual bool is_showing() const = 0;
     /// The runtime's frame: `real_seconds` since the last one. Notifications go out here.
     virtual void advance(float real_seconds) = 0;
 };

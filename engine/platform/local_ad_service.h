@@ -50,6 +50,7 @@ class LocalAdService final : public AdService {
     /// and finishes as failed. While another advert shows, only the error is told: the advert on
     /// screen keeps its own outcome.
     void show(std::string_view placement) override;
+    bool is_showing() const override { return showing_.has_value(); }
     void advance(float real_seconds) override;
 
     /// The advert on screen.

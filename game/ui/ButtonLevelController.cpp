@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/platform/ad_service.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdsScreen.h"
 #include "game/progress/HighScore.h"
@@ -49,6 +50,10 @@ Sequence ButtonLevelController::RetryTransition(int Index) {
     if (transition)
         transition->set_trigger("Trigger");
     co_await wait_realtime(1.f);
+    // The next scene starts only once the advert the change asked for is over, so no game runs
+    // under it (its Music would set game time going again).
+    for (const AdService* ads = find_advertising(runtime()); ads && ads->is_showing();)
+        co_await next_frame();
     runtime().load_scene(Index);
     co_await wait_realtime(0.5f);
 }

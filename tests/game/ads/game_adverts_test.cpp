@@ -124,7 +124,7 @@ TEST_F(GameAdverts, TheShopsAdvertButtonPays75) {
     EXPECT_EQ(time_scale(), 1.f);
 }
 
-TEST_F(GameAdverts, ASceneChangesSkippableAdvertComesAboutOnceInSixAndEndsInTheNextScene) {
+TEST_F(GameAdverts, ASceneChangesSkippableAdvertComesAboutOnceInSixAndTheChangeWaitsForIt) {
     int adverts = 0;
     constexpr int kChanges = 60;
     for (int i = 0; i < kChanges; ++i) {
@@ -142,15 +142,15 @@ TEST_F(GameAdverts, ASceneChangesSkippableAdvertComesAboutOnceInSixAndEndsInTheN
         ++adverts;
         EXPECT_EQ(ads().showing()->placement->id, "video");
         EXPECT_EQ(time_scale(), 0.f);
-        // The change goes on in real time while the advert shows; the next scene starts the clock.
-        seconds(1.0);
-        ASSERT_EQ(runtime->active_scene_index(), to);
-        EXPECT_NE(ads().showing(), nullptr);
-        // Skipped in the next scene: its own manager hears it (the menu and the shop run again).
-        runtime->clock().set_time_scale(0.f);
+        // No scene runs under the advert: the change waits for its end, in real time.
+        seconds(1.5);
+        EXPECT_EQ(runtime->active_scene_index(), from);
+        ASSERT_NE(ads().showing(), nullptr);
         ads().end_advert(AdResult::Skipped);
         frame();
-        EXPECT_EQ(time_scale(), 1.f);
+        frame();
+        ASSERT_EQ(runtime->active_scene_index(), to);
+        EXPECT_EQ(time_scale(), 1.f) << "the next scene's music sets game time going";
     }
     EXPECT_GE(adverts, 4) << adverts << " in " << kChanges;
     EXPECT_LE(adverts, 20) << adverts << " in " << kChanges;
