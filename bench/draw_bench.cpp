@@ -1,6 +1,8 @@
 // One arena frame drawn by SDL's software renderer onto an offscreen 1920x1080 surface: the real
 // scene, the real draw passes (world, widgets, on-screen controls) and the letterbox, as the
 // screenshot writer and a phone without a GPU renderer draw it. Counter frame_ms: the median frame.
+// arena_frame_plain draws the same without the software renderer's kept copies (the way a GPU
+// renderer is driven), for comparison.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -28,7 +30,7 @@ double quantile(std::vector<double> v, double q) {
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
-void arena_frame(benchmark::State& state) {
+void draw_arena(benchmark::State& state, bool copies) {
     SDL_Init(0);
     sk::test_support::TempDir dir("sk-bench-draw");
     sk::RuntimeConfig config;
@@ -41,6 +43,7 @@ void arena_frame(benchmark::State& state) {
     runtime.load_scene(sk::game::kArenaScene);
     for (int i = 0; i < 60; ++i) // the camera settles on the player
         runtime.frame(1.0 / 60.0);
+    runtime.service<sk::TextureRegistry>().set_software_copies(copies);
 
     sk::SurfacePtr surface = sk::make_surface(kWidth, kHeight);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
@@ -72,7 +75,14 @@ void arena_frame(benchmark::State& state) {
         state.counters["max_ms"] = quantile(ms, 1.0);
     }
 }
+void arena_frame(benchmark::State& state) {
+    draw_arena(state, true);
+}
+void arena_frame_plain(benchmark::State& state) {
+    draw_arena(state, false);
+}
 BENCHMARK(arena_frame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(arena_frame_plain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
