@@ -6,10 +6,12 @@
 // at any speed; it writes the position to the object's transform, so pictures and trails follow.
 //
 // A hit calls on_trigger_enter (trigger projectile, or a sensor hit) or on_collision_enter on the
-// projectile's object and on the object hit, each with the other in Contact::other, before the
-// step's stay and exit calls (see the contact rules in physics_world.h). Hits of one step come in
-// the order of the path. The projectile's own components decide what a hit does (remove, blast,
-// pass through). Projectiles never meet each other.
+// projectile's object and on the object hit, each with the other in Contact::other (on the
+// projectile's side the collider entry is this component), before the step's stay and exit calls
+// (see the contact rules in physics_world.h). Hits of one step come in the order of the path. Stay
+// follows while they overlap, exit when they part, so one that flies on through gets one enter.
+// The projectile's own components decide what a hit does (remove, blast, pass through).
+// Projectiles never meet each other. A projectile moves from the first step after its on_started.
 #include <cstdint>
 #include <glm/vec2.hpp>
 
