@@ -90,6 +90,11 @@ bool is_quit_request(const SDL_Event& e) {
         return e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
     default:
         return false;
+bool is_back_key(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+           (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
+}
+
     }
 }
 
@@ -152,7 +157,10 @@ int run_windowed(Runtime& runtime, const Options& options) {
                 backgrounded = true;
             else if (e.type == SDL_APP_DIDENTERFOREGROUND)
                 backgrounded = false;
-            sinks.dispatch(e);
+            if (!sinks.dispatch(e) && is_back_key(e)) {
+                running = false;
+                break;
+            }
         }
         if (!running)
             break;

@@ -23,10 +23,12 @@ public:
     /// Before every sink added so far (something drawn over everything takes its presses first).
     void add_first(EventSink* sink) { sinks_.insert(sinks_.begin(), sink); }
     void remove(EventSink* sink) { std::erase(sinks_, sink); }
-    void dispatch(const SDL_Event& event) {
+    /// Returns true when some sink used the event up.
+    bool dispatch(const SDL_Event& event) {
         for (EventSink* s : sinks_)
             if (s->handle(event))
-                return;
+                return true;
+        return false;
     }
 
 private:

@@ -254,6 +254,13 @@ void build_main_menu(Scene& scene) {
     add_how_to_play(scene, controller);
     add_controls(scene, controller);
     add_quit(scene, controller);
+    // Back asks to quit, and a second back closes the question.
+    add_back_key(scene, [&controller] {
+        if (controller.QuitMenu && controller.QuitMenu->active_self())
+            controller.QuitRequestEnd();
+        else
+            controller.QuitRequest();
+    });
     add_transition_cover(scene, controller);
 }
 

@@ -19,6 +19,7 @@
 #include "game/ui/ButtonLevelController.h"
 #include "game/ui/ButtonSound.h"
 #include "game/ui/Music.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SwapSoundAndMusic.h"
 #include "game/ui/SwitchIcon.h"
@@ -270,7 +271,21 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
     focus.SaveScript = &record;
     focus.DeadScreen = hud.dead_screen;
 
+    // Back pauses the run, or resumes it from the pause panel; after the run it leaves for the menu.
+    add_back_key(scene, [&controller, &pause, &resume, dead = hud.dead_screen] {
+        if (dead && dead->active_self())
+            controller.MainMenu();
+        else if (controller.PauseMenu && controller.PauseMenu->active_self())
+            resume.click();
+        else
+            pause.click();
+    });
+
     add_transition_cover(scene, controller);
+}
+
+void add_back_key(Scene& scene, std::function<void()> on_back) {
+    scene.create("BackKey").add<BackButton>().OnBack = std::move(on_back);
 }
 
 } // namespace sk::game::menu

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The pieces every scene's menus are made of: the scene flow (Music on the sound catalogue's
 // object, the ButtonLevelController, the scene-change cover), buttons that click, panels that
 // open and close through their animation states, the sound and music switches, the settings
@@ -60,6 +61,9 @@ ButtonLevelController& add_scene_flow(Scene& scene, HighScore& record, AudioMana
 /// The cover that hides a scene change: it fades out when the scene starts and back in on the
 /// controller's "Trigger", in real time. Drawn over everything, so build it last.
 Animator& add_transition_cover(Scene& scene, ButtonLevelController& controller);
+
+/// What Escape and a phone's back button do in this scene.
+void add_back_key(Scene& scene, std::function<void()> on_back);
 
 /// A rounded button with a caption that plays the tap sound when tapped.
 ui::Button& add_button(Scene& scene, Object& parent, std::string_view name, std::string label,

@@ -411,6 +411,7 @@ void build_shop(Scene& scene) {
     controller.ADManager = &adverts;
 
     PageTransitions& pages = add_pages(scene, record, audio, controller);
+    add_back_key(scene, [&controller] { controller.MainMenu(); });
     add_top_bar(scene, record, controller, adverts);
     add_arrows(scene, pages);
     add_offer_screen(scene, controller, adverts);

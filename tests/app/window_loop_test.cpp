@@ -4,9 +4,13 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "app/display.h"
 #include "app/frontend.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "game/ui/BackButton.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::app {
@@ -34,27 +38,33 @@ SDL_Event of_type(Uint32 type) {
     return e;
 }
 
-TEST(QuitRequest, EscapeBackButtonAndTheWindowsCloseButton) {
+TEST(QuitRequest, TheWindowsCloseButtonQuitsEscapeAndBackAreBackKeys) {
     SDL_Event escape_up = key_down(SDLK_ESCAPE);
     escape_up.type = SDL_KEYUP;
+    SDL_Event escape_repeat = key_down(SDLK_ESCAPE);
+    escape_repeat.key.repeat = 1;
     const struct {
         const char* what;
         SDL_Event event;
         bool quits;
+        bool back;
     } cases[] = {
-        {"Escape", key_down(SDLK_ESCAPE), true},
-        {"a phone's back button", key_down(SDLK_AC_BACK), true},
-        {"the window's close button", window_event(SDL_WINDOWEVENT_CLOSE), true},
-        {"the system's quit", of_type(SDL_QUIT), true},
-        {"Escape let go", escape_up, false},
-        {"Space", key_down(SDLK_SPACE), false},
-        {"Q", key_down(SDLK_q), false},
-        {"the window minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), false},
-        {"the window resized", window_event(SDL_WINDOWEVENT_RESIZED), false},
-        {"a mouse click", of_type(SDL_MOUSEBUTTONDOWN), false},
+        {"Escape", key_down(SDLK_ESCAPE), false, true},
+        {"a phone's back button", key_down(SDLK_AC_BACK), false, true},
+        {"the window's close button", window_event(SDL_WINDOWEVENT_CLOSE), true, false},
+        {"the system's quit", of_type(SDL_QUIT), true, false},
+        {"Escape let go", escape_up, false, false},
+        {"Escape held (a repeat)", escape_repeat, false, false},
+        {"Space", key_down(SDLK_SPACE), false, false},
+        {"Q", key_down(SDLK_q), false, false},
+        {"the window minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), false, false},
+        {"the window resized", window_event(SDL_WINDOWEVENT_RESIZED), false, false},
+        {"a mouse click", of_type(SDL_MOUSEBUTTONDOWN), false, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(is_quit_request(c.event), c.quits) << c.what;
+        EXPECT_EQ(is_back_key(c.event), c.back) << c.what;
+    }
 }
 
 TEST(ShowsFrames, NotWhileMinimisedOrHidden) {
@@ -68,14 +78,17 @@ TEST(ShowsFrames, NotWhileMinimisedOrHidden) {
 /// A runtime with an empty scene, played in a window with `event` waiting in the queue, for at
 /// most `seconds` of frame time.
 struct WindowRun {
-    WindowRun(const SDL_Event* event, double seconds) {
+    WindowRun(const SDL_Event* event, double seconds, std::function<void(Scene&)> build = {}) {
         EXPECT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "dummy") << "run through CTest";
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         RuntimeConfig config;
         config.data_dir = dir.path();
         runtime = std::make_unique<Runtime>(config);
-        runtime->register_scene(0, "Empty", [](Scene&) {});
+        runtime->register_scene(0, "Empty", [build](Scene& s) {
+            if (build)
+                build(s);
+        });
         runtime->load_scene(0);
         if (event) {
             SDL_Event copy = *event;
@@ -104,6 +117,15 @@ TEST(WindowLoop, QuitsBeforeItsFirstFrameOnAQuitRequest) {
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.runtime->clock().frame_count(), 0u) << "event type " << e.type << " did not quit";
     }
+}
+
+TEST(WindowLoop, ASceneThatTakesTheBackKeyKeepsTheGameGoing) {
+    int backs = 0;
+    const SDL_Event escape = key_down(SDLK_ESCAPE);
+    const WindowRun run(&escape, 0.25, [&](Scene& s) { s.create("Back").add<game::BackButton>().OnBack = [&] { ++backs; }; });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(backs, 1);
+    EXPECT_GE(run.runtime->clock().real_time(), 0.25) << "played on to the end of its seconds";
 }
 
 TEST(WindowLoop, OtherKeysPlayOnUntilTheSecondsAreOver) {
