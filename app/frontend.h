@@ -31,8 +31,7 @@ SDL_Window* open_window(const Options& options);
 /// SDL's software renderer.
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync);
 
-/// Whether the event ends the windowed game: the window's close button (or the system's quit),
-/// Escape, or the back button of a phone.
+/// Whether the event ends the windowed game: the window's close button or the system's quit.
 bool is_quit_request(const SDL_Event& event);
 
 /// Whether a window with these SDL window flags shows what is drawn (not minimised or hidden).
