@@ -34,10 +34,11 @@ SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync);
 /// Whether the event ends the windowed game: the window's close button or the system's quit.
 bool is_quit_request(const SDL_Event& event);
 
-/// Whether a window with these SDL window flags shows what is drawn (not minimised or hidden).
 /// Escape or a phone's back button pressed: the game's scene says what it means; when no scene
 /// takes it, the game ends.
 bool is_back_key(const SDL_Event& event);
+
+/// Whether a window with these SDL window flags shows what is drawn (not minimised or hidden).
 bool shows_frames(std::uint32_t window_flags);
 
 /// Draws the current frame with the software renderer into an options.width x options.height
