@@ -86,16 +86,14 @@ bool is_quit_request(const SDL_Event& e) {
         return true;
     case SDL_WINDOWEVENT:
         return e.window.event == SDL_WINDOWEVENT_CLOSE;
-    case SDL_KEYDOWN: // until the menus exist, Escape and a phone's back button leave the game
-        return e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
     default:
         return false;
+    }
+}
+
 bool is_back_key(const SDL_Event& e) {
     return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
-}
-
-    }
 }
 
 bool shows_frames(Uint32 window_flags) {

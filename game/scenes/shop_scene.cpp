@@ -409,9 +409,9 @@ void build_shop(Scene& scene) {
     ButtonLevelController& controller = add_scene_flow(scene, record, audio);
     AdManager& adverts = add_ad_manager(scene, record);
     controller.ADManager = &adverts;
+    add_back_key(scene, [&controller] { controller.MainMenu(); });
 
     PageTransitions& pages = add_pages(scene, record, audio, controller);
-    add_back_key(scene, [&controller] { controller.MainMenu(); });
     add_top_bar(scene, record, controller, adverts);
     add_arrows(scene, pages);
     add_offer_screen(scene, controller, adverts);
