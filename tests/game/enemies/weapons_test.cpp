@@ -156,9 +156,11 @@ TEST_F(EnemyGuns, VolleysComeOncePerFireRate) {
     put_player({10.f, ai.transform().position().y});
     frames(1);
     EXPECT_EQ(fired, 1);
-    frames(static_cast<int>(g.FireRate / kStep) - 1);
+    // The gate reopens FireRate after the volley, after that frame's physics step; the next
+    // frame's step fires again.
+    frames(static_cast<int>(std::lround(g.FireRate / kStep)));
     EXPECT_EQ(fired, 1) << "the gate is closed for FireRate";
-    frames(2);
+    frames(1);
     EXPECT_EQ(fired, 2);
 }
 
