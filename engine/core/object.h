@@ -116,6 +116,7 @@ private:
     bool active_ = true;
     bool active_in_hierarchy_ = true;
     bool marked_ = false;
+    bool teardown_reached_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

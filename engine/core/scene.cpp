@@ -41,13 +41,19 @@ void Scene::destroy_all_objects() {
     // Children before their parents, as the end-of-frame sweep does: a child's components (a
     // collider on a parent's body) may still reach the parent's while they go. Objects before
     // services: components hand resources back to a service (physics bodies).
+    std::vector<Object*> all;
+    all.reserve(objects_.size());
+    for (auto& o : objects_)
+        all.push_back(o.release());
+    objects_.clear();
+    by_id_.clear();
     std::vector<Object*> order;
-    order.reserve(objects_.size());
+    order.reserve(all.size());
     std::vector<std::pair<Object*, std::size_t>> stack;
-    for (const auto& root : objects_) {
+    for (Object* root : all) {
         if (root->transform().parent())
             continue;
-        stack.push_back({root.get(), 0});
+        stack.push_back({root, 0});
         while (!stack.empty()) {
             auto& [o, next] = stack.back();
             const auto& kids = o->transform().children();
@@ -55,22 +61,19 @@ void Scene::destroy_all_objects() {
                 Object* child = kids[next++];
                 stack.push_back({child, 0});
             } else {
+                o->teardown_reached_ = true;
                 order.push_back(o);
                 stack.pop_back();
             }
         }
     }
-    std::unordered_map<Object*, std::size_t> index;
-    index.reserve(objects_.size());
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        index.emplace(objects_[i].get(), i);
-    for (Object* o : order) {
-        auto it = index.find(o);
-        if (it != index.end())
-            objects_[it->second].reset();
-    }
-    objects_.clear(); // anything the walk did not reach
-    by_id_.clear();
+    // Anything the walk from the roots did not reach goes first (none in a well-formed scene).
+    if (order.size() != all.size())
+        for (Object* o : all)
+            if (!o->teardown_reached_)
+                delete o;
+    for (Object* o : order)
+        delete o;
 }
 
 Object& Scene::create(std::string name, Object* parent) {
