@@ -263,10 +263,8 @@ void add_heal_points(Scene& scene, Hud& hud) {
         o.set_tag("HealPoint");
         o.set_layer(kPickupLayer);
         o.transform().set_position(glm::vec2(p.center.x, p.center.y + arena::kPlatformThickness * 0.5f));
-        ColliderDef trigger;
-        trigger.is_trigger = true;
-        trigger.offset = {0.f, 0.8f}; // the pad's column of light, standing on the platform
-        o.add<BoxCollider>(glm::vec2(1.4f, 1.6f), trigger);
+        // The pad's column of light, standing on the platform.
+        o.add<BoxCollider>(glm::vec2(1.4f, 1.6f), ColliderDef{.is_trigger = true, .offset = {0.f, 0.8f}});
         o.add<Sprite>("heal_point").set_sorting_order(5);
         o.add<HealPlayer>();
         hud.heal_points.push_back(&o);
