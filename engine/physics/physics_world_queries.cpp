@@ -29,28 +29,39 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
     if (len <= 0.f || distance <= 0.f)
         return std::nullopt;
     glm::vec2 dir = direction / len;
-    struct Closest final : b2RayCastCallback {
+    // Through the broad phase, so that a shape off the mask is never tested against the ray
+    // (an enemy's short obstacle rays cross a crowd of bodies they do not care about).
+    struct Closest {
+        const b2BroadPhase* broad_phase;
         LayerMask mask;
         bool triggers;
         b2Fixture* fixture = nullptr;
         b2Vec2 point, normal;
         float fraction = 1.f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxy_id) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broad_phase->GetUserData(proxy_id));
+            b2Fixture* f = proxy->fixture;
             const Collider* c = collider_of(f);
             if (!c || !layer_in(f, mask) || (!triggers && f->IsSensor()) || c->object().marked_for_removal())
-                return -1.f; // not this one; go on
+                return input.maxFraction; // not this one; go on
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input, proxy->childIndex))
+                return input.maxFraction;
             fixture = f;
-            point = p;
-            normal = n;
-            fraction = fr;
-            return fr;
+            fraction = out.fraction;
+            point = (1.f - out.fraction) * input.p1 + out.fraction * input.p2;
+            normal = out.normal;
+            return out.fraction; // only nearer shapes from here on
         }
     } cb;
+    cb.broad_phase = &world_->GetContactManager().m_broadPhase;
     cb.mask = mask;
     cb.triggers = include_triggers;
-    b2Vec2 from(origin.x, origin.y);
-    b2Vec2 to(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    world_->RayCast(&cb, from, to);
+    b2RayCastInput input;
+    input.p1.Set(origin.x, origin.y);
+    input.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
+    input.maxFraction = 1.f;
+    cb.broad_phase->RayCast(&cb, input);
     if (!cb.fixture)
         return std::nullopt;
     RaycastHit hit;
