@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -96,7 +98,7 @@ SDL_Texture* make_scaled_copy(SDL_Renderer* renderer, SDL_Texture* source, const
 
 namespace {
 // Keys carry sizes and colours, and window resizes and fades make new ones: past this many, or
-// this many bytes, a renderer's copies start afresh.
+// this many bytes, a renderer's least recently used copies go until a quarter is free.
 constexpr std::size_t kMaxDerived = 256;
 constexpr std::size_t kMaxDerivedBytes = std::size_t{160} << 20;
 
@@ -108,14 +110,15 @@ std::size_t bytes_of(SDL_Texture* t) {
 } // namespace
 
 TextureRegistry::~TextureRegistry() {
-    for (auto* all : {&textures_, &derived_})
-        for (auto& [renderer, map] : *all)
-            for (auto& [name, tex] : map)
-                SDL_DestroyTexture(tex);
+    for (auto& [renderer, map] : textures_)
+        for (auto& [name, tex] : map)
+            SDL_DestroyTexture(tex);
+    drop_derived();
 }
 
 void TextureRegistry::add(std::string name, SurfacePtr surface, glm::vec2 default_size, glm::vec2 pivot) {
-    if (!derived_.empty())
+    // Copies may have been made from a picture that is replaced; none from a new one.
+    if (!derived_.empty() && has(name))
         drop_derived();
     opaque_.erase(name);
     for (auto& [renderer, map] : textures_) {
@@ -164,58 +167,72 @@ bool TextureRegistry::opaque(std::string_view name) {
     return opaque_.emplace(std::string(name), is_opaque(p->surface.get())).first->second;
 }
 
-SDL_Texture* TextureRegistry::derived(std::string_view key, SDL_Renderer* renderer) const {
+SDL_Texture* TextureRegistry::derived(std::string_view key, SDL_Renderer* renderer) {
     auto r = derived_.find(renderer);
     if (r == derived_.end())
         return nullptr;
-    auto it = r->second.find(key);
-    return it == r->second.end() ? nullptr : it->second;
+    auto it = r->second.by_key.find(key);
+    if (it == r->second.by_key.end())
+        return nullptr;
+    it->second.used = ++r->second.asks;
+    return it->second.texture;
 }
 
 void TextureRegistry::keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture) {
-    Textures& map = derived_[renderer];
-    std::size_t& bytes = derived_bytes_[renderer];
-    const std::size_t size = bytes_of(texture);
-    if (map.size() >= kMaxDerived || bytes + size > kMaxDerivedBytes) {
-        for (auto& [k, tex] : map)
-            SDL_DestroyTexture(tex);
-        map.clear();
-        bytes = 0;
-    }
-    auto [it, added] = map.emplace(std::move(key), texture);
+    KeptSet& set = derived_[renderer];
+    const Kept kept{texture, bytes_of(texture), ++set.asks};
+    auto [it, added] = set.by_key.emplace(key, kept);
     if (!added) {
-        if (it->second == texture)
+        if (it->second.texture == texture)
             return;
-        bytes -= bytes_of(it->second);
-        SDL_DestroyTexture(it->second);
-        it->second = texture;
+        set.bytes -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        it->second = kept;
     }
-    bytes += size;
+    set.bytes += kept.bytes;
+    if (set.by_key.size() > kMaxDerived || set.bytes > kMaxDerivedBytes)
+        trim(set, key);
+}
+
+void TextureRegistry::trim(KeptSet& set, const std::string& keep) {
+    std::vector<std::map<std::string, Kept, std::less<>>::iterator> oldest;
+    for (auto it = set.by_key.begin(); it != set.by_key.end(); ++it)
+        if (it->first != keep)
+            oldest.push_back(it);
+    std::sort(oldest.begin(), oldest.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    for (auto it : oldest) {
+        if (set.by_key.size() <= kMaxDerived * 3 / 4 && set.bytes <= kMaxDerivedBytes * 3 / 4)
+            break;
+        set.bytes -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        set.by_key.erase(it);
+    }
 }
 
 std::size_t TextureRegistry::derived_count(SDL_Renderer* renderer) const {
     auto r = derived_.find(renderer);
-    return r == derived_.end() ? 0 : r->second.size();
+    return r == derived_.end() ? 0 : r->second.by_key.size();
 }
 
 void TextureRegistry::drop_derived() {
-    for (auto& [renderer, map] : derived_)
-        for (auto& [key, tex] : map)
-            SDL_DestroyTexture(tex);
+    for (auto& [renderer, set] : derived_)
+        for (auto& [key, kept] : set.by_key)
+            SDL_DestroyTexture(kept.texture);
     derived_.clear();
-    derived_bytes_.clear();
 }
 
 void TextureRegistry::release(SDL_Renderer* renderer) {
-    derived_bytes_.erase(renderer);
-    for (auto* all : {&derived_, &textures_}) {
-        auto it = all->find(renderer);
-        if (it == all->end())
-            continue;
-        for (auto& [name, tex] : it->second)
-            SDL_DestroyTexture(tex);
-        all->erase(it);
+    if (auto r = derived_.find(renderer); r != derived_.end()) {
+        for (auto& [key, kept] : r->second.by_key)
+            SDL_DestroyTexture(kept.texture);
+        derived_.erase(r);
     }
+    auto it = textures_.find(renderer);
+    if (it == textures_.end())
+        return;
+    for (auto& [name, tex] : it->second)
+        SDL_DestroyTexture(tex);
+    textures_.erase(it);
 }
 
 } // namespace sk

@@ -1,6 +1,7 @@
 #pragma once
 // Named pictures: surfaces painted by code at start-up, turned into textures for a renderer the
 // first time that renderer draws them. A runtime service; drawing code looks pictures up by name.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,10 +92,10 @@ class TextureRegistry final : public RuntimeService {
     /// A texture made for one renderer from the pictures (one pre-scaled to a window size, a
     /// shape with its colour baked in), kept under `key`; null when none is kept. What the
     /// software renderer would otherwise redo every frame.
-    SDL_Texture* derived(std::string_view key, SDL_Renderer* renderer) const;
-    /// Keeps `texture`, made for `renderer`, under `key` (the registry destroys it). Adding or
-    /// replacing a picture drops every kept texture; so does a renderer keeping very many, or
-    /// very large ones (see kMaxDerived in the source).
+    SDL_Texture* derived(std::string_view key, SDL_Renderer* renderer);
+    /// Keeps `texture`, made for `renderer`, under `key` (the registry destroys it). Replacing a
+    /// picture drops every kept texture. Past a count or a size in bytes (see
+    /// kMaxDerived in the source), the ones least recently asked for go.
     void keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
     std::size_t derived_count(SDL_Renderer* renderer) const;
 
@@ -103,13 +104,23 @@ class TextureRegistry final : public RuntimeService {
 
   private:
     using Textures = std::map<std::string, SDL_Texture*, std::less<>>;
+    struct Kept {
+        SDL_Texture* texture;
+        std::size_t bytes;
+        std::uint64_t used; // the renderer's count of asks when this one was last asked for
+    };
+    struct KeptSet {
+        std::map<std::string, Kept, std::less<>> by_key;
+        std::size_t bytes = 0;
+        std::uint64_t asks = 0;
+    };
     void drop_derived();
+    static void trim(KeptSet& set, const std::string& keep);
 
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<std::string, bool, std::less<>> opaque_;
     std::map<SDL_Renderer*, Textures> textures_;
-    std::map<SDL_Renderer*, Textures> derived_;
-    std::map<SDL_Renderer*, std::size_t> derived_bytes_;
+    std::map<SDL_Renderer*, KeptSet> derived_;
     bool software_copies_ = true;
 };
 

@@ -79,7 +79,8 @@ class UiPainter final {
     // The software renderer gets shapes, pictures and text pre-scaled with colour and opacity
     // baked in (see TextureRegistry::derived): a frame copies them instead of scaling and tinting,
     // many times faster. SDL's plain blend rounds a little differently from its modulated one (a
-    // channel may end up to 3 apart).
+    // channel may end up to 3 apart). A fade makes a copy a frame while it runs; the registry
+    // lets the least recently used go.
     bool software_ = false;
     // Made from surfaces for this pass only: a renderer's textures must not outlive it, and the
     // window loop and the screenshot writer use different renderers.

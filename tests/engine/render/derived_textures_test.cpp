@@ -1,10 +1,11 @@
 // The copies a software renderer keeps in the registry: found again under their key for their
-// renderer only, gone with the renderer, with any change of pictures, and when too many or too
-// large.
+// renderer only, gone with the renderer and with any change of pictures, and past a budget the
+// least recently used go first.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/texture_registry.h"
@@ -41,37 +42,46 @@ TEST(DerivedTextures, KeptPerRendererUntilItGoes) {
     EXPECT_EQ(reg.derived_count(one.renderer()), 0u);
 }
 
-TEST(DerivedTextures, ANewPictureDropsThem) {
+TEST(DerivedTextures, AReplacedPictureDropsThemANewOneDoesNot) {
     test::Frame one(8, 8);
     TextureRegistry reg;
     reg.add("ground", test::two_tone(4, 4, 0x00FF00, 0x0000FF, true));
     reg.keep_derived("tiles ground", one.renderer(), texture(one.renderer()));
+    reg.add("ui.disc", test::two_tone(4, 4, 0xFFFFFF, 0xFFFFFF, true));
+    EXPECT_NE(reg.derived("tiles ground", one.renderer()), nullptr);
     reg.add("ground", test::two_tone(4, 4, 0xFF0000, 0x0000FF, true));
     EXPECT_EQ(reg.derived("tiles ground", one.renderer()), nullptr);
     reg.release(one.renderer());
 }
 
-TEST(DerivedTextures, TooManyOrTooLargeStartAfresh) {
+TEST(DerivedTextures, PastTheBudgetTheLeastRecentlyUsedGo) {
     test::Frame one(8, 8);
     TextureRegistry reg;
+    // A copy asked for every frame (the backdrop) outlives a stream of new ones (a fade's).
+    SDL_Texture* backdrop = texture(one.renderer());
+    reg.keep_derived("backdrop", one.renderer(), backdrop);
     std::size_t most = 0;
     for (int i = 0; i < 600; ++i) {
-        const std::string key = "text " + std::to_string(i);
+        const std::string key = "fade " + std::to_string(i);
         reg.keep_derived(key, one.renderer(), texture(one.renderer()));
         EXPECT_NE(reg.derived(key, one.renderer()), nullptr) << "the newest is kept";
+        EXPECT_EQ(reg.derived("backdrop", one.renderer()), backdrop) << i;
         most = std::max(most, reg.derived_count(one.renderer()));
     }
     EXPECT_LE(most, 256u);
-    EXPECT_LT(reg.derived_count(one.renderer()), 600u);
+    EXPECT_EQ(reg.derived("fade 0", one.renderer()), nullptr);
+    EXPECT_NE(reg.derived("fade 599", one.renderer()), nullptr);
     reg.release(one.renderer());
 
-    // 64 MB each: the third would pass the budget.
-    reg.keep_derived("big 1", one.renderer(), texture(one.renderer(), 4096, 4096));
-    reg.keep_derived("big 2", one.renderer(), texture(one.renderer(), 4096, 4096));
-    EXPECT_EQ(reg.derived_count(one.renderer()), 2u);
-    reg.keep_derived("big 3", one.renderer(), texture(one.renderer(), 4096, 4096));
-    EXPECT_EQ(reg.derived_count(one.renderer()), 1u);
-    EXPECT_NE(reg.derived("big 3", one.renderer()), nullptr);
+    // 32 MB each: the sixth passes the budget, and the oldest go until a quarter of it is free.
+    for (int i = 1; i <= 5; ++i)
+        reg.keep_derived("big " + std::to_string(i), one.renderer(), texture(one.renderer(), 2048, 4096));
+    EXPECT_EQ(reg.derived_count(one.renderer()), 5u);
+    EXPECT_NE(reg.derived("big 1", one.renderer()), nullptr);
+    reg.keep_derived("big 6", one.renderer(), texture(one.renderer(), 2048, 4096));
+    EXPECT_EQ(reg.derived_count(one.renderer()), 3u);
+    for (const char* kept : {"big 1", "big 5", "big 6"})
+        EXPECT_NE(reg.derived(kept, one.renderer()), nullptr) << kept;
     reg.release(one.renderer());
 }
 

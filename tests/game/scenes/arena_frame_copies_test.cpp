@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,18 +221,60 @@ TEST_F(ArenaFrameCopies, PressedControlsAndAFadeDrawTheSameWithTheCopies) {
         held = held || b->held();
     EXPECT_TRUE(held);
     EXPECT_TRUE(scene.find_object_of_type<ui::OnScreenJoystick>()->held());
-    for (float opacity : {1.f, 0.5f}) {
-        for (auto* b : scene.find_objects_of_type<ui::OnScreenButton>())
-            b->set_color({1.f, 1.f, 1.f, opacity});
+    // A colour's own opacity is baked into the copies; a widget's fade is applied as they are copied.
+    for (glm::vec2 opacity : {glm::vec2(1.f, 1.f), glm::vec2(0.5f, 1.f), glm::vec2(1.f, 0.4f)}) {
+        for (auto* b : scene.find_objects_of_type<ui::OnScreenButton>()) {
+            b->set_color({1.f, 1.f, 1.f, opacity.x});
+            b->set_opacity(opacity.y);
+        }
         SurfacePtr plain = draw({1920, 1080}, false);
         SurfacePtr copied = draw({1920, 1080}, true, 2);
         const std::vector<Box> widgets = widget_boxes({1920, 1080}), tiled = tiled_boxes({1920, 1080});
         const Difference touch = compare(plain.get(), copied.get(), widgets, tiled);
-        EXPECT_LE(touch.largest, 3) << "opacity " << opacity;
+        EXPECT_LE(touch.largest, 3) << "opacity " << opacity.x << " faded to " << opacity.y;
         std::vector<Box> either = widgets;
         either.insert(either.end(), tiled.begin(), tiled.end());
-        EXPECT_EQ(compare(plain.get(), copied.get(), {}, either).pixels, 0) << "opacity " << opacity;
+        EXPECT_EQ(compare(plain.get(), copied.get(), {}, either).pixels, 0) << "opacity " << opacity.x;
     }
+}
+
+TEST_F(ArenaFrameCopies, SteadyFramesMakeNoNewCopiesAndAFadeStaysWithinTheBudget) {
+    SurfacePtr surface = make_surface(1920, 1080);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
+    TextureRegistry& textures = runtime->service<TextureRegistry>();
+    auto frame = [&] {
+        draw_frame(*runtime, r, {1920, 1080});
+        SDL_RenderPresent(r);
+    };
+    frame();
+    const std::size_t kept = textures.derived_count(r);
+    EXPECT_GT(kept, 0u);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(textures.derived_count(r), kept) << "nothing changed, nothing made";
+    // A long fade of every widget makes a copy a frame while it runs, within the budget.
+    auto widgets = runtime->scene()->find_objects_of_type<ui::Widget>();
+    for (int i = 0; i < 120; ++i) {
+        for (auto* w : widgets)
+            w->set_opacity(1.f - static_cast<float>(i) / 120.f);
+        frame();
+        EXPECT_LE(textures.derived_count(r), 256u);
+    }
+    // With every widget gone, a frame makes nothing new: the world's copies were still there.
+    for (auto* w : widgets)
+        w->set_opacity(0.f);
+    const std::size_t after_fade = textures.derived_count(r);
+    frame();
+    EXPECT_EQ(textures.derived_count(r), after_fade);
+    // And they still draw the world as the plain way does, but for the tiled sprites.
+    SurfacePtr copied = make_surface(1920, 1080);
+    std::memcpy(copied->pixels, surface->pixels, static_cast<std::size_t>(surface->pitch) * surface->h);
+    textures.set_software_copies(false);
+    frame();
+    textures.set_software_copies(true);
+    EXPECT_EQ(compare(surface.get(), copied.get(), {}, tiled_boxes({1920, 1080})).pixels, 0);
+    textures.release(r);
+    SDL_DestroyRenderer(r);
 }
 
 TEST_F(ArenaFrameCopies, ShadesOverTheWholeScreen) {
