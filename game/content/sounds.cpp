@@ -8,14 +8,17 @@ using namespace clip_names;
 
 const std::vector<std::string_view>& sound_names() {
     static const std::vector<std::string_view> names = {
-        kArShot,    kShotgunShot, kSniperShot, kBazookaShot, kEnemyShot,     kEnemyDeath, kExplosion,
-        kEnemyHurt, kBell,        kPlayerHurt, kSlide,       kPickUp,        kBuy,        kNotEnoughMoney,
-        kButtonTap, kButtonBack,  kMenuMusic,  kShopMusic,   kArenaMusic,
+        kArShot,     kShotgunShot, kSniperShot, kBazookaShot,    kEnemyShot,
+        kEnemyDeath, kExplosion,   kEnemyHurt,  kBell,           kPlayerHurt,
+        kSlide,      kPickUp,      kBuy,        kNotEnoughMoney, kButtonTap,
+        kButtonBack, kMenuMusic,   kShopMusic,  kArenaMusic,     kArenaMusicDrive,
     };
     return names;
 }
 
-bool is_music(std::string_view name) { return name == kMenuMusic || name == kShopMusic || name == kArenaMusic; }
+bool is_music(std::string_view name) {
+    return name == kMenuMusic || name == kShopMusic || name == kArenaMusic || name == kArenaMusicDrive;
+}
 
 ClipRef make_clip(std::string_view name) { return is_music(name) ? make_music(name) : make_effect(name); }
 

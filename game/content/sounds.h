@@ -36,9 +36,12 @@ inline constexpr std::string_view kButtonBack = "ButtonBack";
 inline constexpr std::string_view kMenuMusic = "MenuMusic";
 inline constexpr std::string_view kShopMusic = "ShopMusic";
 inline constexpr std::string_view kArenaMusic = "ArenaMusic";
+/// Played in step with the arena's track, louder as the waves go on.
+inline constexpr std::string_view kArenaMusicDrive = "ArenaMusicDrive";
 } // namespace clip_names
 
-/// Every name make_clip knows, sound effects first, then the three music loops.
+/// Every name make_clip knows, sound effects first, then the music loops (the three tracks and the
+/// arena's drive layer).
 const std::vector<std::string_view>& sound_names();
 /// Whether the clip is one of the looping music tracks.
 bool is_music(std::string_view name);

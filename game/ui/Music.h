@@ -4,6 +4,10 @@
 // (which restarts game time after a scene change made while it was stopped); when started it
 // plays the scene's track and takes the list of audio sources; every frame it mutes or unmutes
 // them as the record's Music and Sound flags say, music first, at most one group a frame.
+//
+// A track with a drive layer (the arena's) also gets a second source, started in step with the
+// track and followed as music; its volume is the track's times a level that glides toward what
+// the current wave asks for (SetWave).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,10 +36,19 @@ class Music final : public Component {
     void on_started() override;
     void on_update() override;
 
+    /// The wave spawner tells which wave is on (1 for the first); a track with a drive layer
+    /// brings the layer up as the waves go on.
+    void SetWave(int wave);
+
     bool all_muted() const { return AllMuted; }
     bool all_muted_sfx() const { return AllMutedSFX; }
     /// How many sources the component follows (those of active objects when it started).
     std::size_t followed_sources() const { return AUS.size(); }
+    /// The drive layer's source; null for a track without one.
+    const AudioSource* drive_layer() const { return layer_; }
+    /// The drive layer's level now and the one it glides toward, 0 to 1 of the track's volume.
+    float drive_level() const { return layer_level_; }
+    float drive_target() const { return layer_target_; }
 
   private:
     // A source is kept with its object's id: an object present at the start may be removed
@@ -45,11 +58,16 @@ class Music final : public Component {
         std::uint64_t object_id;
     };
     void set_mute(bool music, bool mute);
+    void follow_drive();
 
     /// Opposite of what the flags ask when created, so the first frames apply both.
     bool AllMuted = false;
     bool AllMutedSFX = false;
     std::vector<Followed> AUS;
+    AudioSource* track_ = nullptr; // the source of the SongName entry
+    AudioSource* layer_ = nullptr;
+    float layer_level_ = 0.f;
+    float layer_target_ = 0.f;
 };
 
 } // namespace sk::game

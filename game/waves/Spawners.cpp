@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/enemy_roster.h"
+#include "game/ui/Music.h"
 
 namespace sk::game {
 
@@ -40,6 +41,8 @@ void Spawners::on_update() {
     if (static_cast<int>(t) / 60 == minute) {
         start_sequence(Wave1());
         minute = minute + 1;
+        if (Music* music = scene().find_object_of_type<Music>())
+            music->SetWave(minute);
         if (FastForwardObj && FastForwardObj->active_in_hierarchy()) {
             if (FastForward)
                 FastForward->play("FastForwardTransparent");

@@ -32,8 +32,9 @@ TEST(SynthesisedClipsTest, EveryClipIsAudibleWithinRangeAndOfASensibleLength) {
         EXPECT_NEAR(clip->peak(), 0.8f, 1e-3f); // normalised, with headroom
         EXPECT_GT(rms(clip->samples()), 0.02f);
         if (is_music(name)) {
-            EXPECT_GE(clip->length(), 8.f);
-            EXPECT_LE(clip->length(), 17.f);
+            // A minute or more before the loop repeats.
+            EXPECT_GE(clip->length(), 60.f);
+            EXPECT_LE(clip->length(), 90.f);
         } else {
             EXPECT_GE(clip->length(), 0.05f);
             EXPECT_LE(clip->length(), 1.6f);
