@@ -34,19 +34,18 @@ constexpr double kLongestFrame = 0.1;     // a stall (window drag, breakpoint) i
 constexpr int kDefaultWindowWidth = 1280; // a window that fits most desktops
 constexpr int kDefaultWindowHeight = 720;
 
-/// What drawing needs, made once per runtime: the world pass and the painted pictures.
-void prepare_drawing(Runtime& runtime) {
-    register_world_pass(runtime);
-    ui::install_ui(runtime);
-    game::content::register_art(runtime.service<TextureRegistry>());
-}
-
 int refresh_rate(SDL_Window* window) {
     SDL_DisplayMode mode{};
     return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 } // namespace
+
+void prepare_drawing(Runtime& runtime) {
+    register_world_pass(runtime);
+    ui::install_ui(runtime);
+    game::content::register_art(runtime.service<TextureRegistry>());
+}
 
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

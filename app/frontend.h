@@ -17,6 +17,9 @@ namespace sk::app {
 /// The exit code when there is no display to open the window on (after the "No display: ..." line).
 inline constexpr int kNoDisplay = 3;
 
+/// What drawing needs, made once per runtime: the world pass and the painted pictures.
+void prepare_drawing(Runtime& runtime);
+
 /// Opens the window (and the audio device) and plays until the window closes, Escape or the back
 /// button is pressed, the game quits or options.seconds of frame time have passed. Video is
 /// started already (start_window_video). When the window or its renderer cannot be made, prints
@@ -33,7 +36,6 @@ SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync);
 
 /// Whether the event ends the windowed game: the window's close button or the system's quit.
 bool is_quit_request(const SDL_Event& event);
-
 /// Escape or a phone's back button pressed: the game's scene says what it means; when no scene
 /// takes it, the game ends.
 bool is_back_key(const SDL_Event& event);

@@ -17,13 +17,8 @@ namespace sk::app {
 namespace {
 
 int play(const Options& opt, const std::filesystem::path& dir) {
-    RuntimeConfig config;
-    config.seed = opt.seed;
-    config.data_dir = dir;
-    Runtime runtime(config);
-    runtime.service<InputState>();
-    game::register_scenes(runtime);
-    runtime.load_scene(opt.scene);
+    const std::unique_ptr<Runtime> started = start_runtime(opt, dir);
+    Runtime& runtime = *started;
     if (opt.headless) {
         runtime.run_for(opt.seconds.value_or(0.0));
         if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
@@ -34,6 +29,17 @@ int play(const Options& opt, const std::filesystem::path& dir) {
 }
 
 } // namespace
+
+std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir) {
+    RuntimeConfig config;
+    config.seed = opt.seed;
+    config.data_dir = dir;
+    auto runtime = std::make_unique<Runtime>(config);
+    runtime->service<InputState>();
+    game::register_scenes(*runtime);
+    runtime->load_scene(opt.scene);
+    return runtime;
+}
 
 int run_session(const Options& opt) {
     std::optional<std::filesystem::path> dir =

@@ -1,7 +1,17 @@
 #pragma once
+#include <filesystem>
+#include <memory>
+
 #include "app/options.h"
 
+namespace sk {
+class Runtime;
+}
+
 namespace sk::app {
+
+/// The game's runtime with its scenes, the options' scene loaded, saving in `data_dir`.
+std::unique_ptr<Runtime> start_runtime(const Options& options, const std::filesystem::path& data_dir);
 
 /// Runs the game as the options say; returns the process exit code.
 int run_session(const Options& options);

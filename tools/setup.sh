@@ -3,14 +3,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-install_missing() {
+install_missing() { # [LIST]: a package list other than tools/packages.txt
+  local list="${1:-$root/tools/packages.txt}"
   local missing=()
   while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
-  done < "$root/tools/packages.txt"
+  done < "$list"
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "Installing missing packages: ${missing[*]}" >&2
   local sudo=()

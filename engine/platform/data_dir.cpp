@@ -5,6 +5,60 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's storage: IDBFS mounted over the directory. Loading and persisting are
+// asynchronous; a persist asked for while one runs is run again after it, so the last change is
+// always stored.
+// clang-format off
+EM_JS(void, sk_mount_persistent, (const char* path), {
+    const dir = UTF8ToString(path);
+    const storage = {loaded : false, busy : false, again : false};
+    Module["skStorage"] = storage;
+    try {
+        FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+        err("Cannot keep " + dir + " in the browser's storage (" + e + "); progress lasts until the page closes");
+        storage.loaded = true;
+        return;
+    }
+    FS.syncfs(true, function(e) {
+        if (e)
+            err("Cannot load " + dir + " from the browser's storage: " + e);
+        storage.loaded = true;
+    });
+});
+EM_JS(int, sk_persistent_loaded, (), {
+    const storage = Module["skStorage"];
+    return !storage || storage.loaded ? 1 : 0;
+});
+EM_JS(void, sk_persist, (), {
+    const storage = Module["skStorage"];
+    if (!storage || !storage.loaded)
+        return;
+    if (storage.busy) {
+        storage.again = true;
+        return;
+    }
+    storage.busy = true;
+    const run = function() {
+        FS.syncfs(false, function(e) {
+            if (e)
+                err("Cannot write the progress to the browser's storage: " + e);
+            if (storage.again) {
+                storage.again = false;
+                run();
+            } else {
+                storage.busy = false;
+            }
+        });
+    };
+    run();
+});
+// clang-format on
+#endif
+
 namespace sk::platform {
 
 namespace fs = std::filesystem;
@@ -45,7 +99,26 @@ std::optional<fs::path> default_data_dir(const std::string& organisation, const 
     std::error_code ec;
     // SDL makes it with the umask's permissions; the save is nobody else's business.
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
-    return prepare_data_dir(p);
+    std::optional<fs::path> dir = prepare_data_dir(p);
+#ifdef __EMSCRIPTEN__
+    if (dir)
+        sk_mount_persistent(dir->c_str());
+#endif
+    return dir;
+}
+
+bool data_dir_loaded() {
+#ifdef __EMSCRIPTEN__
+    return sk_persistent_loaded() != 0;
+#else
+    return true;
+#endif
+}
+
+void persist_data_dir() {
+#ifdef __EMSCRIPTEN__
+    sk_persist();
+#endif
 }
 
 } // namespace sk::platform

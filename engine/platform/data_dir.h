@@ -15,4 +15,14 @@ std::optional<std::filesystem::path> prepare_data_dir(const std::filesystem::pat
 std::optional<std::filesystem::path> default_data_dir(const std::string& organisation,
                                                       const std::string& application);
 
+/// In a browser the data directory is in the page's memory, kept in the browser's persistent
+/// storage (IndexedDB) between visits: default_data_dir starts loading the stored files, and
+/// nothing may read them before this is true. Elsewhere the files are on disk: always true.
+bool data_dir_loaded();
+
+/// Writes the data directory's changes to the browser's persistent storage, all in one
+/// transaction, after the call returns (a save's rename is complete by then). Elsewhere nothing:
+/// the files are on disk already.
+void persist_data_dir();
+
 } // namespace sk::platform

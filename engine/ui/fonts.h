@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -47,7 +48,11 @@ private:
         bool bold;
         int wrap;
         HAlign align;
-        auto operator<=>(const Key&) const = default;
+        // Not a defaulted <=>: the web build's libc++ 13 has none for std::string.
+        bool operator<(const Key& o) const {
+            return std::tie(text, size, bold, wrap, align) <
+                   std::tie(o.text, o.size, o.bold, o.wrap, o.align);
+        }
     };
     bool init();
     std::filesystem::path find(bool bold) const;

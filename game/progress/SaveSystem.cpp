@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/data_dir.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
@@ -125,6 +126,7 @@ bool write_atomically(const std::string& target, const std::vector<std::uint8_t>
         return false;
     }
     sync_directory_of(target);
+    platform::persist_data_dir(); // a browser's storage gets the renamed file, never the temporary one
     return true;
 }
 

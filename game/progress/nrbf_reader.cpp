@@ -1,7 +1,7 @@
 #include "game/progress/nrbf_reader.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -34,7 +34,13 @@ class Cursor {
             u |= static_cast<std::uint32_t>(bytes_[pos_++]) << (8 * i);
         return static_cast<std::int32_t>(u);
     }
-    float f32() { return std::bit_cast<float>(i32()); }
+    float f32() {
+        const std::int32_t bits = i32();
+        float v = 0.f; // not std::bit_cast: the web build's libc++ 13 has none
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     bool skip(std::size_t n) {
         if (!need(n))
             return false;

@@ -1,6 +1,6 @@
 #include "game/progress/nrbf_writer.h"
 
-#include <bit>
+#include <cstring>
 #include <type_traits>
 
 namespace sk::game {
@@ -12,7 +12,10 @@ void NrbfWriter::i32(std::int32_t v) {
 }
 
 void NrbfWriter::f32(float v) {
-    i32(std::bit_cast<std::int32_t>(v));
+    std::int32_t bits = 0; // not std::bit_cast: the web build's libc++ 13 has none
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
+    i32(bits);
 }
 
 void NrbfWriter::string(std::string_view utf8) {

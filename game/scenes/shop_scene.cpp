@@ -182,7 +182,9 @@ void upgrade_card(Scene& scene, Object& page, int slot, const UpgradeGood& good,
 // The gun's row in the catalogue (its picture and numbers): the row its flag unlocks.
 constexpr const GunDef* catalogue_row(const GunGood& good) {
     for (const GunDef& d : kGuns)
-        if (d.unlock == good.flag)
+        // Compared as the record's own member: clang 14 (the web build) misjudges the converted
+        // pointers in constant evaluation where HighScore was declared before it was defined.
+        if (static_cast<bool ProgressFields::*>(d.unlock) == good.flag)
             return &d;
     return nullptr;
 }

@@ -1,0 +1,237 @@
+// sourcekeeper in a web page (Emscripten). The browser owns the loop: it calls tick() 60 times a
+// second, and the page (tools/web/index.html) passes its query (?seed=N, ?scene=N) as the command
+// line. The rest is the desktop's code: the same runtime and scenes, input devices (touch, mouse,
+// keyboard), drawing through SDL's renderer on WebGL, and OpenAL sound (Emscripten's, on WebAudio).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/display.h"
+#include "app/frontend.h"
+#include "app/session.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/event_sink.h"
+#include "engine/platform/screen.h"
+#include "engine/render/draw_frame.h"
+#include "engine/render/viewport.h"
+#include "engine/ui/on_screen_button.h"
+#include "engine/ui/on_screen_joystick.h"
+#include "game/input/bindings.h"
+#include "game/progress/DataClass.h"
+#include "game/progress/HighScore.h"
+
+namespace sk::app {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;  // a fixed rate: headless browsers advance it under virtual time
+constexpr double kLongestFrame = 0.1; // a stall (a tab in the background) is not caught up
+
+struct Page {
+    Options options;
+    std::filesystem::path data_dir;
+    std::unique_ptr<Runtime> runtime;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    InputDevices* devices = nullptr;
+    double last = 0.0;
+    std::uint64_t frames = 0;
+    bool told_quit = false;
+    std::string state; // the last answer of sk_web_state, kept for the caller to read
+};
+
+// The browser calls back into the page for as long as it is open: main() has returned by then.
+Page* page = nullptr;
+
+} // namespace
+} // namespace sk::app
+
+// The page's own handler of the program's news (tools/web/page.js): "started", "first-frame", "failed".
+EM_JS(void, sk_tell_page, (const char* what), {
+    if (Module["skEvent"])
+        Module["skEvent"](UTF8ToString(what));
+});
+
+namespace sk::app {
+namespace {
+
+void tell_page(const char* what) {
+    sk_tell_page(what);
+}
+
+glm::ivec2 canvas_css_size() {
+    double w = 0.0, h = 0.0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    return {w >= 1.0 ? static_cast<int>(w) : 1280, h >= 1.0 ? static_cast<int>(h) : 720};
+}
+
+bool start(Page& p) {
+    p.runtime = start_runtime(p.options, p.data_dir);
+    Runtime& runtime = *p.runtime;
+    // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).
+    const glm::ivec2 css = canvas_css_size();
+    p.window =
+        SDL_CreateWindow("Sourcekeeper", 0, 0, css.x, css.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    bool vsync = false;
+    p.renderer = p.window ? open_renderer(p.window, vsync) : nullptr;
+    if (!p.renderer) {
+        log::error(
+            no_display_line(std::string("no drawing surface in this browser (") + SDL_GetError() + ")"));
+        return false;
+    }
+    prepare_drawing(runtime);
+    runtime.service<Screen>().attach_window(p.window, false); // the page, not the game, sizes it
+    runtime.service<AudioSystem>().open_device();             // silent until the page's first touch or key
+    p.devices = &install_input_devices(runtime, game::input::bindings());
+    p.devices->open_connected_controllers();
+    p.last = emscripten_get_now() / 1000.0;
+    return true;
+}
+
+void frame(Page& p) {
+    Runtime& runtime = *p.runtime;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(p.window, &ww, &wh);
+    p.devices->set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
+    auto& sinks = runtime.service<EventSinks>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            continue; // a page is closed by the browser, not by the game
+        sinks.dispatch(e);
+    }
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = std::min(now - p.last, kLongestFrame);
+    p.last = now;
+    runtime.frame(dt);
+    if (runtime.quit_requested() && !p.told_quit) {
+        p.told_quit = true;
+        log::info("Quit asked for: a page stays open until the browser closes it");
+    }
+    if (shows_frames(SDL_GetWindowFlags(p.window))) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(p.renderer, &w, &h);
+        draw_frame(runtime, p.renderer, {w, h});
+        SDL_RenderPresent(p.renderer);
+    }
+    if (++p.frames == 1) {
+        log::info("First frame drawn");
+        tell_page("first-frame");
+    }
+}
+
+void tick() {
+    Page& p = *page;
+    if (!p.runtime) {
+        if (!platform::data_dir_loaded())
+            return; // the saved files are still coming from the browser's storage
+        if (!start(p)) {
+            tell_page("failed");
+            emscripten_cancel_main_loop();
+            return;
+        }
+        tell_page("started");
+    }
+    frame(p);
+}
+
+std::vector<float> window_rect(const ui::Widget& w, const Viewport& v) {
+    const ui::CanvasRect r = w.rect();
+    const glm::vec2 a = v.canvas_to_window(r.min), b = v.canvas_to_window(r.max());
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+} // namespace
+
+} // namespace sk::app
+
+/// What the page shows a test, as JSON: frames drawn, the scene, the player's world position, the
+/// on-screen controls' rectangles in CSS pixels of the canvas (x, y, width, height) and the
+/// progress record.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
+    using namespace sk;
+    using namespace sk::app;
+    nlohmann::json out = {{"frames", page ? page->frames : 0}, {"scene", -1}, {"player", nullptr}};
+    if (page)
+        out["data_dir"] = page->data_dir.string();
+    if (page && page->runtime && page->runtime->scene()) {
+        Scene& scene = *page->runtime->scene();
+        out["scene"] = page->runtime->active_scene_index();
+        if (const Object* player = scene.find_first_with_tag("Player")) {
+            const glm::vec3 at = player->transform().position();
+            out["player"] = {at.x, at.y};
+        }
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(page->window, &ww, &wh);
+        const Viewport v = Viewport::fit({ww, wh});
+        nlohmann::json controls = nlohmann::json::object();
+        for (const ui::OnScreenJoystick* stick : scene.find_objects_of_type<ui::OnScreenJoystick>())
+            controls["stick"] = window_rect(*stick, v);
+        for (const ui::OnScreenButton* button : scene.find_objects_of_type<ui::OnScreenButton>())
+            controls[button->object().name()] = window_rect(*button, v);
+        out["controls"] = controls;
+        out["window"] = {ww, wh};
+        // The progress record as the game holds it: each saved member's name, the label the
+        // desktop's --print-progress gives it, and its value.
+        if (const game::HighScore* record = scene.find_object_of_type<game::HighScore>()) {
+            nlohmann::json fields = nlohmann::json::array();
+            for (const game::DataClassMember& m : game::kDataClassMembers)
+                std::visit(
+                    [&](auto field) {
+                        fields.push_back({m.name, m.label, record->*field});
+                    },
+                    m.record);
+            out["progress"] = fields;
+        }
+    }
+    static std::string before_start;
+    std::string& kept = page ? page->state : before_start;
+    kept = out.dump();
+    return kept.c_str();
+}
+
+int main(int argc, char** argv) {
+    using namespace sk;
+    using namespace sk::app;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine cl = parse_command_line(args);
+    std::fputs(cl.out.c_str(), stdout);
+    std::fputs(cl.err.c_str(), stderr);
+    if (!cl.options) {
+        tell_page("failed");
+        return cl.exit_code;
+    }
+    // SDL's per-user path, as on the desktop, here kept in the browser's storage.
+    const std::optional<std::filesystem::path> dir =
+        platform::default_data_dir("Sourcekeeper", "Sourcekeeper");
+    if (!dir) {
+        std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
+        tell_page("failed");
+        return 1;
+    }
+    if (const std::string failed = start_window_video(); !failed.empty()) {
+        std::fprintf(stderr, "%s\n", failed.c_str());
+        tell_page("failed");
+        return kNoDisplay;
+    }
+    page = new Page{.options = *cl.options, .data_dir = *dir};
+    emscripten_set_main_loop(tick, kFramesPerSecond, 1);
+    return 0;
+}

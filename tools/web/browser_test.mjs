@@ -1,0 +1,308 @@
+// The browser test of the web build: serves build-web/ on 127.0.0.1, opens the page in headless
+// Chromium in a phone-shaped viewport with touch, and checks through the DevTools protocol that
+//   - the page loads and draws frames, and the first visit writes a new progress record;
+//   - touches on the on-screen stick run the cube right, a touch on JUMP makes it jump and land,
+//     and two fingers at once (stick and JUMP) run and jump together;
+//   - after a reload the progress record is the one kept in the browser's storage;
+//   - the record the browser wrote loads in the desktop game with the same values, and a record
+//     the desktop wrote loads in the browser with the desktop's values (the same file both ways).
+//
+//   node tools/web/browser_test.mjs --desktop build/sourcekeeper [--screenshot FILE.png]
+//
+// --screenshot writes the page mid-jump, with the stick held (docs/web_phone.png is one).
+// Prints a line per check and ends with "N passed, N failed"; exits 1 when a check fails.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launch } from './chromium.mjs';
+import { serve } from './serve.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const kViewport = { width: 960, height: 432, deviceScaleFactor: 2.5 }; // 2400x1080 device pixels
+const kLoadSeconds = 120;
+const kWholeTestSeconds = 300;
+
+const argv = process.argv.slice(2);
+const option = (name) => {
+  const i = argv.indexOf(name);
+  return i >= 0 && i + 1 < argv.length ? argv[i + 1] : null;
+};
+const desktop = option('--desktop');
+const screenshotFile = option('--screenshot');
+const webDir = path.resolve(option('--dir') || path.join(root, 'build-web'));
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) ++passed;
+  else ++failed;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+const say = (text) => console.log(`browser test: ${text}`);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const round = (v) => Math.round(v * 100) / 100;
+
+/// Labelled values the desktop game prints for a save file (--print-progress): label -> value.
+function desktopProgress(bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-desktop-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'Data.binary'), bytes);
+    const text = execFileSync(desktop, ['--print-progress', '--data-dir', dir], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    return text.split('\n').filter((line) => line.startsWith('[info] ')).map((line) => line.slice(7));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/// Whether the desktop's printed lines give every labelled field of the browser's record the
+/// same value; the first difference otherwise.
+function sameAsDesktop(progress, lines) {
+  for (const [name, label, value] of progress) {
+    if (!label) continue;
+    const line = lines.find((l) => l.endsWith(label));
+    if (line === undefined) return `the desktop prints no '${label.trim()}'`;
+    const text = line.slice(0, line.length - label.length).trim();
+    const desktopValue = text === 'True' ? true : text === 'False' ? false : Number(text);
+    const same =
+      typeof value === 'boolean' ? desktopValue === value : Math.abs(desktopValue - value) <= 1e-4 * Math.max(1, Math.abs(value));
+    if (!same) return `${name}: browser ${value}, desktop '${text}'`;
+  }
+  return null;
+}
+
+async function main() {
+  if (!desktop || !fs.existsSync(desktop)) {
+    console.error(`browser test: --desktop names the desktop game (build/sourcekeeper), got '${desktop}'`);
+    return 2;
+  }
+  if (!fs.existsSync(path.join(webDir, 'sourcekeeper.wasm'))) {
+    console.error(`browser test: ${webDir} has no web build (tools/web/build.sh makes it)`);
+    return 2;
+  }
+  const server = await serve({ dir: webDir, host: '127.0.0.1', port: 0 });
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  say(`serving ${path.relative(root, webDir)} at ${origin}`);
+  const chromium = await launch();
+  const watchdog = setTimeout(() => {
+    console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
+    process.exit(1);
+  }, kWholeTestSeconds * 1000);
+  try {
+    const version = await chromium.browser.send('Browser.getVersion');
+    say(`${version.product} headless, ${kViewport.width}x${kViewport.height} CSS pixels at ${kViewport.deviceScaleFactor}x (2400x1080), touch`);
+    const page = await chromium.newPage();
+    await run(page, origin);
+  } catch (e) {
+    check('the test ran to its end', false, e.message);
+    const log = chromium.log().trim().split('\n').filter((l) => !/dbus|Fontconfig/.test(l));
+    if (log.length) console.log('Chromium said:\n' + log.slice(-30).join('\n'));
+  } finally {
+    clearTimeout(watchdog);
+    await chromium.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed === 0 ? 0 : 1;
+}
+
+async function run(page, origin) {
+  const consoleLines = [];
+  const errors = [];
+  page.on('Runtime.consoleAPICalled', (e) => consoleLines.push(e.args.map((a) => a.value ?? a.description ?? '').join(' ')));
+  page.on('Runtime.exceptionThrown', (e) => errors.push(e.exceptionDetails.exception?.description || e.exceptionDetails.text));
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    ...kViewport,
+    mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+  const evaluate = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
+    );
+    return text ? JSON.parse(text) : null;
+  };
+  const touch = (type, points) =>
+    page.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 6, radiusY: 6, force: 1 })),
+    });
+
+  // Loads the page and waits for drawn frames; returns the state and the console lines of this visit.
+  let visits = 0;
+  const visit = async (what, navigate) => {
+    const firstLine = consoleLines.length;
+    // A mark on the old document tells it from the new one.
+    const mark = `skVisit${++visits}`;
+    await evaluate(`window.${mark} = true`);
+    const t0 = Date.now();
+    await navigate();
+    let s = null;
+    while (Date.now() - t0 < kLoadSeconds * 1000) {
+      const fresh = await evaluate(`window.${mark} === undefined`).catch(() => false);
+      s = fresh ? await state().catch(() => null) : null;
+      if (s && s.frames >= 10 && s.player) break;
+      await sleep(100);
+    }
+    const seconds = (Date.now() - t0) / 1000;
+    check(`${what}: the page loads and draws frames`, s && s.frames >= 10, s ? `${s.frames} frames after ${seconds.toFixed(1)} s` : `nothing after ${kLoadSeconds} s`);
+    if (!s || s.frames < 10) throw new Error('the page did not start: ' + consoleLines.slice(-10).join(' | '));
+    return { state: s, lines: () => consoleLines.slice(firstLine) };
+  };
+
+  // The cube comes to rest on the floor before anything is asked of it.
+  const settle = async () => {
+    let last = await state();
+    for (let i = 0; i < 60; ++i) {
+      await sleep(100);
+      const s = await state();
+      if (Math.abs(s.player[1] - last.player[1]) < 0.005 && Math.abs(s.player[0] - last.player[0]) < 0.005) return s;
+      last = s;
+    }
+    return last;
+  };
+  const centre = (rect) => ({ x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2 });
+  // Samples the player's position every 40 ms for `ms`.
+  const track = async (ms) => {
+    const out = [];
+    const t0 = Date.now();
+    while (Date.now() - t0 < ms) {
+      out.push((await state()).player);
+      await sleep(40);
+    }
+    return out;
+  };
+
+  say('first visit (fresh browser profile: no saved progress)');
+  const url = `${origin}/index.html?seed=7&scene=2`;
+  const first = await visit('first visit', () => page.send('Page.navigate', { url }));
+  check(
+    'first visit: no record yet, so the game writes a new one',
+    first.lines().some((l) => l.includes("Couldn't find data")),
+    'log line "Couldn\'t find data"',
+  );
+  const controls = first.state.controls || {};
+  check('the on-screen stick and JUMP are on the page', controls.stick && controls.JumpButton, Object.keys(controls).join(', '));
+  if (!controls.stick || !controls.JumpButton) throw new Error('no touch controls to press');
+  const stickArea = controls.stick;
+  const jump = centre(controls.JumpButton);
+  const reach = Math.min(stickArea[2], stickArea[3]) * 0.3; // well past the knob's full travel
+
+  say('touch: the stick held to the right');
+  let rest = await settle();
+  const down = { id: 1, x: stickArea[0] + stickArea[2] * 0.35, y: stickArea[1] + stickArea[3] * 0.6 };
+  await touch('touchStart', [down]);
+  await sleep(50);
+  await touch('touchMove', [{ ...down, x: down.x + reach }]);
+  const right = await track(1200);
+  await touch('touchEnd', []);
+  const dx = right[right.length - 1][0] - rest.player[0];
+  check('a finger on the stick pushed right runs the cube right', dx > 1, `x ${round(rest.player[0])} -> ${round(right[right.length - 1][0])}`);
+
+  say('touch: a tap on JUMP');
+  rest = await settle();
+  await touch('touchStart', [{ id: 2, ...jump }]);
+  await sleep(120);
+  await touch('touchEnd', []);
+  const hop = await track(1500);
+  const top = Math.max(...hop.map((p) => p[1]));
+  const landed = hop[hop.length - 1][1];
+  check('a tap on JUMP lifts the cube', top - rest.player[1] > 0.5, `y ${round(rest.player[1])} -> top ${round(top)}`);
+  check('and it lands again', Math.abs(landed - rest.player[1]) < 0.2, `y back to ${round(landed)}`);
+
+  say('touch: two fingers, the stick to the left and JUMP at once');
+  rest = await settle();
+  const left = { id: 3, x: stickArea[0] + stickArea[2] * 0.5, y: stickArea[1] + stickArea[3] * 0.6 };
+  await touch('touchStart', [left]);
+  await sleep(50);
+  const held = { ...left, x: left.x - reach };
+  await touch('touchMove', [held]);
+  await sleep(150);
+  await touch('touchStart', [held, { id: 4, ...jump }]);
+  let both = await track(350);
+  if (screenshotFile) {
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(screenshotFile, Buffer.from(shot.data, 'base64'));
+    say(`screenshot written to ${screenshotFile}`);
+  }
+  both = both.concat(await track(550));
+  await touch('touchEnd', []);
+  const leftmost = Math.min(...both.map((p) => p[0]));
+  const highest = Math.max(...both.map((p) => p[1]));
+  check(
+    'with two fingers down the cube runs left and jumps',
+    rest.player[0] - leftmost > 0.5 && highest - rest.player[1] > 0.5,
+    `x ${round(rest.player[0])} -> ${round(leftmost)}, y ${round(rest.player[1])} -> ${round(highest)}`,
+  );
+
+  // The record goes to the browser's storage after each save; a reload comes after that is done.
+  const storageIdle = () =>
+    evaluate("new Promise(r => { const t = () => (!Module.skStorage || !Module.skStorage.busy) ? r(true) : setTimeout(t, 20); t(); })");
+  await storageIdle();
+  const savedPath = `${first.state.data_dir}/Data.binary`;
+
+  say('reload: the record kept in the browser');
+  const second = await visit('after a reload', () => page.send('Page.reload', { ignoreCache: true }));
+  check(
+    'after a reload the saved record is found (no new record)',
+    !second.lines().some((l) => l.includes("Couldn't find data") || l.includes('Save File Not Found')),
+    second.lines().filter((l) => /data|Save|save/.test(l)).slice(0, 3).join(' | ') || 'no save file messages',
+  );
+  check(
+    'and the game holds what the first visit saved',
+    JSON.stringify(second.state.progress) === JSON.stringify(first.state.progress) && Array.isArray(second.state.progress),
+    `${(second.state.progress || []).length} fields`,
+  );
+
+  say('the browser\'s save file in the desktop game');
+  const browserBytes = Buffer.from(await evaluate(`Array.from(Module.FS.readFile(${JSON.stringify(savedPath)}))`));
+  const fromBrowser = sameAsDesktop(second.state.progress, desktopProgress(browserBytes));
+  check('the desktop game reads the browser\'s file with the same values', fromBrowser === null, fromBrowser || `${browserBytes.length} bytes, ${savedPath}`);
+
+  say('a save file of the desktop game in the browser');
+  const desktopFile = path.join(root, 'fuzz', 'corpus', 'save', 'good-round-trip.binary');
+  const desktopBytes = fs.readFileSync(desktopFile);
+  const desktopLines = desktopProgress(desktopBytes);
+  await evaluate(
+    `new Promise((resolve, reject) => {
+       Module.FS.writeFile(${JSON.stringify(savedPath)}, new Uint8Array(${JSON.stringify(Array.from(desktopBytes))}));
+       Module.FS.syncfs(false, (e) => e ? reject(e) : resolve(true));
+     })`,
+  );
+  const third = await visit('with the desktop\'s file', () => page.send('Page.reload', { ignoreCache: true }));
+  const fromDesktop = sameAsDesktop(third.state.progress || [], desktopLines);
+  const coins = (third.state.progress || []).find((f) => f[0] === 'CoinCount');
+  check(
+    'the browser loads the desktop\'s file with the desktop\'s values',
+    fromDesktop === null && JSON.stringify(third.state.progress) !== JSON.stringify(first.state.progress),
+    fromDesktop || `${path.relative(root, desktopFile)}: coins ${coins && coins[2]}`,
+  );
+  check(
+    'no page errors',
+    errors.length === 0 && !consoleLines.some((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l)),
+    errors.concat(consoleLines.filter((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l))).slice(0, 3).join(' | '),
+  );
+}
+
+main().then(
+  (code) => process.exit(code),
+  (e) => {
+    console.error(e);
+    process.exit(1);
+  },
+);
