@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/service.h"
+#include "engine/platform/safe_insets.h"
 
 struct SDL_Window;
 
@@ -14,7 +15,7 @@ class Screen final : public RuntimeService {
   public:
     Screen();
 
-    /// Phones and tablets play full screen at the reference canvas whatever the request says.
+    /// Phones and tablets play full screen whatever the request says.
     static bool is_mobile_platform();
 
     /// The window loop hands over its window. `allow_fullscreen` is the player's choice
@@ -27,9 +28,15 @@ class Screen final : public RuntimeService {
     glm::ivec2 window_size() const { return window_size_; }
     void set_window_size(glm::ivec2 size);
 
-    /// The game's request for a resolution. The reference canvas stays 1920x1080 and is
-    /// letterboxed into the window; a desktop window is left as the player sized it unless full
-    /// screen play was asked for on the command line.
+    /// The edges that notches and rounded corners take; the interface keeps inside the rest.
+    /// SDL 2 reports none on any platform (it has no safe-area query), so they stay zero unless a
+    /// platform layer that knows them (or a test) sets them here.
+    SafeInsets safe_insets() const { return insets_; }
+    void set_safe_insets(const SafeInsets& insets) { insets_ = insets; }
+
+    /// The game's request for a resolution. The canvas follows the window's shape whatever the
+    /// request (see Viewport); a desktop window is left as the player sized it unless full screen
+    /// play was asked for on the command line.
     void set_resolution(int width, int height, bool fullscreen);
     glm::ivec2 requested_resolution() const { return requested_; }
     bool requested_fullscreen() const { return requested_fullscreen_; }
@@ -48,6 +55,7 @@ class Screen final : public RuntimeService {
     bool allow_fullscreen_ = false;
     bool mobile_ = false;
     glm::ivec2 window_size_{1920, 1080};
+    SafeInsets insets_;
     glm::ivec2 requested_{1920, 1080};
     bool requested_fullscreen_ = false;
     int requests_ = 0;

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen_viewport.h"
 
 namespace sk {
 
@@ -44,7 +44,7 @@ WorldView Camera::view(const Viewport& viewport) const {
 }
 
 WorldView Camera::view() const {
-    return view(Viewport::fit(runtime().service<Screen>().window_size()));
+    return view(screen_viewport(runtime()));
 }
 
 glm::vec2 Camera::world_to_screen(glm::vec2 world, const Viewport& viewport) const {

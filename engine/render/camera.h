@@ -17,7 +17,8 @@ class Scene;
 
 class Camera final : public Component {
   public:
-    /// 21 units high, so about 37 wide on the 16:9 canvas.
+    /// 21 units over the reference canvas' height, so about 37 across its width; a wider or
+    /// taller screen shows more around them at the same size.
     static constexpr float kDefaultHalfHeight = 10.5f;
 
     /// The camera made main while its object is active and not marked for removal; else the
@@ -27,19 +28,20 @@ class Camera final : public Component {
     void make_main();
 
     float orthographic_size() const { return half_height_; }
-    /// Half the view's height in world units (values below 0.01 are taken as 0.01).
+    /// Half the reference canvas' height in world units (values below 0.01 are taken as 0.01).
     void set_orthographic_size(float half_height);
 
     /// Fills the canvas before anything is drawn.
     glm::vec4 background() const { return background_; }
     void set_background(glm::vec4 colour) { background_ = colour; }
-    /// A picture stretched over the whole canvas behind the world; empty for none.
+    /// A picture behind the world that covers the whole canvas: scaled to its width or height,
+    /// whichever leaves no gap, and cut to the middle (empty for none).
     const std::string& background_texture() const { return background_texture_; }
     void set_background_texture(std::string name) { background_texture_ = std::move(name); }
 
     /// The view for a window of this viewport.
     WorldView view(const Viewport& viewport) const;
-    /// The view for the current window (the Screen service's size).
+    /// The view for the current window (the Screen service's size and insets).
     WorldView view() const;
 
     /// Screen pixels: origin bottom left, y up, as input reports pointer and touches.

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/screen.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/screen_viewport.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 
@@ -12,7 +13,7 @@ namespace sk {
 
 void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
     runtime.service<Screen>().set_window_size(size);
-    const Viewport viewport = Viewport::fit(size);
+    const Viewport viewport = screen_viewport(runtime);
     Scene* scene = runtime.scene();
     DrawPasses& passes = runtime.service<DrawPasses>();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -24,7 +25,8 @@ void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
         SDL_RenderClear(renderer);
     if (scene)
         passes.draw_all(*scene, renderer, viewport);
-    // Letterbox bars last, over anything drawn past the canvas' edge.
+    // Bars last (only a window of a shape no screen has gets them), over anything drawn past the
+    // canvas' edge.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     const int ox = static_cast<int>(viewport.offset.x), oy = static_cast<int>(viewport.offset.y);

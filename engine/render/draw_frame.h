@@ -1,6 +1,6 @@
 #pragma once
 // One drawn frame of the window (or of a screenshot): every draw pass of the runtime over the
-// letterboxed reference canvas, then the letterbox bars.
+// canvas fitted to the window's shape (see Viewport), then bars where the shape is beyond it.
 #include <glm/vec2.hpp>
 
 struct SDL_Renderer;

@@ -23,6 +23,10 @@ void VirtualCamera::set_bounds(glm::vec2 min_centre, glm::vec2 max_centre) {
     bounds_ = Bounds{glm::min(min_centre, max_centre), glm::max(min_centre, max_centre)};
 }
 
+void VirtualCamera::set_soft_zone(glm::vec2 min_lag, glm::vec2 max_lag) {
+    zone_ = Bounds{glm::min(min_lag, max_lag), glm::max(min_lag, max_lag)};
+}
+
 void VirtualCamera::set_camera(Camera* camera) {
     camera_id_ = camera ? camera->object().id() : 0;
 }
@@ -72,6 +76,8 @@ void VirtualCamera::on_update() {
         const float k = d <= 0.f ? 1.f : 1.f - std::exp(-dt / d);
         p[axis] += (target[axis] - p[axis]) * k;
     }
+    if (zone_)
+        p = clamp_to_bounds(target - glm::clamp(target - p, zone_->min, zone_->max));
     transform().set_position(p);
     if (CameraNoise* n = noise(); n && n->enabled())
         n->advance(dt);

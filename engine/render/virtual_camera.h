@@ -26,6 +26,12 @@ class VirtualCamera final : public Component {
     /// Seconds it takes to close about 63% of the gap, per axis; 0 sticks to the target.
     void set_damping(glm::vec2 seconds) { damping_ = seconds; }
     glm::vec2 damping() const { return damping_; }
+    /// How far the view may lag behind where it would sit on the target (that point less the
+    /// follow point), per axis, from `min_lag` (the target left of or below its place) to
+    /// `max_lag`. Past it the view keeps up at once, so that a fast target (a dash, a fall) stays
+    /// in the part of the screen framed for it. Unlimited by default.
+    void set_soft_zone(glm::vec2 min_lag, glm::vec2 max_lag);
+    void clear_soft_zone() { zone_.reset(); }
     /// Keeps the view's centre inside a box (before shake); the arena's edges stay out of sight.
     void set_bounds(glm::vec2 min_centre, glm::vec2 max_centre);
     void clear_bounds() { bounds_.reset(); }
@@ -57,6 +63,7 @@ class VirtualCamera final : public Component {
         glm::vec2 max;
     };
     std::optional<Bounds> bounds_;
+    std::optional<Bounds> zone_;
 };
 
 } // namespace sk

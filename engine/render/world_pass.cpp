@@ -25,9 +25,25 @@ struct WorldPassHolder final : RuntimeService {
 
 SDL_Rect canvas_rect(const Viewport& v) {
     const glm::vec2 a = v.canvas_to_window({0.f, 0.f});
-    const glm::vec2 b = v.canvas_to_window({Viewport::kCanvasWidth, Viewport::kCanvasHeight});
+    const glm::vec2 b = v.canvas_to_window(v.canvas);
     const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
     return SDL_Rect{x0, y0, static_cast<int>(std::ceil(b.x)) - x0, static_cast<int>(std::ceil(b.y)) - y0};
+}
+
+/// The middle of the picture with the canvas' shape: the backdrop covers a canvas of any shape
+/// without being stretched out of its own.
+SDL_Rect backdrop_part(SDL_Texture* backdrop, const SDL_Rect& canvas) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(backdrop, nullptr, nullptr, &w, &h);
+    if (w <= 0 || h <= 0 || canvas.w <= 0 || canvas.h <= 0)
+        return SDL_Rect{0, 0, w, h};
+    const double want = static_cast<double>(canvas.w) / canvas.h;
+    int pw = w, ph = h;
+    if (want > static_cast<double>(w) / h)
+        ph = std::max(1, static_cast<int>(std::lround(w / want)));
+    else
+        pw = std::max(1, static_cast<int>(std::lround(h * want)));
+    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
 /// The backdrop scaled to the canvas once per canvas size and filtering.
@@ -38,7 +54,8 @@ SDL_Texture* scaled_backdrop(TextureRegistry& textures, SDL_Renderer* renderer, 
     if (SDL_Texture* t = textures.derived(key, renderer))
         return t;
     // In the target's own format, so that each frame's copy is a plain copy of rows.
-    SDL_Texture* t = make_scaled_copy(renderer, backdrop, nullptr, canvas.w, canvas.h,
+    const SDL_Rect part = backdrop_part(backdrop, canvas);
+    SDL_Texture* t = make_scaled_copy(renderer, backdrop, &part, canvas.w, canvas.h,
                                       SDL_Color{255, 255, 255, 255}, software_target_format(renderer));
     if (t)
         textures.keep_derived(key, renderer, t);
@@ -91,8 +108,9 @@ void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewp
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
         SDL_RenderFillRect(renderer, &canvas);
         if (backdrop) {
+            const SDL_Rect part = backdrop_part(backdrop, canvas);
             SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer, backdrop, nullptr, &canvas);
+            SDL_RenderCopy(renderer, backdrop, &part, &canvas);
         }
     }
 

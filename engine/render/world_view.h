@@ -1,6 +1,8 @@
 #pragma once
 // How the world maps onto the window for one camera: an orthographic view centred on the camera,
-// world y up, fitted into the letterboxed reference canvas.
+// world y up, over the whole canvas. The view's height is fixed for the reference canvas' 1080
+// units, so a wider screen shows more of the world sideways and a taller one more upwards and
+// downwards, at the same size.
 //
 // Three kinds of 2D coordinates meet here:
 //  - world units (y up);
@@ -14,7 +16,7 @@ namespace sk {
 
 struct WorldView {
     glm::vec2 centre{0.f};
-    /// Half the view's height in world units.
+    /// Half the reference canvas' height in world units.
     float half_height = 10.5f;
     Viewport viewport;
 
@@ -22,19 +24,18 @@ struct WorldView {
     float canvas_per_unit() const { return Viewport::kCanvasHeight / (2.f * half_height); }
     /// Window pixels per world unit.
     float pixels_per_unit() const { return canvas_per_unit() * viewport.scale; }
-    glm::vec2 half_extent() const {
-        return {half_height * Viewport::kCanvasWidth / Viewport::kCanvasHeight, half_height};
-    }
+    /// Half the world's part the whole canvas shows.
+    glm::vec2 half_extent() const { return viewport.canvas * 0.5f / canvas_per_unit(); }
 
     glm::vec2 world_to_canvas(glm::vec2 w) const {
         const float k = canvas_per_unit();
-        return {Viewport::kCanvasWidth * 0.5f + (w.x - centre.x) * k,
-                Viewport::kCanvasHeight * 0.5f - (w.y - centre.y) * k};
+        return {viewport.canvas.x * 0.5f + (w.x - centre.x) * k,
+                viewport.canvas.y * 0.5f - (w.y - centre.y) * k};
     }
     glm::vec2 canvas_to_world(glm::vec2 c) const {
         const float k = canvas_per_unit();
-        return {centre.x + (c.x - Viewport::kCanvasWidth * 0.5f) / k,
-                centre.y - (c.y - Viewport::kCanvasHeight * 0.5f) / k};
+        return {centre.x + (c.x - viewport.canvas.x * 0.5f) / k,
+                centre.y - (c.y - viewport.canvas.y * 0.5f) / k};
     }
     glm::vec2 world_to_window(glm::vec2 w) const { return viewport.canvas_to_window(world_to_canvas(w)); }
     glm::vec2 window_to_world(glm::vec2 p) const { return canvas_to_world(viewport.window_to_canvas(p)); }

@@ -12,6 +12,7 @@
 #include "engine/input/pointer_sample.h"
 #include "engine/platform/ad_service.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/screen_viewport.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 #include "engine/ui/fonts.h"
@@ -22,7 +23,6 @@ namespace sk::ui {
 namespace {
 
 constexpr float kW = Viewport::kCanvasWidth;
-constexpr float kH = Viewport::kCanvasHeight;
 constexpr glm::vec4 kBackdrop{0.04f, 0.03f, 0.1f, 1.f};
 constexpr glm::vec4 kStage{0.1f, 0.07f, 0.24f, 1.f};
 constexpr glm::vec4 kInk{1.f, 1.f, 1.f, 1.f};
@@ -42,10 +42,12 @@ std::string seconds_text(int n) {
     return std::to_string(n) + (n == 1 ? " second" : " seconds");
 }
 
-void draw_advert(UiPainter& p, const LocalAdService& ads, const LocalAdService::Showing& s) {
+// Laid out on the reference canvas; `screen` is the whole screen in its units.
+void draw_advert(UiPainter& p, const CanvasRect& screen, const LocalAdService& ads,
+                 const LocalAdService::Showing& s) {
     const LocalPlacement& placement = *s.placement;
     const bool rewarded = placement.kind == AdKind::Rewarded;
-    p.fill_rect({{0.f, 0.f}, {kW, kH}}, kBackdrop);
+    p.fill_rect(screen, kBackdrop);
     p.fill_round_rect({{160.f, 150.f}, {kW - 320.f, 700.f}}, 48.f, kStage);
 
     // The film: five shapes on a wave that runs with the advert's own clock.
@@ -98,8 +100,11 @@ class AdvertPass final : public DrawPass {
         const LocalAdService* ads = find_local_ads(rt);
         if (!ads || !ads->showing())
             return;
-        UiPainter painter(renderer, viewport, rt.service<Fonts>(), rt.service<TextureRegistry>());
-        draw_advert(painter, *ads, *ads->showing());
+        // The advert is a picture of its own: the reference canvas in the middle of the screen.
+        const Viewport reference = viewport.reference();
+        const CanvasRect screen{-viewport.reference_origin(), viewport.canvas};
+        UiPainter painter(renderer, reference, rt.service<Fonts>(), rt.service<TextureRegistry>());
+        draw_advert(painter, screen, *ads, *ads->showing());
     }
 };
 
@@ -137,7 +142,9 @@ bool AdvertPanelInput::handle(const SDL_Event& e) {
     if (!p || p->hover)
         return false;
     const glm::vec2 size = devices->window_size();
-    const Viewport viewport = Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)});
+    const Viewport viewport =
+        Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)}, screen_safe_insets(*runtime_))
+            .reference();
     const bool on_button =
         s->button_offered() &&
         advert_button_rect(s->placement->kind).contains(viewport.window_to_canvas(p->position));

@@ -20,7 +20,8 @@ namespace sk::ui {
 /// Drawn after the on-screen controls (200).
 inline constexpr int kAdvertPassOrder = 300;
 
-/// Where the advert's button sits on the canvas: close at the top right, skip at the bottom right.
+/// Where the advert's button sits on the reference canvas, which the advert is drawn on in the
+/// middle of the screen (Viewport::reference): close at the top right, skip at the bottom right.
 CanvasRect advert_button_rect(AdKind kind);
 
 /// The runtime's local advertising service, or null when another service (or none) is in place.

@@ -4,7 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/render/viewport.h"
+#include "engine/render/screen_viewport.h"
 
 namespace sk::ui {
 
@@ -19,7 +19,9 @@ glm::vec2 Widget::offset() const {
     return {p.x, p.y};
 }
 
-void Widget::set_offset(glm::vec2 o) { transform().set_local_position({o, transform().local_position().z}); }
+void Widget::set_offset(glm::vec2 o) {
+    transform().set_local_position({o, transform().local_position().z});
+}
 
 void Widget::place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     set_anchor(anchor);
@@ -46,9 +48,13 @@ const Widget* parent_widget(const Object& o) {
 
 WidgetFrame Widget::frame() const {
     WidgetFrame parent;
-    parent.size = {Viewport::kCanvasWidth, Viewport::kCanvasHeight};
-    if (const Widget* p = parent_widget(object()))
+    if (const Widget* p = parent_widget(object())) {
         parent = p->frame();
+    } else {
+        const Viewport v = screen_viewport(runtime());
+        parent.origin = fills_screen_ ? glm::vec2(0.f) : v.safe_min;
+        parent.size = fills_screen_ ? v.canvas : v.safe_size();
+    }
     const glm::vec2 span = (anchor_max_ - anchor_min_) * parent.size;
     WidgetFrame f;
     f.size = glm::max(span + size_, glm::vec2(0.f));

@@ -1,10 +1,12 @@
 #pragma once
-// The base of every widget: a component laid out on the 1920x1080 reference canvas (origin top
-// left, y down), which the window letterboxes, so a widget anchored to a canvas corner stays in
-// that corner on any aspect ratio.
+// The base of every widget: a component laid out on the canvas (origin top left, y down), which
+// takes the screen's shape and is never smaller than the 1920x1080 reference (see Viewport), so a
+// widget anchored to a canvas corner sits in that corner of the real screen, and one anchored to
+// the middle keeps its place about the middle.
 //
 // Layout works like a rect transform. Anchors are points of the parent's rectangle (the parent
-// object's widget, or the whole canvas) from (0,0) top left to (1,1) bottom right. With both
+// object's widget, or for a widget at the top the screen's safe area: the canvas less the edges
+// that notches and rounded corners take) from (0,0) top left to (1,1) bottom right. With both
 // anchors at one point the widget has `size`; with anchors apart it stretches between them and
 // `size` is added to that span. The pivot (0..1 of the widget's own rectangle) sits at the
 // anchors' point plus the offset, which is the object's local position (x, y in canvas units), so
@@ -31,7 +33,9 @@ struct CanvasRect {
     glm::vec2 size{0.f};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 /// A widget's own coordinates mapped onto the canvas: local (0,0)..size goes to
@@ -59,7 +63,7 @@ struct WidgetPointer {
 };
 
 class Widget : public Component, public Tintable {
-public:
+  public:
     // Layout.
     glm::vec2 anchor_min() const { return anchor_min_; }
     glm::vec2 anchor_max() const { return anchor_max_; }
@@ -81,6 +85,10 @@ public:
 
     WidgetFrame frame() const;
     CanvasRect rect() const { return frame().rect(); }
+    /// A widget at the top laid out over the whole canvas instead of its safe area: shades and
+    /// backdrops that should reach under a notch. No effect on a widget under another.
+    bool fills_screen() const { return fills_screen_; }
+    void set_fills_screen(bool on) { fills_screen_ = on; }
 
     // Look.
     glm::vec4 color() const override { return color_; }
@@ -111,10 +119,10 @@ public:
     /// The pointer was taken away without going up (the widget was hidden, the window lost focus).
     virtual void pointer_lost() {}
 
-protected:
+  protected:
     Widget() = default;
 
-private:
+  private:
     glm::vec2 anchor_min_{0.5f};
     glm::vec2 anchor_max_{0.5f};
     glm::vec2 pivot_{0.5f};
@@ -124,6 +132,7 @@ private:
     WidgetLayer layer_ = WidgetLayer::Interface;
     bool raycast_target_ = false;
     bool interactable_ = true;
+    bool fills_screen_ = false;
 };
 
 /// The live widgets of a layer in drawing order: the scene's root objects in creation order, each

@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/pointer_sample.h"
-#include "engine/render/viewport.h"
+#include "engine/render/screen_viewport.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_pointers.h"
 
@@ -54,7 +54,8 @@ bool WidgetInput::handle(const SDL_Event& e) {
         return false;
 
     const glm::vec2 size = devices->window_size();
-    const Viewport viewport = Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)});
+    const Viewport viewport =
+        Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)}, screen_safe_insets(*runtime_));
     WidgetPointers& held = scene->service<WidgetPointers>();
     WidgetPointer p;
     p.id = s->id;

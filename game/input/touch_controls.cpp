@@ -9,28 +9,31 @@ namespace sk::game::input {
 ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
     ui::OnScreenLayout layout;
     layout.stick = ui::OnScreenStickDef{.horizontal_axis = std::string(kHorizontal)};
-    // Offsets from the canvas' bottom right corner; the most used button (jump) is the largest
-    // and nearest the thumb's resting place.
+    // Offsets from the screen's bottom right corner. The cluster keeps below the floor line as the
+    // arena frames it (canvas y 690 of 1080), so that it never covers the player, the Source or a
+    // wall beside them, and right of the death screen's advert button: jump, the most used, the
+    // largest and nearest the thumb's resting place, fire left of it, dash and pick up (rarely
+    // needed) in a row above them.
     layout.buttons = {
         {.name = std::string(kJumpButton),
          .label = "JUMP",
-         .offset = {-190.f, -200.f},
-         .diameter = 240.f,
+         .offset = {-165.f, -160.f},
+         .diameter = 230.f,
          .button = std::string(kJump)},
         {.name = std::string(kFireButton),
          .label = "FIRE",
-         .offset = {-470.f, -150.f},
-         .diameter = 210.f,
+         .offset = {-420.f, -130.f},
+         .diameter = 200.f,
          .axis = std::string(kFire)},
         {.name = std::string(kDashButton),
          .label = "DASH",
-         .offset = {-200.f, -440.f},
-         .diameter = 170.f,
+         .offset = {-330.f, -310.f},
+         .diameter = 150.f,
          .on_press = std::move(on_dash)},
         {.name = std::string(kPickUpButton),
          .label = "PICK UP",
-         .offset = {-450.f, -400.f},
-         .diameter = 150.f,
+         .offset = {-560.f, -300.f},
+         .diameter = 140.f,
          .axis = std::string(kPickUp)},
     };
     return layout;

@@ -28,7 +28,7 @@ namespace sk::game {
 
 namespace {
 
-constexpr float kViewHalfHeight = 10.5f; // about 37 units across at 16:9
+constexpr float kViewHalfHeight = 10.5f; // 37 units across the reference canvas, more on wider screens
 
 void add_surfaces(Scene& scene) {
     using namespace arena;
@@ -75,7 +75,10 @@ void build_arena(Scene& scene) {
     Object& vcam_object = scene.create("CM vcam1");
     auto& vcam = vcam_object.add<VirtualCamera>();
     vcam.set_camera(&camera);
-    vcam.set_offset({0.f, 3.5f});
+    // The player stands on the floor line at canvas y 690 of 1080, above the touch controls, with
+    // the highest platform below the HUD; a dash or a fall cannot carry the cube far from there.
+    vcam.set_offset({0.f, 2.4f});
+    vcam.set_soft_zone({-6.f, -0.5f}, {6.f, 4.f});
     vcam.set_damping({0.35f, 0.6f});
     vcam_object.add<CameraNoise>();
     auto& shake = scene.create("CameraShake").add<CameraShake>();

@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
@@ -46,6 +47,8 @@ namespace {
 using namespace menu;
 
 constexpr float kPageWidth = 1920.f;
+// Pages stand this far apart, so that the widest screen (32:9) shows no part of the next one.
+constexpr float kPagePitch = Viewport::kMaxAspect * Viewport::kCanvasHeight;
 constexpr glm::vec2 kCardSize{360.f, 620.f};
 constexpr float kCardTop = 262.f;
 constexpr float kCardPitch = 400.f;
@@ -103,7 +106,7 @@ Object& page(Scene& scene, Object& strip, std::string_view name, int index, std:
              std::string subtitle) {
     Object& o = scene.create(std::string(name), &strip);
     auto& area = o.add<ui::Image>(glm::vec4(0.f));
-    area.place({0.f, 0.f}, {kPageWidth * static_cast<float>(index), 0.f}, {kPageWidth, 1080.f});
+    area.place({0.f, 0.f}, {kPagePitch * static_cast<float>(index), 0.f}, {kPageWidth, 1080.f});
     line(scene, o, "Title", std::move(title), 64.f, kWhite, {0.5f, 0.f}, {0.f, 128.f}, {1200.f, 76.f}, true);
     line(scene, o, "Subtitle", std::move(subtitle), 28.f, kCaption, {0.5f, 0.f}, {0.f, 208.f},
          {1400.f, 40.f});
@@ -254,7 +257,8 @@ PageTransitions& add_pages(Scene& scene, HighScore& record, AudioManager& audio,
                            ButtonLevelController& controller) {
     Object& root = layer(scene, "ShopPages", nullptr);
     Object& strip = scene.create("Pages", &root);
-    strip.add<ui::Image>(glm::vec4(0.f)).place({0.f, 0.f}, {0.f, 0.f}, {kPageWidth, 1080.f});
+    // In the middle of the screen, whatever its shape.
+    strip.add<ui::Image>(glm::vec4(0.f)).place({0.5f, 0.5f}, {0.f, 0.f}, {kPageWidth, 1080.f});
 
     Object& upgrades = page(scene, strip, "UpgradesPage", 0, "UPGRADES",
                             "Each purchase adds 0.2 to the multiplier and 50 coins to the next price");
@@ -294,7 +298,7 @@ PageTransitions& add_pages(Scene& scene, HighScore& record, AudioManager& audio,
     for (const Move& m : {Move{"ShopPagesGoSecond", 1}, Move{"ShopPageGoThird", 2},
                           Move{"ShopPagesReturnFromTwo", 0}, Move{"ShopPagesReturnFromThree", 1}}) {
         auto& s = anim.state(m.state).realtime().duration(0.45f).ease(Ease::OutCubic);
-        s.move_to({-kPageWidth * static_cast<float>(m.to), 0.f}, tween::on("Pages"));
+        s.move_to({-kPagePitch * static_cast<float>(m.to), 0.f}, tween::on("Pages"));
         for (int i = 0; i < 3; ++i)
             s.tint_to(i == m.to ? kDotOn : kDotOff, tween::on("Dot" + std::to_string(i)).over(0.2f));
     }

@@ -29,6 +29,9 @@ struct WindowCase {
     int w, h;
     glm::vec2 camera;
     float half_height;
+    /// Half the world the window shows: the half height over 1080 canvas units, and the canvas
+    /// the window's shape (at least 1920x1080, at most 32:9 and at least 6:5).
+    glm::vec2 half_view;
 };
 
 class RoundTrip : public ::testing::TestWithParam<WindowCase> {};
@@ -51,11 +54,11 @@ TEST_P(RoundTrip, WorldToScreenAndBackIsTheSamePoint) {
     }
 }
 
-TEST_P(RoundTrip, TheViewFillsTheLetterboxedCanvasExactly) {
+TEST_P(RoundTrip, TheViewFillsTheCanvasExactly) {
     const WindowCase c = GetParam();
     Fixture f(c.camera, c.half_height);
     const Viewport vp = Viewport::fit({c.w, c.h});
-    const glm::vec2 half{c.half_height * 16.f / 9.f, c.half_height};
+    const glm::vec2 half = c.half_view;
     // The camera's centre is the window's centre, whichever way the bars go.
     const glm::vec2 mid = f.camera->world_to_screen(c.camera, vp);
     EXPECT_NEAR(mid.x, c.w * 0.5f, 1e-3f);
@@ -70,12 +73,16 @@ TEST_P(RoundTrip, TheViewFillsTheLetterboxedCanvasExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoundTrip,
-                         ::testing::Values(WindowCase{1920, 1080, {0.f, 0.f}, 10.5f},
-                                           WindowCase{1280, 720, {4.f, 2.f}, 10.5f},
-                                           WindowCase{1000, 1000, {-3.f, 5.f}, 8.f},   // bars above and below
-                                           WindowCase{2560, 1080, {10.f, -1.f}, 12.f}, // bars left and right
-                                           WindowCase{800, 1200, {0.5f, 0.5f}, 10.5f},
-                                           WindowCase{333, 777, {-40.f, 3.f}, 5.f}));
+                         ::testing::Values(WindowCase{1920, 1080, {0.f, 0.f}, 10.5f, {18.6667f, 10.5f}},
+                                           WindowCase{1280, 720, {4.f, 2.f}, 10.5f, {18.6667f, 10.5f}},
+                                           // Squarer than 6:5: a 1920x1600 canvas, bars above and below.
+                                           WindowCase{1000, 1000, {-3.f, 5.f}, 8.f, {14.2222f, 11.8519f}},
+                                           // 21:9: more of the world sideways, no bars.
+                                           WindowCase{2560, 1080, {10.f, -1.f}, 12.f, {28.4444f, 12.f}},
+                                           // 4:3: more upwards and downwards.
+                                           WindowCase{1600, 1200, {1.f, 2.f}, 10.5f, {18.6667f, 14.f}},
+                                           WindowCase{800, 1200, {0.5f, 0.5f}, 10.5f, {18.6667f, 15.5556f}},
+                                           WindowCase{333, 777, {-40.f, 3.f}, 5.f, {8.8889f, 7.4074f}}));
 
 TEST(Camera, ScreenYGoesUpLikeTheInput) {
     Fixture f;

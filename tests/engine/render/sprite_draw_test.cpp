@@ -190,7 +190,7 @@ TEST(SpriteDraw, NothingIsDrawnOnTheLetterboxBars) {
         sp.set_size({200.f, 200.f});
     });
     w.camera().set_background({0.f, 1.f, 0.f, 1.f});
-    Frame f(400, 400); // canvas 400x225, bars of 87 pixels above and below
+    Frame f(400, 400); // squarer than any screen: bars of 33 pixels above and below
     f.draw(w.runtime);
     EXPECT_TRUE(near(f.at(200, 200), 255, 0, 0));
     EXPECT_TRUE(near(f.at(200, 20), 0, 0, 0, 4));

@@ -104,9 +104,15 @@ TEST_F(Drawing, AnchorsKeepAWidgetInTheCanvasCornerOnEveryWindow) {
                 img.place({1.f, 1.f}, {-40.f, -40.f}, {200.f, 100.f});
             },
             window);
+        // The canvas takes the window's shape, so its corner is the window's (800x800, squarer than
+        // any screen, has bars above and below).
         const Viewport v = Viewport::fit(window);
-        const glm::vec2 lo = v.canvas_to_window({1680.f, 940.f});
-        const glm::vec2 hi = v.canvas_to_window({1880.f, 1040.f});
+        const glm::vec2 corner = v.canvas_to_window(v.canvas);
+        EXPECT_NEAR(corner.x, static_cast<float>(window.x), 0.5f);
+        if (window != glm::ivec2(800, 800))
+            EXPECT_NEAR(corner.y, static_cast<float>(window.y), 0.5f);
+        const glm::vec2 lo = v.canvas_to_window(v.canvas - glm::vec2(240.f, 140.f));
+        const glm::vec2 hi = v.canvas_to_window(v.canvas - glm::vec2(40.f, 40.f));
         Canvas canvas(window);
         canvas.draw(runtime());
         const auto red = [&](glm::vec2 p) {

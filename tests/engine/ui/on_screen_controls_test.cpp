@@ -145,8 +145,8 @@ TEST_F(OnScreen, FingerOnTheStickSetsItsAxesUntilItLetsGo) {
 }
 
 TEST_F(OnScreen, StickWorksOnALetterboxedWindow) {
-    with_controls({1000, 1000}); // canvas 1000x562.5, bars above and below
-    const glm::vec2 down{300.f, 800.f};
+    with_controls({1000, 1000}); // squarer than any screen: a 1920x1600 canvas with bars above and below
+    const glm::vec2 down{300.f, 1300.f}; // in the stick's area in the lower left
     finger(SDL_FINGERDOWN, 2, down);
     finger(SDL_FINGERMOTION, 2, down - glm::vec2(controls.stick->radius(), 0.f));
     frame();

@@ -12,6 +12,7 @@
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/event_sink.h"
+#include "engine/platform/screen.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
@@ -34,6 +35,7 @@ class UiHarness : public ::testing::Test {
         install_ui(*runtime_);
         // As the window loop does; no binding table: the UI needs none.
         install_input_devices(*runtime_).set_window_size(glm::vec2(window));
+        runtime_->service<Screen>().set_window_size(window); // the canvas' shape follows it
         window_ = window;
         runtime_->load_scene(0);
         runtime_->frame(1.0 / 60.0);
@@ -125,6 +127,7 @@ class Canvas final {
     void draw(Runtime& runtime) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        runtime.service<Screen>().set_window_size(size_);
         runtime.service<DrawPasses>().draw_all(*runtime.scene(), renderer_, Viewport::fit(size_));
         SDL_RenderFlush(renderer_);
         runtime.service<TextureRegistry>().release(renderer_);

@@ -107,14 +107,16 @@ TEST_F(Swipes, BothEndsRefuseWithTheSound) {
 }
 
 TEST_F(Swipes, TwoQuickSwipesReachTheThirdPageWhileTheFirstMoveRuns) {
-    const float page_width = object("UpgradesPage").get<ui::Image>()->size().x;
+    // Where the second page stands in the strip: one page's move.
+    const float page_pitch = object("GunsPage").get<ui::Image>()->offset().x;
+    EXPECT_GE(page_pitch, object("UpgradesPage").get<ui::Image>()->size().x);
     swipe_by({-300.f, 0.f});
     EXPECT_EQ(pages().page(), 1);
     swipe_by({-300.f, 0.f});
     EXPECT_EQ(pages().page(), 2);
     EXPECT_EQ(page_animator().current_state(), "ShopPageGoThird");
     frames(60);
-    EXPECT_FLOAT_EQ(strip_x(), -2.f * page_width) << "the third page is the one in view";
+    EXPECT_FLOAT_EQ(strip_x(), -2.f * page_pitch) << "the third page is the one in view";
     swipe_by({300.f, 0.f});
     swipe_by({300.f, 0.f});
     frames(60);
