@@ -109,8 +109,9 @@ TEST_F(Drawing, AnchorsKeepAWidgetInTheCanvasCornerOnEveryWindow) {
         const Viewport v = Viewport::fit(window);
         const glm::vec2 corner = v.canvas_to_window(v.canvas);
         EXPECT_NEAR(corner.x, static_cast<float>(window.x), 0.5f);
-        if (window != glm::ivec2(800, 800))
+        if (window != glm::ivec2(800, 800)) {
             EXPECT_NEAR(corner.y, static_cast<float>(window.y), 0.5f);
+        }
         const glm::vec2 lo = v.canvas_to_window(v.canvas - glm::vec2(240.f, 140.f));
         const glm::vec2 hi = v.canvas_to_window(v.canvas - glm::vec2(40.f, 40.f));
         Canvas canvas(window);
