@@ -21,6 +21,8 @@ OnScreenControls add_on_screen_controls(Scene& scene, const OnScreenLayout& layo
     if (layout.stick) {
         c.stick = &scene.create(layout.stick->name, c.root).add<OnScreenJoystick>();
         c.stick->set_axis(layout.stick->horizontal_axis, layout.stick->vertical_axis);
+        c.stick->set_size(layout.stick->area);
+        c.stick->set_rest(layout.stick->rest);
     }
     for (const OnScreenButtonDef& def : layout.buttons) {
         OnScreenButton& b = scene.create(def.name, c.root).add<OnScreenButton>(def.label);

@@ -26,12 +26,16 @@ namespace sk::ui {
 class OnScreenJoystick;
 class OnScreenButton;
 
-/// The thumb stick (see OnScreenJoystick for where its drag area sits by default).
+/// The thumb stick: a drag area in the bottom left corner, where a finger places the stick.
 struct OnScreenStickDef {
     std::string name = "Joystick";
     /// The axes the stick writes; empty: none.
     std::string horizontal_axis{};
     std::string vertical_axis{};
+    /// The drag area's size, in canvas units from the corner.
+    glm::vec2 area{720.f, 600.f};
+    /// Where the stick rests, in 0..1 of the area.
+    glm::vec2 rest{0.42f, 0.6f};
 };
 
 struct OnScreenButtonDef {

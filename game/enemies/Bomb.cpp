@@ -10,6 +10,7 @@
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/vibration.h"
 #include "game/waves/SourceHealth.h"
 
 namespace sk::game {
@@ -48,6 +49,7 @@ void Bomb::Explosion() {
             source->GotHit(damage);
     }
     cameraShake->start_sequence(cameraShake->ExploisonShake());
+    vibrate(runtime(), kBlastVibration);
     if (SaveScript->Sound)
         Au->Play("ExplosionSound2");
     scene().instantiate(ExplosionEffect, c, transform().rotation());

@@ -8,12 +8,14 @@ namespace sk::game::input {
 
 ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
     ui::OnScreenLayout layout;
-    layout.stick = ui::OnScreenStickDef{.horizontal_axis = std::string(kHorizontal)};
+    // The stick's drag area keeps below the floor line too, so that a thumb on it hides no play.
+    layout.stick = ui::OnScreenStickDef{
+        .horizontal_axis = std::string(kHorizontal), .area = {760.f, 360.f}, .rest = {0.42f, 0.5f}};
     // Offsets from the screen's bottom right corner. The cluster keeps below the floor line as the
-    // arena frames it (canvas y 690 of 1080), so that it never covers the player, the Source or a
-    // wall beside them, and right of the death screen's advert button: jump, the most used, the
-    // largest and nearest the thumb's resting place, fire left of it, dash and pick up (rarely
-    // needed) in a row above them.
+    // arena frames it (canvas y 690 of 1080, dipping to 716 in a fall), so that it never covers the player,
+    // the Source or a wall beside them, and right of the death screen's advert button: jump, the most used,
+    // the largest and nearest the thumb's resting place, fire left of it, dash and pick up (rarely needed) in
+    // a row above them.
     layout.buttons = {
         {.name = std::string(kJumpButton),
          .label = "JUMP",
@@ -22,17 +24,17 @@ ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
          .button = std::string(kJump)},
         {.name = std::string(kFireButton),
          .label = "FIRE",
-         .offset = {-420.f, -130.f},
+         .offset = {-430.f, -125.f},
          .diameter = 200.f,
          .axis = std::string(kFire)},
         {.name = std::string(kDashButton),
          .label = "DASH",
-         .offset = {-330.f, -310.f},
+         .offset = {-330.f, -295.f},
          .diameter = 150.f,
          .on_press = std::move(on_dash)},
         {.name = std::string(kPickUpButton),
          .label = "PICK UP",
-         .offset = {-560.f, -300.f},
+         .offset = {-560.f, -285.f},
          .diameter = 140.f,
          .axis = std::string(kPickUp)},
     };

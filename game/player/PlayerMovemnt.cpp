@@ -14,6 +14,7 @@
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/vibration.h"
 
 namespace sk::game {
 
@@ -106,6 +107,7 @@ void PlayerMovemnt::on_fixed_update() {
 void PlayerMovemnt::Hit(float multiplier, float damage) {
     const float amount = multiplier * damage;
     AU->Play("HurtSound2");
+    vibrate(runtime(), kHitVibration);
     if (PlayerShield > 0.f) {
         PlayerShield -= amount;
         if (PlayerShield < 0.f)

@@ -78,7 +78,7 @@ void build_arena(Scene& scene) {
     // The player stands on the floor line at canvas y 690 of 1080, above the touch controls, with
     // the highest platform below the HUD; a dash or a fall cannot carry the cube far from there.
     vcam.set_offset({0.f, 2.4f});
-    vcam.set_soft_zone({-6.f, -0.5f}, {6.f, 4.f});
+    vcam.set_soft_zone({-5.f, -0.5f}, {5.f, 4.f});
     vcam.set_damping({0.35f, 0.6f});
     vcam_object.add<CameraNoise>();
     auto& shake = scene.create("CameraShake").add<CameraShake>();

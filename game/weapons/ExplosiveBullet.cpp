@@ -10,6 +10,7 @@
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/vibration.h"
 
 namespace sk::game {
 
@@ -47,6 +48,7 @@ void ExplosiveBullet::Blast(float radius) {
             player->Hit(0.5f, 100.f);
     }
     cameraShake->start_sequence(cameraShake->ExploisonShake());
+    vibrate(runtime(), kBlastVibration);
     if (SaveScript->Sound)
         Au->Play("ExplosionSound2");
     scene().instantiate(ExplosionEffect, c, transform().rotation());
