@@ -12,10 +12,10 @@ ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
     layout.stick = ui::OnScreenStickDef{
         .horizontal_axis = std::string(kHorizontal), .area = {760.f, 360.f}, .rest = {0.42f, 0.5f}};
     // Offsets from the screen's bottom right corner. The cluster keeps below the floor line as the
-    // arena frames it (canvas y 690 of 1080, dipping to 716 in a fall), so that it never covers the player,
-    // the Source or a wall beside them, and right of the death screen's advert button: jump, the most used,
-    // the largest and nearest the thumb's resting place, fire left of it, dash and pick up (rarely needed) in
-    // a row above them.
+    // arena frames it (canvas y 690 of 1080; a falling player dips to 716 at most), clear of the
+    // player and, while the player is on the floor, of the Source and the walls; and right of the
+    // death screen's advert button. Jump, the most used, is the largest and nearest the thumb's
+    // resting place, fire left of it, dash and pick up (rarely needed) in a row above them.
     layout.buttons = {
         {.name = std::string(kJumpButton),
          .label = "JUMP",
