@@ -165,7 +165,9 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
 
 Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
     Object& dead = scene.create(std::string(kDeadScreen));
-    dead.add<ui::Panel>(glm::vec4(0.02f, 0.01f, 0.08f, 0.72f)).stretch();
+    auto& shade = dead.add<ui::Panel>(glm::vec4(0.02f, 0.01f, 0.08f, 0.72f));
+    shade.stretch();
+    shade.set_fills_screen(true); // under a notch too; the card stays in the middle
     auto& anim = dead.add<Animator>();
     resting_state(anim);
     // Game time is stopped behind the death screen: it moves in real time.

@@ -161,6 +161,7 @@ Animator& add_transition_cover(Scene& scene, ButtonLevelController& controller) 
     Object& o = scene.create(std::string(kTransition));
     auto& cover = o.add<ui::Image>(glm::vec4(0.02f, 0.01f, 0.06f, 1.f));
     cover.stretch();
+    cover.set_fills_screen(true); // under a notch too
     // Over the on-screen controls too; it never takes a tap.
     cover.set_layer(ui::WidgetLayer::Controls);
     o.add<Transitions>();
@@ -198,7 +199,9 @@ ui::Button& add_button(Scene& scene, Object& parent, std::string_view name, std:
 
 Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Object** panel) {
     Object& root = scene.create(std::string(name));
-    root.add<ui::Panel>(glm::vec4(0.02f, 0.01f, 0.08f, 0.78f)).stretch();
+    auto& shade = root.add<ui::Panel>(glm::vec4(0.02f, 0.01f, 0.08f, 0.78f));
+    shade.stretch();
+    shade.set_fills_screen(true); // under a notch too; the card stays in the middle
     panel_animator(root);
     Object& card = scene.create("Card", &root);
     auto& back = card.add<ui::Image>(kCard);
