@@ -26,6 +26,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
@@ -63,17 +64,42 @@ Page* page = nullptr;
 } // namespace
 } // namespace sk::app
 
-// The page's own handler of the program's news (tools/web/page.js): "started", "first-frame", "failed".
-EM_JS(void, sk_tell_page, (const char* what), {
+// The page's own handler of the program's news (tools/web/page.js): "started", "first-frame", or
+// "failed" with the one line that says why.
+EM_JS(void, sk_tell_page, (const char* what, const char* why), {
     if (Module["skEvent"])
-        Module["skEvent"](UTF8ToString(what));
+        Module["skEvent"](UTF8ToString(what), UTF8ToString(why));
+});
+
+// The page's safe area (notches, rounded corners) from CSS, as fractions of the canvas: the
+// padding of tools/web/index.html's #safe element is env(safe-area-inset-*). Zero without one.
+EM_JS(void, sk_safe_area, (float* out), {
+    const probe = document.getElementById("safe");
+    const canvas = Module["canvas"];
+    const w = canvas ? canvas.clientWidth : 0, h = canvas ? canvas.clientHeight : 0;
+    const style = probe && w > 0 && h > 0 ? getComputedStyle(probe) : null;
+    const px = function(v) {
+        return style ? parseFloat(style[v]) || 0 : 0;
+    };
+    HEAPF32[(out >> 2) + 0] = w > 0 ? px("paddingLeft") / w : 0;
+    HEAPF32[(out >> 2) + 1] = h > 0 ? px("paddingTop") / h : 0;
+    HEAPF32[(out >> 2) + 2] = w > 0 ? px("paddingRight") / w : 0;
+    HEAPF32[(out >> 2) + 3] = h > 0 ? px("paddingBottom") / h : 0;
 });
 
 namespace sk::app {
 namespace {
 
+constexpr std::uint64_t kSafeAreaFrames = 30; // the safe area changes only with a turn of the phone
+
 void tell_page(const char* what) {
-    sk_tell_page(what);
+    sk_tell_page(what, "");
+}
+
+/// The program cannot play: the line goes to the console and onto the page.
+void fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    sk_tell_page("failed", why.c_str());
 }
 
 glm::ivec2 canvas_css_size() {
@@ -92,8 +118,7 @@ bool start(Page& p) {
     bool vsync = false;
     p.renderer = p.window ? open_renderer(p.window, vsync) : nullptr;
     if (!p.renderer) {
-        log::error(
-            no_display_line(std::string("no drawing surface in this browser (") + SDL_GetError() + ")"));
+        fail(no_display_line(std::string("no drawing surface in this browser (") + SDL_GetError() + ")"));
         return false;
     }
     prepare_drawing(runtime);
@@ -116,6 +141,11 @@ void frame(Page& p) {
         if (e.type == SDL_QUIT)
             continue; // a page is closed by the browser, not by the game
         sinks.dispatch(e);
+    }
+    if (p.frames % kSafeAreaFrames == 0) {
+        float inset[4] = {0.f, 0.f, 0.f, 0.f};
+        sk_safe_area(inset);
+        runtime.service<Screen>().set_safe_insets({inset[0], inset[1], inset[2], inset[3]});
     }
     const double now = emscripten_get_now() / 1000.0;
     const double dt = std::min(now - p.last, kLongestFrame);
@@ -143,7 +173,6 @@ void tick() {
         if (!platform::data_dir_loaded())
             return; // the saved files are still coming from the browser's storage
         if (!start(p)) {
-            tell_page("failed");
             emscripten_cancel_main_loop();
             return;
         }
@@ -182,11 +211,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
         SDL_GetWindowSize(page->window, &ww, &wh);
         const Viewport v = Viewport::fit({ww, wh});
         nlohmann::json controls = nlohmann::json::object();
-        for (const ui::OnScreenJoystick* stick : scene.find_objects_of_type<ui::OnScreenJoystick>())
+        for (const ui::OnScreenJoystick* stick : scene.find_objects_of_type<ui::OnScreenJoystick>()) {
             controls["stick"] = window_rect(*stick, v);
+            out["stick"] = {{"held", stick->held()}, {"value", {stick->value().x, stick->value().y}}};
+        }
         for (const ui::OnScreenButton* button : scene.find_objects_of_type<ui::OnScreenButton>())
             controls[button->object().name()] = window_rect(*button, v);
         out["controls"] = controls;
+        const InputState& input = page->runtime->service<InputState>();
+        out["input"] = {{"horizontal", input.axis(game::input::kHorizontal)},
+                        {"touches", input.touch_count()},
+                        {"pointer_held", input.pointer_held()}};
         out["window"] = {ww, wh};
         // The progress record as the game holds it: each saved member's name, the label the
         // desktop's --print-progress gives it, and its value.
@@ -213,22 +248,19 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine cl = parse_command_line(args);
     std::fputs(cl.out.c_str(), stdout);
-    std::fputs(cl.err.c_str(), stderr);
     if (!cl.options) {
-        tell_page("failed");
+        fail(cl.err.substr(0, cl.err.find('\n'))); // a value the page's address gave (?seed=, ?scene=)
         return cl.exit_code;
     }
     // SDL's per-user path, as on the desktop, here kept in the browser's storage.
     const std::optional<std::filesystem::path> dir =
         platform::default_data_dir("Sourcekeeper", "Sourcekeeper");
     if (!dir) {
-        std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
-        tell_page("failed");
+        fail("sourcekeeper: no usable data directory");
         return 1;
     }
     if (const std::string failed = start_window_video(); !failed.empty()) {
-        std::fprintf(stderr, "%s\n", failed.c_str());
-        tell_page("failed");
+        fail(failed);
         return kNoDisplay;
     }
     page = new Page{.options = *cl.options, .data_dir = *dir};

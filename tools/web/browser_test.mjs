@@ -1,8 +1,9 @@
 // The browser test of the web build: serves build-web/ on 127.0.0.1, opens the page in headless
 // Chromium in a phone-shaped viewport with touch, and checks through the DevTools protocol that
 //   - the page loads and draws frames, and the first visit writes a new progress record;
-//   - touches on the on-screen stick run the cube right, a touch on JUMP makes it jump and land,
-//     and two fingers at once (stick and JUMP) run and jump together;
+//   - a finger on the on-screen stick runs the cube and lets go when lifted, a touch on JUMP makes
+//     it jump and land, the first touch starts the sound, the keyboard drives the cube too, and
+//     two fingers at once (stick and JUMP) run and jump together;
 //   - after a reload the progress record is the one kept in the browser's storage;
 //   - the record the browser wrote loads in the desktop game with the same values, and a record
 //     the desktop wrote loads in the browser with the desktop's values (the same file both ways).
@@ -92,6 +93,8 @@ async function main() {
   const chromium = await launch();
   const watchdog = setTimeout(() => {
     console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
+    console.log(`${passed} passed, ${failed + 1} failed`);
+    chromium.kill();
     process.exit(1);
   }, kWholeTestSeconds * 1000);
   try {
@@ -165,24 +168,25 @@ async function run(page, origin) {
     return { state: s, lines: () => consoleLines.slice(firstLine) };
   };
 
-  // The cube comes to rest on the floor before anything is asked of it.
+  // The cube comes to rest on the floor (or as near as the enemies let it) before anything is
+  // asked of it.
   const settle = async () => {
-    let last = await state();
-    for (let i = 0; i < 60; ++i) {
+    let before = await state();
+    for (let i = 0; i < 20; ++i) {
       await sleep(100);
       const s = await state();
-      if (Math.abs(s.player[1] - last.player[1]) < 0.005 && Math.abs(s.player[0] - last.player[0]) < 0.005) return s;
-      last = s;
+      if (Math.abs(s.player[1] - before.player[1]) < 0.005 && Math.abs(s.player[0] - before.player[0]) < 0.005) return s;
+      before = s;
     }
-    return last;
+    return before;
   };
   const centre = (rect) => ({ x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2 });
-  // Samples the player's position every 40 ms for `ms`.
+  // Samples the page's state every 40 ms for `ms`.
   const track = async (ms) => {
     const out = [];
     const t0 = Date.now();
     while (Date.now() - t0 < ms) {
-      out.push((await state()).player);
+      out.push(await state());
       await sleep(40);
     }
     return out;
@@ -203,16 +207,43 @@ async function run(page, origin) {
   const jump = centre(controls.JumpButton);
   const reach = Math.min(stickArea[2], stickArea[3]) * 0.3; // well past the knob's full travel
 
+  const soundBefore = await evaluate('skAudioStates()');
+  const xs = (samples) => samples.map((t) => t.player[0]);
+  const ys = (samples) => samples.map((t) => t.player[1]);
+  const last = (samples) => samples[samples.length - 1];
+
+  // Right first, while the first enemies are still on their way: later they walk in from the
+  // sides and shove the cube towards the Source, so the later runs go left, against that.
   say('touch: the stick held to the right');
   let rest = await settle();
   const down = { id: 1, x: stickArea[0] + stickArea[2] * 0.35, y: stickArea[1] + stickArea[3] * 0.6 };
   await touch('touchStart', [down]);
   await sleep(50);
   await touch('touchMove', [{ ...down, x: down.x + reach }]);
-  const right = await track(1200);
+  const right = await track(1000);
   await touch('touchEnd', []);
-  const dx = right[right.length - 1][0] - rest.player[0];
-  check('a finger on the stick pushed right runs the cube right', dx > 1, `x ${round(rest.player[0])} -> ${round(right[right.length - 1][0])}`);
+  const pushed = Math.min(...right.slice(3).map((t) => t.input.horizontal));
+  check(
+    'a finger on the stick pushed right runs the cube right',
+    last(right).player[0] - rest.player[0] > 1 && pushed > 0.5,
+    `x ${round(rest.player[0])} -> ${round(last(right).player[0])}, stick ${round(pushed)}`,
+  );
+  await sleep(200);
+  const letGo = await state();
+  check(
+    'lifting the finger lets the stick go',
+    letGo.input.horizontal === 0 && !letGo.stick.held && letGo.input.touches === 0,
+    `stick ${round(letGo.input.horizontal)}, ${letGo.input.touches} touches`,
+  );
+  // A browser lets sound start on a gesture's end (the finger lifted); resuming takes a moment.
+  const soundAfter = await evaluate(
+    "new Promise(r => { const t0 = Date.now(); const t = () => { const s = skAudioStates(); (s.length && s.every(x => x === 'running')) || Date.now() - t0 > 2000 ? r(s) : setTimeout(t, 20); }; t(); })",
+  );
+  check(
+    'the sound (OpenAL on WebAudio) runs from the first touch on',
+    soundAfter.length > 0 && soundAfter.every((x) => x === 'running'),
+    `audio ${soundBefore.join(',') || 'none'} before, ${soundAfter.join(',') || 'none'} after`,
+  );
 
   say('touch: a tap on JUMP');
   rest = await settle();
@@ -220,17 +251,25 @@ async function run(page, origin) {
   await sleep(120);
   await touch('touchEnd', []);
   const hop = await track(1500);
-  const top = Math.max(...hop.map((p) => p[1]));
-  const landed = hop[hop.length - 1][1];
+  const top = Math.max(...ys(hop));
   check('a tap on JUMP lifts the cube', top - rest.player[1] > 0.5, `y ${round(rest.player[1])} -> top ${round(top)}`);
-  check('and it lands again', Math.abs(landed - rest.player[1]) < 0.2, `y back to ${round(landed)}`);
+  check('and it lands again', Math.abs(last(hop).player[1] - rest.player[1]) < 0.2, `y back to ${round(last(hop).player[1])}`);
+
+  say('keyboard: A held, as on a desktop browser');
+  rest = await settle();
+  const key = { key: 'a', code: 'KeyA', windowsVirtualKeyCode: 65, nativeVirtualKeyCode: 65 };
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 'a', ...key });
+  const keyRun = await track(700);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  const keyLeft = Math.min(...xs(keyRun));
+  check('the A key runs the cube left', keyLeft - rest.player[0] < -1, `x ${round(rest.player[0])} -> ${round(keyLeft)}`);
 
   say('touch: two fingers, the stick to the left and JUMP at once');
   rest = await settle();
-  const left = { id: 3, x: stickArea[0] + stickArea[2] * 0.5, y: stickArea[1] + stickArea[3] * 0.6 };
-  await touch('touchStart', [left]);
+  const stickFinger = { id: 3, x: stickArea[0] + stickArea[2] * 0.5, y: stickArea[1] + stickArea[3] * 0.6 };
+  await touch('touchStart', [stickFinger]);
   await sleep(50);
-  const held = { ...left, x: left.x - reach };
+  const held = { ...stickFinger, x: stickFinger.x - reach };
   await touch('touchMove', [held]);
   await sleep(150);
   await touch('touchStart', [held, { id: 4, ...jump }]);
@@ -240,14 +279,15 @@ async function run(page, origin) {
     fs.writeFileSync(screenshotFile, Buffer.from(shot.data, 'base64'));
     say(`screenshot written to ${screenshotFile}`);
   }
-  both = both.concat(await track(550));
+  both = both.concat(await track(450));
   await touch('touchEnd', []);
-  const leftmost = Math.min(...both.map((p) => p[0]));
-  const highest = Math.max(...both.map((p) => p[1]));
+  const leftmost = Math.min(...xs(both));
+  const highest = Math.max(...ys(both));
+  const fingers = Math.max(...both.map((t) => t.input.touches));
   check(
     'with two fingers down the cube runs left and jumps',
-    rest.player[0] - leftmost > 0.5 && highest - rest.player[1] > 0.5,
-    `x ${round(rest.player[0])} -> ${round(leftmost)}, y ${round(rest.player[1])} -> ${round(highest)}`,
+    rest.player[0] - leftmost > 0.5 && highest - rest.player[1] > 0.5 && fingers === 2,
+    `x ${round(rest.player[0])} -> ${round(leftmost)}, y ${round(rest.player[1])} -> ${round(highest)}, ${fingers} fingers`,
   );
 
   // The record goes to the browser's storage after each save; a reload comes after that is done.

@@ -71,7 +71,7 @@ class Connection {
 }
 
 /// Starts headless Chromium with a fresh profile of its own (so storage starts empty). Resolves to
-/// { browser (Session), newPage(), close(), log() } where log() is what Chromium printed.
+/// { browser (Session), newPage(), close(), kill(), log() } where log() is what Chromium printed.
 export async function launch({ extraArgs = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-chromium-'));
   const executable = process.env.CHROMIUM || 'chromium';
@@ -115,19 +115,32 @@ export async function launch({ extraArgs = [] } = {}) {
       return new Session(connection, sessionId);
     },
     log: () => printed,
+    /// At once, for a test that gives up.
+    kill: () => child.kill('SIGKILL'),
     async close() {
+      const running = () => child.exitCode === null && child.signalCode === null;
+      const exited = running() ? new Promise((r) => child.once('exit', r)) : Promise.resolve();
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
       try {
-        await Promise.race([browser.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]);
+        await Promise.race([browser.send('Browser.close'), wait(3000)]);
       } catch {
         // already gone
       }
-      if (child.exitCode === null && child.signalCode === null) {
-        const ended = new Promise((r) => child.once('exit', r));
+      await Promise.race([exited, wait(5000)]);
+      if (running()) {
         child.kill('SIGKILL');
-        await ended;
+        await exited;
       }
-      // Chromium's helpers may still be writing its profile for a moment after it ended.
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      // Chromium's helper processes may go on writing its profile for a moment after it ended.
+      for (let tries = 0; tries < 50; ++tries) {
+        try {
+          fs.rmSync(profile, { recursive: true, force: true });
+          return;
+        } catch {
+          await wait(100);
+        }
+      }
+      console.warn(`could not remove Chromium's profile ${profile}`);
     },
   };
 }

@@ -1,6 +1,6 @@
 // The page around the game: loads the program with a progress bar, hands it the page's query as
 // its command line (?seed=N, ?scene=N), wakes the sound up on the first touch, click or key (a
-// browser starts audio only then) and offers full screen where the browser has it.
+// browser starts audio only then) and, on a phone, asks for full screen on the first tap.
 'use strict';
 
 (function () {
@@ -39,6 +39,8 @@
       }
     };
   }
+  // What the sound is doing, for whoever looks (the browser test does).
+  window.skAudioStates = () => contexts.map((c) => c.state);
   function wake() {
     for (const c of contexts) if (c.state === 'suspended') c.resume().catch(() => {});
   }
@@ -47,21 +49,20 @@
   }
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // Full screen and a sideways lock, only on the player's own tap and only where the browser allows.
-  const button = document.getElementById('fullscreen');
+  // On a phone the first tap also asks for full screen, held sideways: once, on the player's own
+  // touch, and only where the browser allows it (elsewhere nothing happens and the page plays as
+  // it is). The browser's own way out (back, a swipe) leaves it for good.
   const root = document.documentElement;
   const requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
-  if (requestFullscreen) {
-    const update = () => button.classList.toggle('available', !(document.fullscreenElement || document.webkitFullscreenElement));
-    document.addEventListener('fullscreenchange', update);
-    document.addEventListener('webkitfullscreenchange', update);
-    update();
-    button.addEventListener('click', () => {
+  if (requestFullscreen && matchMedia('(pointer: coarse)').matches) {
+    const once = () => {
+      window.removeEventListener('touchend', once, true);
+      if (document.fullscreenElement || document.webkitFullscreenElement) return;
       Promise.resolve(requestFullscreen.call(root, { navigationUI: 'hide' }))
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
         .catch(() => {});
-      canvas.focus();
-    });
+    };
+    window.addEventListener('touchend', once, true);
   }
 
   // Progress: the program's code (fetched here, so that its bytes can be counted), then its data
@@ -83,12 +84,12 @@
       if (left === 0) show('Starting…', 1);
     },
     // From the program (app/web/web_main.cpp).
-    skEvent: (what) => {
+    skEvent: (what, why) => {
       if (what === 'first-frame') {
         loading.style.display = 'none';
         canvas.focus();
       } else if (what === 'failed') {
-        fail('The game could not start here (the browser console says why).');
+        fail(why || 'The game could not start here (the browser console says why).');
       }
     },
     onAbort: (what) => fail('The game stopped: ' + what),
