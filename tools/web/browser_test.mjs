@@ -250,7 +250,9 @@ async function run(page, origin) {
   await touch('touchStart', [{ id: 2, ...jump }]);
   await sleep(120);
   await touch('touchEnd', []);
-  const hop = await track(1500);
+  // Until it is back down (a slow machine draws fewer frames, and a frame is at most 0.1 s of play).
+  const hop = await track(600);
+  while (hop.length < 150 && Math.abs(last(hop).player[1] - rest.player[1]) > 0.05) hop.push(...(await track(100)));
   const top = Math.max(...ys(hop));
   check('a tap on JUMP lifts the cube', top - rest.player[1] > 0.5, `y ${round(rest.player[1])} -> top ${round(top)}`);
   check('and it lands again', Math.abs(last(hop).player[1] - rest.player[1]) < 0.2, `y back to ${round(last(hop).player[1])}`);

@@ -12,7 +12,7 @@
 #   SK_WEB_CACHE=DIR                   where the cache lives (default ~/.cache/sourcekeeper-web)
 set -euo pipefail
 
-cache="${SK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sourcekeeper-web}"
+cache="${SK_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/sourcekeeper-web}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" # Debian's Emscripten finds its node modules there
 export EMCC_SKIP_SANITY_CHECK=1
