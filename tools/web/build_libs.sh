@@ -5,10 +5,11 @@
 # Emscripten's ports download from the internet, so each library comes from `apt-get source`
 # instead (through a private list of deb-src entries for the system's own mirrors; the system's
 # apt configuration is left alone). The prefix is cached outside the checkout, keyed by the
-# Emscripten version, the source versions and this script, so only the first build pays for it
-# (SDL's configure step alone takes minutes).
+# Emscripten version, this script's recipe number and the source versions, so only the first
+# build pays for it (SDL's configure step alone takes minutes).
 #
 #   tools/web/build_libs.sh            build when missing, print the prefix
+#   tools/web/build_libs.sh --refresh  also look for newer sources, and build them when there are
 #   SK_WEB_CACHE=DIR                   where the cache lives (default ~/.cache/sourcekeeper-web)
 set -euo pipefail
 
