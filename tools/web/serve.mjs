@@ -114,7 +114,8 @@ async function main(argv) {
     for (const a of addresses) console.log(`On a phone on the same network: http://${a}:${port}/`);
     console.log('Anyone on this network can open the page while this runs.');
   }
-  const stop = () => server.close(() => process.exit(0));
+  // At once: a browser keeps its connections open, and nothing here needs finishing.
+  const stop = () => process.exit(0);
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
   return 0;
