@@ -79,6 +79,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                    "Frames a second at most, 10 to 1000 (default: the display's vsync, else 60)")
         ->type_name("N");
     cli.add_flag("--print-progress", opt.print_progress, "Print the progress record and exit");
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "The built-in player plays (headless: the run ends a second after it is over)");
+    cli.add_option("--report", opt.report, "With --headless: write the run's report as JSON")->type_name("FILE");
+    cli.add_option("--record", opt.record, "Write the seed and every frame's input to FILE")->type_name("FILE");
+    cli.add_option("--replay", opt.replay, "Play back a record made with --record (its seed and scene)")
+        ->type_name("FILE");
 
     CommandLine result;
     try {
@@ -133,10 +139,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         opt.height = static_cast<int>(*h);
         opt.size_given = true;
     }
-    if (opt.headless && !opt.seconds && !opt.print_progress)
+    const bool replaying = !opt.replay.empty();
+    if (opt.headless && !opt.seconds && !opt.print_progress && !replaying)
         return usage_error("--headless needs --seconds T, the frame time to run");
     if (!opt.screenshot.empty() && !opt.headless)
         return usage_error("--screenshot works with --headless");
+    if (!opt.report.empty() && !opt.headless)
+        return usage_error("--report works with --headless");
+    if (replaying && (opt.autoplay || !opt.record.empty()))
+        return usage_error("--replay plays a record: not with --autoplay or --record");
+    if (replaying && (opt.seed_given || !scene.empty()))
+        return usage_error("--replay takes the seed and scene of its record: not --seed or --scene");
     result.options = opt;
     return result;
 }

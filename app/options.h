@@ -23,6 +23,11 @@ struct Options {
     int fps = 60;
     bool fps_given = false;
     bool print_progress = false;
+    /// The built-in player plays the arena (headless, the run ends a second after it is over).
+    bool autoplay = false;
+    std::string report; // headless: the run's report as JSON
+    std::string record; // the session's input, written as it goes
+    std::string replay; // a record to play back (its seed and first scene with it)
 };
 
 } // namespace sk::app

@@ -5,6 +5,7 @@
 
 #include "app/display.h"
 #include "app/frontend.h"
+#include "app/replay.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -17,15 +18,11 @@ namespace sk::app {
 namespace {
 
 int play(const Options& opt, const std::filesystem::path& dir) {
+    // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
+    if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
+        return run_driven_session(opt, dir);
     const std::unique_ptr<Runtime> started = start_runtime(opt, dir);
-    Runtime& runtime = *started;
-    if (opt.headless) {
-        runtime.run_for(opt.seconds.value_or(0.0));
-        if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
-            return 1;
-        return 0;
-    }
-    return run_windowed(runtime, opt);
+    return run_windowed(*started, opt);
 }
 
 } // namespace

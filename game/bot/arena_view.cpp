@@ -90,9 +90,9 @@ ArenaView look(const Scene& scene) {
         half.y = camera->orthographic_size() + kViewMargin;
         half.x = camera->orthographic_size() * kScreenAspect + kViewMargin;
     }
-    const auto on_screen = [&](glm::vec2 p) {
-        return std::abs(p.x - centre.x) <= half.x && std::abs(p.y - centre.y) <= half.y;
-    };
+    view.view_min = centre - half;
+    view.view_max = centre + half;
+    const auto on_screen = [&](glm::vec2 p) { return view.shows(p); };
     for (const auto& owned : scene.objects()) {
         const Object& o = *owned;
         if (o.marked_for_removal())

@@ -65,6 +65,13 @@ struct ArenaView {
     std::vector<SeenPickup> pickups;
     /// Where the heal points stand (their feet).
     std::vector<glm::vec2> heal_points;
+    /// What the screen shows of the world.
+    glm::vec2 view_min{-1e9f};
+    glm::vec2 view_max{1e9f};
+
+    bool shows(glm::vec2 p) const {
+        return p.x >= view_min.x && p.x <= view_max.x && p.y >= view_min.y && p.y <= view_max.y;
+    }
 };
 
 /// The still parts of an arena scene; empty surfaces when the scene has no floor.

@@ -18,18 +18,20 @@ namespace {
 // The cube is one unit; its centre rests half a unit above what it stands on.
 constexpr float kHalfBody = 0.5f;
 // A standing jump lifts the feet about four units; what is higher takes two jumps.
-constexpr float kJumpRise = 3.9f;
+constexpr float kJumpRise = 3.5f;
 constexpr float kLaunchGap = 0.95f; // where a climb starts: this far out from the platform's edge
 constexpr float kArrive = 0.25f;    // close enough to a spot along the floor
 constexpr float kSlowDown = 0.8f;   // the stick eases off within this distance of the spot
 constexpr float kSourceClearance = 2.4f;
 constexpr float kEnemyHalf = 0.95f; // about half the largest enemy
-constexpr float kTooClose = 3.f;    // an enemy nearer than this along the floor is backed off from
+constexpr float kTooClose = 3.5f;   // an enemy nearer than this along the floor is backed off from
 constexpr double kJumpPause = 0.3;  // between two jumps
 constexpr double kStall = 1.2;      // a push that moves nothing for this long ends in a jump
 constexpr double kFetchTime = 5.0;
+constexpr double kClimbingFetchTime = 14.0; // up on the platforms, by way of a barricade
 constexpr double kHealTime = 20.0;
-constexpr double kIdleHold = 3.0; // how long it keeps an idle spot
+constexpr double kIdleHold = 3.0;   // how long it keeps an idle spot
+constexpr double kCommitTime = 0.6; // a step back from enemies is carried through this long
 
 /// Marks a scene the bot has read the map of.
 struct Known final : SceneService {
@@ -71,6 +73,7 @@ void Autoplay::start_scene(const Scene& scene) {
     have_last_me_ = false;
     next_think_ = 0.0;
     jump_frames_ = 0;
+    stood_on_ = -1;
     dash_step_ = -1;
     stall_since_ = -1.0;
     errand_id_ = 0;
@@ -150,7 +153,7 @@ Autoplay::Plan Autoplay::decide(const ArenaView& seen, glm::vec2 me) {
         if (away == 0.f)
             away = me.x < source.x ? -1.f : 1.f;
         plan.mode = Mode::Evade;
-        if (room_toward(me, away) > 4.f) {
+        if (room_toward(me, away) > 2.5f) {
             plan.target_x = me.x + away * 6.f;
             if (now >= next_dash_ && dash_step_ < 0)
                 plan.dash = away;
@@ -186,39 +189,50 @@ Autoplay::Plan Autoplay::decide(const ArenaView& seen, glm::vec2 me) {
         return plan;
     }
 
-    // Pickups near by: the heal when hurt, a gun when it fancies it.
-    const SeenPickup* wanted = nullptr;
-    for (const SeenPickup& p : seen.pickups) {
-        if (ignored_.count(p.id))
-            continue;
-        if (p.id == errand_id_ && now >= errand_until_) {
-            ignored_.insert(p.id); // could not get there
-            continue;
-        }
-        if (!p.heal && !judged_.count(p.id)) {
-            judged_.insert(p.id);
-            if (random_.range(0.f, 1.f) > tuning_.take_gun_chance) {
-                ignored_.insert(p.id);
-                continue;
-            }
-        }
-        if (p.heal && seen.health > 0.8f)
-            continue;
-        if (std::abs(p.position.x - me.x) > tuning_.fetch_reach || std::abs(p.position.x - source.x) > 22.f)
-            continue;
-        if (enemy_near(p.position, 2.5f))
-            continue;
-        if (!wanted || std::abs(p.position.x - me.x) < std::abs(wanted->position.x - me.x))
-            wanted = &p;
+    // An errand under way is carried through: to where the pickup was last seen, until it is
+    // taken, found gone or given up.
+    if (errand_id_ != 0) {
+        const auto it = std::find_if(seen.pickups.begin(), seen.pickups.end(),
+                                     [&](const SeenPickup& p) { return p.id == errand_id_; });
+        if (it != seen.pickups.end())
+            errand_at_ = it->position;
+        if (now >= errand_until_)
+            ignored_.insert(errand_id_); // could not get there
+        if (now >= errand_until_ || (it == seen.pickups.end() && seen.shows(errand_at_)))
+            errand_id_ = 0;
     }
-    if (wanted) {
-        if (wanted->id != errand_id_) {
-            errand_id_ = wanted->id;
-            errand_until_ = now + kFetchTime;
+    if (errand_id_ == 0) {
+        // Pickups near by: the heal when hurt, a gun when it fancies it.
+        const SeenPickup* wanted = nullptr;
+        for (const SeenPickup& p : seen.pickups) {
+            if (ignored_.count(p.id))
+                continue;
+            if (!p.heal && !judged_.count(p.id)) {
+                judged_.insert(p.id);
+                if (random_.range(0.f, 1.f) > tuning_.take_gun_chance) {
+                    ignored_.insert(p.id);
+                    continue;
+                }
+            }
+            if (p.heal && seen.health > 0.8f)
+                continue;
+            if (std::abs(p.position.x - me.x) > tuning_.fetch_reach ||
+                std::abs(p.position.x - source.x) > 22.f || enemy_near(p.position, 2.5f))
+                continue;
+            if (!wanted || std::abs(p.position.x - me.x) < std::abs(wanted->position.x - me.x))
+                wanted = &p;
         }
+        if (wanted) {
+            errand_id_ = wanted->id;
+            errand_at_ = wanted->position;
+            const bool up = surface_under(errand_at_.x, errand_at_.y - 0.2f) != 0;
+            errand_until_ = now + (up ? kClimbingFetchTime : kFetchTime);
+        }
+    }
+    if (errand_id_ != 0) {
         plan.mode = Mode::Fetch;
-        plan.target_x = wanted->position.x;
-        plan.surface = surface_under(wanted->position.x, wanted->position.y - 0.2f);
+        plan.target_x = errand_at_.x;
+        plan.surface = surface_under(errand_at_.x, errand_at_.y - 0.2f);
         return plan;
     }
 
@@ -253,14 +267,23 @@ Autoplay::Plan Autoplay::decide(const ArenaView& seen, glm::vec2 me) {
             near_sum += e.position.x;
             ++near_count;
         }
+    const float farthest = tuning_.defend_reach + 4.f; // from the Source
+    if (plan_.mode == Mode::Defend && now < committed_until_) {
+        Plan kept = plan_; // a step back or over is carried through
+        kept.fire = plan.fire;
+        return kept;
+    }
     if (near_count > 0) {
         const float centre = near_sum / static_cast<float>(near_count);
         float away = sign_of(me.x - centre);
         if (away == 0.f)
             away = sign_of(source.x - me.x) == 0.f ? 1.f : sign_of(source.x - me.x);
-        const float room = room_toward(me, away);
+        float room = room_toward(me, away);
+        if (away == sign_of(me.x - source.x))
+            room = std::min(room, farthest - std::abs(me.x - source.x));
         plan.mode = Mode::Defend;
         plan.target_x = room > 2.5f ? me.x + away * std::min(4.f, room - 0.5f) : centre - away * 4.f;
+        committed_until_ = now + kCommitTime;
         return plan;
     }
     if (front) {
@@ -270,9 +293,9 @@ Autoplay::Plan Autoplay::decide(const ArenaView& seen, glm::vec2 me) {
         const float at = std::abs(front->position.x - source.x);
         const bool beyond = (sign_of(me.x - source.x) == side_ && std::abs(me.x - source.x) > at) ||
                             at < kSourceClearance + 1.f; // at the Source already: no room inside
-        const float out =
-            beyond ? std::min(at + tuning_.keep_distance, tuning_.defend_reach + 4.f)
-                   : std::clamp(at - tuning_.keep_distance, kSourceClearance, tuning_.defend_reach);
+        const float keep = tuning_.keep_distance;
+        const float out = beyond ? std::min(at + keep, farthest)
+                                 : std::clamp(at - keep, kSourceClearance, tuning_.defend_reach);
         plan.target_x = source.x + side_ * out;
     } else {
         plan.mode = Mode::Idle;
@@ -318,7 +341,11 @@ Autoplay::Controls Autoplay::steer(glm::vec2 me, double now) {
         plan_.leap = 0.f;
         jump = true;
     } else {
-        const int from = surface_under(me.x, feet);
+        // In the air, what it jumped from still decides the way (it may be over the floor
+        // between a barricade and a platform).
+        if (on_ground || stood_on_ < 0)
+            stood_on_ = surface_under(me.x, feet);
+        const int from = stood_on_;
         const int to = plan_.surface;
         if (from == to || map_.surfaces.empty()) {
             c.horizontal = walk(me, plan_.target_x, on_ground, jump);

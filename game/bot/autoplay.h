@@ -104,8 +104,10 @@ class Autoplay final : public RuntimeService {
     glm::vec2 last_me_{0.f};
     glm::vec2 velocity_{0.f};
     bool have_last_me_ = false;
+    int stood_on_ = -1; ///< the surface it last stood on
     float side_ = -1.f;
     float idle_offset_ = 4.f;
+    double committed_until_ = 0.0;
     double idle_until_ = 0.0;
     // Jumps: held for two frames, then let go.
     int jump_frames_ = 0;
@@ -119,6 +121,7 @@ class Autoplay final : public RuntimeService {
     float stall_x_ = 0.f;
     // Errands, with the time they are given up at.
     std::uint64_t errand_id_ = 0;
+    glm::vec2 errand_at_{0.f};
     double errand_until_ = 0.0;
     float heal_x_ = 0.f;
     float source_at_heal_ = 1.f;

@@ -1,0 +1,99 @@
+#pragma once
+// The report of a headless run (--report FILE.json): one JSON object of what the run did, watched
+// frame by frame from outside the game.
+//
+//   seed, frames, game_seconds          the run's seed, frames run, game time at the end
+//   waves_started, kills, score         waves the spawner began; enemies that died (seen with no
+//                                       health left, counted apart from the score); the score
+//   run_over                            the run ended (death screen)
+//   coins_before, coins_after           the record's balance when the run began and at the end
+//                                       (as saved)
+//   adverts_started                     adverts shown during the run
+//   source_health, player_health        at the end
+//   player_shield                       at the end
+//   enemies_alive_max, bullets_alive_max  the most at once (bullets: every projectile in flight)
+//   frame_ms_p50, frame_ms_p99, frame_ms_max  measured simulation time of one frame
+//   wall_seconds                        measured time of the whole run
+//   replay_mismatches                   (replays) frames whose input came out other than recorded
+//
+// Every measured figure ends in "_ms" or is wall_seconds; the rest is the same for the same seed,
+// binary and record.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sk {
+class Runtime;
+class Scene;
+} // namespace sk
+
+namespace sk::game {
+class HighScore;
+class PlayerMovemnt;
+class Point;
+class SourceHealth;
+class Spawners;
+} // namespace sk::game
+
+namespace sk::app {
+
+/// The report's keys that are measured rather than played: they differ between two runs.
+bool is_measured_figure(const std::string& key);
+
+class RunWatch final {
+  public:
+    /// Starts watching the runtime's scene (its balance as the run begins).
+    explicit RunWatch(Runtime& runtime);
+    ~RunWatch();
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+    /// After every frame, with the frame's measured simulation time.
+    void after_frame(double frame_ms);
+    /// The arena's run has ended.
+    bool run_over() const { return run_over_; }
+    std::uint64_t frames() const { return frames_; }
+
+    /// The report; coins_after is read from the save file in `data_dir` when there is one.
+    nlohmann::json report(std::uint64_t seed, double wall_seconds,
+                          const std::filesystem::path& data_dir) const;
+
+  private:
+    void find_parts(Scene& scene);
+    void watch_adverts();
+
+    Runtime* runtime_;
+    game::HighScore* record_ = nullptr;
+    game::PlayerMovemnt* player_ = nullptr;
+    game::SourceHealth* source_ = nullptr;
+    game::Spawners* spawners_ = nullptr;
+    game::Point* points_ = nullptr;
+    struct AdCounter;
+    std::unique_ptr<AdCounter> adverts_;
+
+    std::uint64_t frames_ = 0;
+    bool have_coins_before_ = false;
+    float coins_before_ = 0.f;
+    float coins_now_ = 0.f;
+    int waves_ = 0;
+    float score_ = 0.f;
+    bool run_over_ = false;
+    float source_health_ = 0.f;
+    float player_health_ = 0.f;
+    float player_shield_ = 0.f;
+    std::uint64_t kills_before_ = 0; ///< in scenes before this one
+    std::set<std::uint64_t> dead_;   ///< enemies of this scene seen dying, by object id
+    std::size_t enemies_max_ = 0;
+    std::size_t bullets_max_ = 0;
+    std::vector<double> frame_ms_;
+};
+
+/// Writes the report, pretty-printed; false (with a line on standard error) when it cannot.
+bool write_report(const std::string& path, const nlohmann::json& report);
+
+} // namespace sk::app

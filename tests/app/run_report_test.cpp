@@ -1,0 +1,193 @@
+// Headless runs of the program with the bot at the controls, as a shell runs them: the run report,
+// the same run again from the same seed, a record played back to the same report, and a ten
+// minute soak whose report must hold together. Each runs in a data directory of its own, from the
+// first-start record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/report.h"
+#include "tests/app/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace sk::app {
+namespace {
+
+using nlohmann::json;
+
+const test_support::ProgramEnv kQuiet{{}, {{"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"}}};
+
+struct Played {
+    test_support::ProgramRun program;
+    json report;
+};
+
+Played run(const std::vector<std::string>& args, const test_support::TempDir& dir, const std::string& name) {
+    std::vector<std::string> all = args;
+    const std::string report = dir.file(name + ".json").string();
+    all.insert(all.end(), {"--data-dir", dir.file(name).string(), "--report", report});
+    Played r;
+    r.program = test_support::run_program(all, kQuiet, 300);
+    std::ifstream in(report);
+    if (in)
+        r.report = json::parse(in, nullptr, false);
+    return r;
+}
+
+std::vector<std::string> autoplay(std::uint64_t seed, double seconds) {
+    return {"--headless",           "--scene", "2", "--autoplay", "--seed", std::to_string(seed), "--seconds",
+            std::to_string(seconds)};
+}
+
+/// Every field of the report the run itself decides (the measured times left out).
+json played(const json& report) {
+    json out = json::object();
+    for (const auto& [key, value] : report.items())
+        if (!is_measured_figure(key) && key.rfind("replay", 0) != 0 && key != "autoplay")
+            out[key] = value;
+    return out;
+}
+
+TEST(RunReport, HoldsEveryFigureOfTheRun) {
+    test_support::TempDir dir{"sk-report"};
+    const Played r = run(autoplay(3, 20.0), dir, "a");
+    ASSERT_TRUE(r.program.exited);
+    ASSERT_EQ(r.program.exit_code, 0) << r.program.err;
+    ASSERT_TRUE(r.report.is_object()) << r.program.err;
+    for (const char* key :
+         {"seed", "frames", "game_seconds", "waves_started", "kills", "score", "run_over", "coins_before",
+          "coins_after", "source_health", "player_health", "enemies_alive_max", "bullets_alive_max",
+          "frame_ms_p50", "frame_ms_p99", "frame_ms_max", "wall_seconds"})
+        EXPECT_TRUE(r.report.contains(key)) << key;
+    EXPECT_EQ(r.report["seed"], 3);
+    EXPECT_EQ(r.report["frames"], 1200) << "20 s of 1/60 s frames";
+    // Game time runs at 1.4 while the arena stands empty between waves.
+    EXPECT_GE(r.report["game_seconds"].get<double>(), 20.0 - 1e-6);
+    EXPECT_LE(r.report["game_seconds"].get<double>(), 20.0 * 1.4);
+    EXPECT_EQ(r.report["waves_started"], 1);
+    EXPECT_FALSE(r.report["run_over"].get<bool>());
+    EXPECT_EQ(r.report["coins_before"], 50) << "a first-start record";
+    EXPECT_EQ(r.report["coins_after"], 50) << "nothing paid before the run ends";
+    EXPECT_GE(r.report["enemies_alive_max"].get<int>(), 2) << "the first wave's pair";
+    EXPECT_GT(r.report["bullets_alive_max"].get<int>(), 0);
+    EXPECT_LE(r.report["frame_ms_p50"].get<double>(), r.report["frame_ms_p99"].get<double>());
+    EXPECT_LE(r.report["frame_ms_p99"].get<double>(), r.report["frame_ms_max"].get<double>());
+}
+
+TEST(RunReport, TheSameSeedPlaysTheSameRun) {
+    test_support::TempDir dir{"sk-report"};
+    const Played first = run(autoplay(5, 45.0), dir, "first");
+    const Played again = run(autoplay(5, 45.0), dir, "again");
+    ASSERT_EQ(first.program.exit_code, 0) << first.program.err;
+    ASSERT_EQ(again.program.exit_code, 0) << again.program.err;
+    EXPECT_EQ(played(first.report).dump(1), played(again.report).dump(1));
+    EXPECT_GT(first.report["kills"].get<int>(), 0) << "a run with something in it";
+    const Played other = run(autoplay(6, 45.0), dir, "other");
+    EXPECT_NE(played(first.report).dump(), played(other.report).dump());
+}
+
+TEST(RunReport, ARecordedRunReplaysToTheSameReport) {
+    test_support::TempDir dir{"sk-report"};
+    const std::string record = dir.file("run.jsonl").string();
+    std::vector<std::string> args = autoplay(8, 40.0);
+    args.insert(args.end(), {"--record", record});
+    const Played recorded = run(args, dir, "recorded");
+    ASSERT_EQ(recorded.program.exit_code, 0) << recorded.program.err;
+    const Played replayed = run({"--headless", "--replay", record}, dir, "replayed");
+    ASSERT_EQ(replayed.program.exit_code, 0) << replayed.program.err;
+    EXPECT_EQ(replayed.report["replay_mismatches"], 0);
+    EXPECT_TRUE(replayed.report["replay_complete"].get<bool>());
+    EXPECT_EQ(played(replayed.report).dump(1), played(recorded.report).dump(1));
+}
+
+TEST(RunReport, ADamagedRecordIsOneLineAndExitCodeOne) {
+    test_support::TempDir dir{"sk-report"};
+    const std::string record = dir.file("bad.jsonl").string();
+    std::ofstream(record) << R"({"format":"sourcekeeper-replay","version":1,"seed":1,"scene":2,)"
+                             R"("autoplay":true,"headless":true,"data":"none","game":"0"})"
+                          << "\n{\"dt\":0.016}\n{\"a\":{\"Horizontal\":\"left\"}}\n";
+    const Played r = run({"--headless", "--replay", record}, dir, "bad");
+    ASSERT_TRUE(r.program.exited);
+    EXPECT_EQ(r.program.exit_code, 1);
+    const auto lines = test_support::lines_of(r.program.err);
+    ASSERT_EQ(lines.size(), 1u) << r.program.err;
+    EXPECT_EQ(lines[0],
+              "sourcekeeper: the record " + record + " does not load: line 3: an axis is not a number");
+    EXPECT_TRUE(r.report.is_null()) << "no report of a run that did not run";
+}
+
+// The soak: ten minutes of frame time (the bot's run ends sooner, a second after it is over).
+TEST(Soak, TenMinutesOfAutoplayKeepTheReportTogether) {
+    test_support::TempDir dir{"sk-soak"};
+    const Played r = run(autoplay(1, 600.0), dir, "soak");
+    ASSERT_TRUE(r.program.exited);
+    ASSERT_EQ(r.program.exit_code, 0) << r.program.err;
+    const json& j = r.report;
+    ASSERT_TRUE(j.is_object());
+    // A value that went NaN is written as null.
+    for (const char* key :
+         {"source_health", "player_health", "game_seconds", "score", "kills", "coins_before", "coins_after",
+          "frames", "waves_started", "enemies_alive_max", "bullets_alive_max"}) {
+        ASSERT_TRUE(j[key].is_number()) << key << " is " << j[key].dump();
+        EXPECT_TRUE(std::isfinite(j[key].get<double>())) << key;
+    }
+    EXPECT_LE(j["frames"].get<long long>(), 36000);
+    EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "one point a kill";
+    EXPECT_GE(j["waves_started"].get<int>(), 1);
+    const double paid = j["coins_after"].get<double>() - j["coins_before"].get<double>();
+    if (j["run_over"].get<bool>() && j["adverts_started"].get<int>() == 0)
+        EXPECT_EQ(paid, std::floor(1.5 * j["score"].get<double>()));
+    else
+        EXPECT_GE(paid, 0.0);
+    if (j["run_over"].get<bool>()) {
+        EXPECT_TRUE(j["source_health"].get<double>() <= 0.0 || j["player_health"].get<double>() < 0.0)
+            << "a run ends with the Source or the player gone";
+    }
+}
+
+// The command line of these runs.
+TEST(DrivenCommandLine, TakesTheBotTheReportAndRecords) {
+    const CommandLine cl =
+        parse_command_line({"--headless", "--scene", "2", "--autoplay", "--seed", "4", "--seconds", "600",
+                            "--report", "r.json", "--record", "run.jsonl", "--screenshot", "s.png"});
+    ASSERT_TRUE(cl.options) << cl.err;
+    EXPECT_TRUE(cl.options->autoplay);
+    EXPECT_EQ(cl.options->report, "r.json");
+    EXPECT_EQ(cl.options->record, "run.jsonl");
+    const CommandLine replay =
+        parse_command_line({"--headless", "--replay", "run.jsonl", "--report", "r.json"});
+    ASSERT_TRUE(replay.options) << replay.err << "a replay runs as long as its record";
+    EXPECT_EQ(replay.options->replay, "run.jsonl");
+    EXPECT_FALSE(replay.options->seconds);
+    EXPECT_TRUE(parse_command_line({"--replay", "run.jsonl"}).options) << "in the window";
+    EXPECT_TRUE(parse_command_line({"--autoplay", "--record", "run.jsonl"}).options);
+}
+
+TEST(DrivenCommandLine, RefusesWhatCannotGoTogether) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--report", "r.json"}, "--report works with --headless"},
+        {{"--headless", "--seconds", "5", "--replay", "a", "--autoplay"},
+         "--replay plays a record: not with --autoplay or --record"},
+        {{"--replay", "a", "--record", "b"}, "--replay plays a record: not with --autoplay or --record"},
+        {{"--headless", "--replay", "a", "--seed", "3"},
+         "--replay takes the seed and scene of its record: not --seed or --scene"},
+        {{"--headless", "--replay", "a", "--scene", "2"},
+         "--replay takes the seed and scene of its record: not --seed or --scene"},
+        {{"--headless", "--autoplay"}, "--headless needs --seconds T, the frame time to run"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CommandLine cl = parse_command_line(args);
+        EXPECT_FALSE(cl.options) << message;
+        EXPECT_EQ(cl.exit_code, kUsageError);
+        EXPECT_EQ(test_support::lines_of(cl.err).at(0), "sourcekeeper: " + message);
+    }
+}
+
+} // namespace
+} // namespace sk::app
