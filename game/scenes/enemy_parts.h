@@ -65,7 +65,7 @@ struct EnemyDef {
 };
 
 /// Kinds in the spawner's order of draws: 0 the bomb carrier, 1 the walker, 2 the shotgun, 3 the
-/// sniper, 4 the heavy rifle. Every armed kind deals about 3 points a second at close range, so
+/// sniper, 4 the heavy rifle. Every armed kind deals about 4 to 6 points a second at close range, so
 /// that the early waves teach and the later ones (there is no limit to their size) swarm; they
 /// differ in how: one round, a spray, a rare heavy shot, a stream. Each mass is set to its kind's jump
 /// impulse (4 or 3 across, 1 to 3 up) so that every kind gains 2 units a second of climb per physics step
@@ -82,25 +82,25 @@ inline constexpr std::array<EnemyDef, 5> kEnemyKinds{{
     // The common foot soldier: a rifle shot a second.
     {.name = "Enemy", .TriangleName = "Triangle", .picture = "enemy_walker", .size = {1.6f, 1.6f},
      .triangle = {{{-0.48f, -0.46f}, {0.48f, -0.46f}, {0.f, 0.49f}}},
-     .EnemyMaxHealth = 100.f, .Speed = 5.f, .EnemyBulletDamage = 3.f, .mass = 0.5f, .gravity_scale = 3.f,
+     .EnemyMaxHealth = 100.f, .Speed = 5.f, .EnemyBulletDamage = 4.5f, .mass = 0.5f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 1, .gunSpread = 3.f, .bulletForce = 80.f, .FireRate = 1.3f, .Scale = 1.f,
              .bullet_mass = 4.f}},
     // Squat and tough: a spray of five slow pellets.
     {.name = "PumpEnemy", .TriangleName = "Shotgun", .picture = "enemy_pump", .size = {1.8f, 1.8f},
      .triangle = {{{-0.5f, -0.48f}, {0.5f, -0.48f}, {0.f, 0.33f}}},
-     .EnemyMaxHealth = 150.f, .Speed = 4.5f, .EnemyBulletDamage = 1.2f, .mass = 1.5f, .gravity_scale = 3.f,
-     .gun = {.numberOfBullets = 5, .gunSpread = 14.f, .bulletForce = 80.f, .FireRate = 2.f, .Scale = 1.1f,
+     .EnemyMaxHealth = 340.f, .Speed = 4.5f, .EnemyBulletDamage = 1.8f, .mass = 1.5f, .gravity_scale = 3.f,
+     .gun = {.numberOfBullets = 5, .gunSpread = 14.f, .bulletForce = 80.f, .FireRate = 1.8f, .Scale = 1.1f,
              .bullet_mass = 4.5f, .bullet_radius = 0.12f, .shot_volume = 0.4f, .shot_pitch = 0.8f}},
     // Tall, slow and frail, with one fast, accurate, heavy shot every three seconds.
     {.name = "SniperEnemy", .TriangleName = "Sniper", .picture = "enemy_sniper", .size = {1.5f, 1.9f},
      .triangle = {{{-0.34f, -0.5f}, {0.34f, -0.5f}, {0.f, 0.5f}}},
-     .EnemyMaxHealth = 80.f, .Speed = 3.5f, .EnemyBulletDamage = 10.f, .mass = 0.75f, .gravity_scale = 3.f,
-     .gun = {.numberOfBullets = 1, .gunSpread = 0.5f, .bulletForce = 160.f, .FireRate = 3.2f, .Scale = 1.3f,
+     .EnemyMaxHealth = 80.f, .Speed = 3.5f, .EnemyBulletDamage = 15.f, .mass = 0.75f, .gravity_scale = 3.f,
+     .gun = {.numberOfBullets = 1, .gunSpread = 0.5f, .bulletForce = 160.f, .FireRate = 2.5f, .Scale = 1.3f,
              .bullet_mass = 4.f, .bullet_radius = 0.1f, .shot_volume = 0.4f, .shot_pitch = 1.3f}},
     // Big and tanky: a stream of weak, scattered rounds.
     {.name = "HeavyArEnemy", .TriangleName = "HeavyAr", .picture = "enemy_heavy", .size = {2.1f, 2.1f},
      .triangle = {{{-0.5f, -0.48f}, {0.5f, -0.48f}, {0.f, 0.5f}}},
-     .EnemyMaxHealth = 320.f, .Speed = 3.f, .EnemyBulletDamage = 1.f, .mass = 0.5f, .gravity_scale = 3.f,
+     .EnemyMaxHealth = 320.f, .Speed = 3.f, .EnemyBulletDamage = 1.5f, .mass = 0.5f, .gravity_scale = 3.f,
      .gun = {.numberOfBullets = 1, .gunSpread = 10.f, .bulletForce = 80.f, .FireRate = 0.35f, .Scale = 1.2f,
              .bullet_mass = 4.f, .bullet_radius = 0.12f, .shot_volume = 0.25f, .shot_pitch = 0.9f}},
 }};
