@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/balance.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +87,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     cli.add_option("--record", opt.record, "Write the seed and every frame's input to FILE")->type_name("FILE");
     cli.add_option("--replay", opt.replay, "Play back a record made with --record (its seed and scene)")
         ->type_name("FILE");
+    bool balance = false;
+    std::string runs, upgrades;
+    cli.add_flag("--balance", balance,
+                 "Print the balance table of --runs N autoplay runs (seeds 1 to N, each at most --seconds T, "
+                 "default 1800)");
+    cli.add_option("--runs", runs, "With --balance: the number of runs, 1 to 1000")->type_name("N");
+    cli.add_option("--upgrades", upgrades, "With --balance: each upgrade bought K times first, 0 to 50")
+        ->type_name("K");
 
     CommandLine result;
     try {
@@ -138,6 +148,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         opt.width = static_cast<int>(*w);
         opt.height = static_cast<int>(*h);
         opt.size_given = true;
+    }
+    if (balance) {
+        const auto n = whole_number(runs, kMaxBalanceRuns);
+        if (!n || *n < 1)
+            return usage_error("--balance needs --runs N, a whole number from 1 to 1000" + got(runs));
+        const auto k =
+            upgrades.empty() ? std::optional<std::uint64_t>(0) : whole_number(upgrades, kMaxBalanceUpgrades);
+        if (!k)
+            return usage_error("--upgrades takes a whole number from 0 to 50" + got(upgrades));
+        opt.balance_runs = static_cast<int>(*n);
+        opt.balance_upgrades = static_cast<int>(*k);
+    } else if (!runs.empty() || !upgrades.empty()) {
+        return usage_error("--runs and --upgrades work with --balance");
     }
     const bool replaying = !opt.replay.empty();
     if (opt.headless && !opt.seconds && !opt.print_progress && !replaying)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/balance.h"
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/replay.h"
@@ -39,6 +40,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
 }
 
 int run_session(const Options& opt) {
+    if (opt.balance_runs > 0)
+        return run_balance(opt); // in temporary records of its own
     std::optional<std::filesystem::path> dir =
         opt.data_dir.empty() ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
                              : platform::prepare_data_dir(opt.data_dir);
