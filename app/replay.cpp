@@ -254,6 +254,11 @@ InputFrame decode_frame(const json& j, double last_dt, bool first) {
             f.touches = std::move(touches);
         } else if (key == "w") {
             f.window = pair_of(value, "the window size", 0.0, 65536.0);
+        } else if (key == "s") {
+            if (!value.is_array() || value.size() != 2)
+                throw Fail{"the screen size is not a pair of numbers"};
+            f.screen = glm::ivec2(static_cast<int>(whole(value[0], "the screen size", 1, 65536)),
+                                  static_cast<int>(whole(value[1], "the screen size", 1, 65536)));
         } else if (key == "e") {
             if (!value.is_array() || value.size() > kMostEventsAFrame)
                 throw Fail{"the events are not a list of at most 4096"};
@@ -551,6 +556,12 @@ void InputRecorder::begin_frame() {
             f["w"] = {window_.x, window_.y};
         }
     }
+    if (const Screen* screen = runtime_->find_service<Screen>()) {
+        if (screen->window_size() != screen_) {
+            screen_ = screen->window_size();
+            f["s"] = {screen_.x, screen_.y};
+        }
+    }
     if (!pending_events_.empty()) {
         json list = json::array();
         for (const std::string& e : pending_events_)
@@ -593,6 +604,11 @@ void InputReplayer::dispatch_events() {
     if (f.window)
         if (InputDevices* devices = runtime_->find_service<InputDevices>())
             devices->set_window_size(*f.window);
+    // The interface laid out for the screen the session had (a window draws at its own size).
+    if (f.screen)
+        screen_ = *f.screen;
+    if (screen_)
+        runtime_->service<Screen>().set_window_size(*screen_);
     if (f.events.empty())
         return;
     auto& sinks = runtime_->service<EventSinks>();
@@ -671,7 +687,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::path& dir,
-                 InputReplayer* replayer, InputRecorder* recorder) {
+                 InputReplayer* replayer, const RecordHeader* replay_header, InputRecorder* recorder) {
     RunWatch watch(runtime);
     const auto wall_start = std::chrono::steady_clock::now();
     long long frames =
@@ -703,7 +719,8 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
         code = 1;
     if (!opt.report.empty()) {
         json report = watch.report(opt.seed, wall, dir);
-        report["autoplay"] = opt.autoplay;
+        report["autoplay"] = opt.autoplay || (replay_header && replay_header->autoplay); // the bot drove
+        report["replay"] = replayer != nullptr;
         if (replayer) {
             report["replay_mismatches"] = replayer->mismatches();
             report["replay_complete"] = replayer->done();
@@ -831,7 +848,7 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir) {
 
     int code = 0;
     if (opt.headless)
-        code = run_headless(runtime, opt, dir, replayer, recorder);
+        code = run_headless(runtime, opt, dir, replayer, replay ? &replay->header : nullptr, recorder);
     else if (replayer)
         code = run_replay_windowed(runtime, opt, *replayer);
     else

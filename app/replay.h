@@ -12,7 +12,8 @@
 // directory's record (a replay must start from the same one). Each frame line holds what changed
 // since the frame before: the frame time ("dt"), the named axes ("a") and buttons ("b": held 1,
 // went down 2, went up 4) as the frame's components read them, the pointer ("p", "ph"), the
-// touches ("t"), the size the devices take the window to have ("w") and the window's events
+// touches ("t"), the size the devices take the window to have ("w"), the drawable size the
+// interface is laid out for ("s") and the window's events
 // ("e": keys, mouse, fingers, window and app events) that reached the game before the frame.
 // Axes and buttons replay what the devices, the on-screen controls or the bot made of the input;
 // the events replay the menus' buttons and sliders. Every line is checked on reading: a damaged or
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include <SDL_events.h>
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 
 #include "app/options.h"
@@ -65,6 +67,8 @@ struct InputFrame {
     std::optional<int> pointer_held;
     std::optional<std::vector<Touch>> touches;
     std::optional<glm::vec2> window;
+    /// The drawable size the screen had (what the interface is laid out for).
+    std::optional<glm::ivec2> screen;
     std::vector<SDL_Event> events;
 };
 
@@ -132,6 +136,7 @@ class InputRecorder final : public RuntimeService, public EventSink {
     int pointer_held_ = 0;
     std::vector<Touch> touches_;
     glm::vec2 window_{0.f};
+    glm::ivec2 screen_{0};
     std::vector<std::string> pending_events_;
     std::uint64_t frames_ = 0;
 };
@@ -162,6 +167,7 @@ class InputReplayer final : public RuntimeService {
     glm::vec2 pointer_{0.f};
     int pointer_held_ = 0;
     std::vector<Touch> touches_;
+    std::optional<glm::ivec2> screen_;
     std::size_t mismatches_ = 0;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_devices.h"
+#include "engine/platform/screen.h"
+#include "engine/render/viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_pass.h"
 #include "game/input/bindings.h"
@@ -204,31 +206,32 @@ TEST(RecordFile, AMissingFileIsAnErrorToo) {
 
 // --- a person's session ---------------------------------------------------------------------
 
-constexpr glm::vec2 kWindow{1920.f, 1080.f};
-
 /// A runtime as the window loop has it: devices with the game's controls, the widgets, and the
-/// recorder or the replayer between them.
+/// recorder or the replayer between them; a window of the given size (a phone's long screen).
 struct Session {
     test_support::TempDir temp{"sk-session"};
     std::unique_ptr<Runtime> runtime;
+    glm::ivec2 window;
 
-    explicit Session(std::uint64_t seed) {
+    Session(std::uint64_t seed, glm::ivec2 window_size) : window(window_size) {
         Options opt;
         opt.seed = seed;
         opt.scene = game::kMainMenuScene;
         runtime = start_runtime(opt, temp.path());
-        install_input_devices(*runtime, game::input::bindings()).set_window_size(kWindow);
+        install_input_devices(*runtime, game::input::bindings()).set_window_size(glm::vec2(window));
+        runtime->service<Screen>().set_window_size(window);
     }
     void widgets() { ui::install_ui(*runtime); }
     Scene& scene() { return *runtime->scene(); }
     void send(const SDL_Event& e) { runtime->service<EventSinks>().dispatch(e); }
     void finger(Uint32 type, SDL_FingerID id, glm::vec2 canvas) {
+        const glm::vec2 at = Viewport::fit(window).canvas_to_window(canvas) / glm::vec2(window);
         SDL_Event e{};
         e.type = type;
         e.tfinger.touchId = 3;
         e.tfinger.fingerId = id;
-        e.tfinger.x = canvas.x / kWindow.x;
-        e.tfinger.y = canvas.y / kWindow.y;
+        e.tfinger.x = at.x;
+        e.tfinger.y = at.y;
         send(e);
     }
     void key(SDL_Scancode code, bool down) {
@@ -266,7 +269,7 @@ TEST(ReplayOfAPersonsSession, TapsKeysAndUnevenFramesPlayBackToTheSamePlace) {
     const std::string path = files.file("session.jsonl").string();
     Where recorded;
     {
-        Session s(11);
+        Session s(11, {1024, 768}); // a tablet held sideways
         RecordHeader header;
         header.seed = 11;
         header.scene = game::kMainMenuScene;
@@ -314,7 +317,7 @@ TEST(ReplayOfAPersonsSession, TapsKeysAndUnevenFramesPlayBackToTheSamePlace) {
     const std::optional<Recording> rec = read_recording(path, error);
     ASSERT_TRUE(rec) << error;
     ASSERT_TRUE(rec->complete);
-    Session s(rec->header.seed);
+    Session s(rec->header.seed, {1920, 1080}); // the record knows the window it had
     auto& replayer = s.runtime->emplace_service<InputReplayer>(*s.runtime, *rec);
     s.widgets();
     while (!replayer.done()) {
