@@ -817,6 +817,11 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir) {
                          " ends without its end line; it plays as far as it goes");
     }
 
+    if (!opt.record.empty() && !std::ofstream(opt.record, std::ios::binary | std::ios::app)) {
+        // Before the scene is built: a first start would write its record into the directory.
+        std::fprintf(stderr, "sourcekeeper: cannot write the record %s\n", opt.record.c_str());
+        return 1;
+    }
     const std::unique_ptr<Runtime> owned = start_runtime(opt, dir);
     Runtime& runtime = *owned;
     // Whatever writes InputState before whatever reads it back: the devices, then the bot or the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -17,7 +16,8 @@ namespace {
 
 // The cube is one unit; its centre rests half a unit above what it stands on.
 constexpr float kHalfBody = 0.5f;
-// A standing jump lifts the feet about four units; what is higher takes two jumps.
+// A jump lifts the feet 3.7 units: a surface higher above the one it stands on is reached by way
+// of another (the low platforms from a barricade).
 constexpr float kJumpRise = 3.5f;
 constexpr float kLaunchGap = 0.95f; // where a climb starts: this far out from the platform's edge
 constexpr float kArrive = 0.25f;    // close enough to a spot along the floor
@@ -314,10 +314,9 @@ Autoplay::Controls Autoplay::steer(glm::vec2 me, double now) {
     const float feet = me.y - kHalfBody;
     const bool on_ground = grounded(me);
 
-    // Taking what it stands on.
+    // Taking whatever it stands on.
     for (const SeenPickup& p : seen_.pickups)
-        if (std::abs(p.position.x - me.x) < 0.95f && std::abs(p.position.y - me.y) < 1.f &&
-            !ignored_.count(p.id))
+        if (std::abs(p.position.x - me.x) < 0.95f && std::abs(p.position.y - me.y) < 1.f)
             c.pick_up = true;
 
     // A dash in progress holds the stick its way.

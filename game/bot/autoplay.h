@@ -10,9 +10,10 @@
 //
 // What it does: holds fire while an enemy is in reach (the gun aims itself), keeps a distance
 // from the enemy nearest the Source on the side it defends, stays near the Source, jumps over the
-// Source and the barricades and onto platforms, dashes away from a bomb carrier (or leaps over
-// it when there is no room), takes the guns and heals it stands on, fetches nearby ones, and goes
-// to a heal point when low on health and nothing is near.
+// Source, the barricades and the enemies in its way and onto platforms, dashes away from a bomb
+// carrier (or leaps over it when there is no room), takes the guns and heals it stands on,
+// fetches nearby ones when it fancies them, and goes to a heal point when low on health and
+// nothing is near.
 //
 // It is a runtime service: its begin_frame runs in the frame's input step, after the devices, so
 // what it writes is what the frame's components read. Outside an arena it leaves the controls
@@ -45,9 +46,9 @@ struct AutoplayTuning {
     float dash_cooldown = 1.7f;
     float heal_below = 0.4f; ///< health bar fraction that sends it to a heal point
     float healed_at = 0.85f;
-    float fetch_reach = 9.f;   ///< pickups this far along the floor are fetched
-    float defend_reach = 12.f; ///< how far from the Source it goes to meet enemies
-    float take_gun_chance = 0.75f;
+    float fetch_reach = 9.f;       ///< pickups this far along the floor are fetched
+    float defend_reach = 12.f;     ///< how far from the Source it goes to meet enemies
+    float take_gun_chance = 0.75f; ///< a gun seen near by is fetched this often
 };
 
 class Autoplay final : public RuntimeService {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,44 @@ TEST(RecordFile, ADamagedOrForeignFileIsAClearErrorNamingItsLine) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
     }
+}
+
+TEST(RecordFile, DamageAnywhereInARealRecordIsNeverACrash) {
+    // A record as the recorder writes it, then bytes changed, dropped and doubled at random.
+    std::string good = kHeader + "\n";
+    for (int i = 0; i < 40; ++i)
+        good +=
+            R"({"a":{"Horizontal":0.5},"b":{"Jump":3},"dt":0.016666666666666666,"e":[{"k":"finger","ph":"down",)"
+            R"("t":3,"f":1,"x":0.5,"y":0.25,"dx":0,"dy":0,"p":1}],"p":[10,20],"t":[[4,0,1.5,2.5]],"w":[800,600]})"
+            "\n";
+    good += R"({"end":40})"
+            "\n";
+    std::string error;
+    ASSERT_TRUE(parse(good, error)) << error;
+    std::mt19937 random(5);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bad = good;
+        for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) {
+            const std::size_t at = random() % bad.size();
+            switch (random() % 3) {
+            case 0:
+                bad[at] = static_cast<char>(random() % 256);
+                break;
+            case 1:
+                bad.erase(at, 1 + random() % 8);
+                break;
+            default:
+                bad.insert(at, bad.substr(at, 1 + random() % 16));
+            }
+        }
+        error.clear();
+        if (!parse(bad, error)) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_GT(refused, 1500) << "most damage is seen";
 }
 
 TEST(RecordFile, AMissingFileIsAnErrorToo) {

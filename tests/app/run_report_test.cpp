@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,19 @@ TEST(RunReport, ADamagedRecordIsOneLineAndExitCodeOne) {
     EXPECT_EQ(lines[0],
               "sourcekeeper: the record " + record + " does not load: line 3: an axis is not a number");
     EXPECT_TRUE(r.report.is_null()) << "no report of a run that did not run";
+}
+
+TEST(RunReport, ARecordThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    test_support::TempDir dir{"sk-report"};
+    std::vector<std::string> args = autoplay(1, 5.0);
+    const std::string record = dir.file("no-such-dir/run.jsonl").string();
+    args.insert(args.end(), {"--record", record});
+    const Played r = run(args, dir, "unwritable");
+    ASSERT_TRUE(r.program.exited);
+    EXPECT_EQ(r.program.exit_code, 1);
+    EXPECT_EQ(test_support::lines_of(r.program.err),
+              std::vector<std::string>{"sourcekeeper: cannot write the record " + record});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("unwritable") / "Data.binary")) << "the record untouched";
 }
 
 // The soak: ten minutes of frame time (the bot's run ends sooner, a second after it is over).
