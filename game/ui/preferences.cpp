@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/file_io.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/on_screen_joystick.h"
@@ -28,39 +29,6 @@ using nlohmann::json;
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
-
-bool write_file_atomically(const fs::path& target, const std::string& text, std::string& why) {
-    const std::string temp = target.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok)
-        why = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        why = std::strerror(errno);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        why = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
 
 // Takes a value of the right kind; anything else keeps the default. Numbers are read as doubles
 // first, so a huge one in a hand-edited file never overflows an int.
@@ -135,7 +103,7 @@ bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& value
                     {"vibration", values.vibration}};
     std::string why;
     const fs::path path = data_dir / kFileName;
-    if (!write_file_atomically(path, j.dump(2) + "\n", why)) {
+    if (!platform::write_file_atomically(path, j.dump(2) + "\n", why)) {
         log::error("Could not write " + path.string() + ": " + why);
         return false;
     }
