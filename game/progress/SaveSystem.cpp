@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/file_io.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
@@ -131,6 +132,36 @@ bool write_atomically(const std::string& target, const std::vector<std::uint8_t>
 }
 
 } // namespace
+
+SavedRecord SaveSystem::ReadFile(const fs::path& file) {
+    SavedRecord r;
+    const platform::FileRead read = platform::read_file(file, kMaxSaveFileBytes);
+    if (read.status == platform::ReadStatus::Missing) {
+        r.status = SavedStatus::Missing;
+        r.problem = "missing";
+        return r;
+    }
+    if (!read.ok()) {
+        // A file too large to be ours was read as far as the cap: judged by what it holds, as
+        // the decoder refuses it.
+        r.status =
+            read.status == platform::ReadStatus::TooLarge ? SavedStatus::Damaged : SavedStatus::Unreadable;
+        r.problem = "cannot be read: " + platform::describe(read);
+        return r;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
+    const SaveReadResult decoded = decode_data_class(std::span<const std::uint8_t>(bytes, read.bytes.size()));
+    r.data = decoded.data;
+    r.problem = decoded.problem;
+    r.status = decoded.status == SaveReadStatus::Loaded        ? SavedStatus::Loaded
+               : decoded.status == SaveReadStatus::OtherObject ? SavedStatus::OtherObject
+                                                               : SavedStatus::Damaged;
+    return r;
+}
+
+SavedRecord SaveSystem::ReadData(const fs::path& data_dir) {
+    return ReadFile(SavePath(data_dir));
+}
 
 std::string SaveSystem::SavePath(const fs::path& data_dir) {
     std::string dir = data_dir.empty() ? std::string(".") : data_dir.string();

@@ -15,6 +15,22 @@ namespace sk::game {
 
 class HighScore;
 
+/// What one read of a save file found.
+enum class SavedStatus {
+    Loaded,      ///< a DataClass, read whole and decoded
+    Missing,     ///< no file at the path
+    OtherObject, ///< read whole; its root object is not a DataClass
+    Damaged,     ///< read whole, and it does not decode
+    Unreadable,  ///< there, but it could not be read (an I/O error, no permission, not a file)
+};
+
+struct SavedRecord {
+    SavedStatus status = SavedStatus::Missing;
+    DataClass data;
+    /// Why it is not Loaded, fit for a log line.
+    std::string problem;
+};
+
 class SaveSystem final {
   public:
     SaveSystem() = delete;
@@ -24,6 +40,11 @@ class SaveSystem final {
     /// The stored record, or nothing when there is no save file, it holds another kind of object or
     /// it is damaged and no backup loads ("Save File Not Found" and the path when there is none).
     static std::optional<DataClass> LoadData(const std::filesystem::path& data_dir);
+
+    /// Reads the save file (or `file`, a path of its backups) and nothing else: never renames,
+    /// writes or logs. Only a file read whole can come back Damaged.
+    static SavedRecord ReadData(const std::filesystem::path& data_dir);
+    static SavedRecord ReadFile(const std::filesystem::path& file);
 
     /// The data directory (any trailing separator dropped) directly followed by "/Data.binary".
     static std::string SavePath(const std::filesystem::path& data_dir);
