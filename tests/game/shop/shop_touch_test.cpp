@@ -93,6 +93,7 @@ struct Flick {
     glm::vec2 move;      // canvas units
     int page_after;
     bool buys;
+    bool refused; // "NotEnoughMoney" for a turn past an end
 };
 
 void PrintTo(const Flick& c, std::ostream* os) {
@@ -115,6 +116,7 @@ TEST_P(FlickTable, TurnsAtMostOnePageAndBuysOnlyOnATap) {
 
     EXPECT_EQ(pages().page(), c.page_after);
     EXPECT_EQ(record().CurrentCoins != kCoins, c.buys) << "coins " << record().CurrentCoins;
+    EXPECT_EQ(refused(), c.refused);
     EXPECT_FALSE(offer_shown());
 }
 
@@ -122,20 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FlickTable,
     ::testing::Values(
         // Sideways across a buy button: the page turns, nothing is bought.
-        Flick{"UpgradeLeft120", 0, "Health", {0.8f, 0.5f}, {-120.f, 0.f}, 1, false},
-        Flick{"UpgradeLeft260", 0, "Shield", {0.93f, 0.5f}, {-260.f, 0.f}, 1, false},
-        Flick{"UpgradeRight200OnFirstPage", 0, "Damage", {0.1f, 0.5f}, {200.f, 0.f}, 0, false},
-        Flick{"GunLeft180", 1, "AK", {0.8f, 0.5f}, {-180.f, 0.f}, 2, false},
-        Flick{"GunRight150", 1, "Uzi", {0.2f, 0.5f}, {150.f, 0.f}, 0, false},
-        Flick{"HeavyGunLeft120", 2, "Bazooka", {0.7f, 0.5f}, {-120.f, 0.f}, 2, false},
+        Flick{"UpgradeLeft120", 0, "Health", {0.8f, 0.5f}, {-120.f, 0.f}, 1, false, false},
+        Flick{"UpgradeLeft260", 0, "Shield", {0.93f, 0.5f}, {-260.f, 0.f}, 1, false, false},
+        Flick{"UpgradeRight200OnFirstPage", 0, "Damage", {0.1f, 0.5f}, {200.f, 0.f}, 0, false, true},
+        Flick{"GunLeft180", 1, "AK", {0.8f, 0.5f}, {-180.f, 0.f}, 2, false, false},
+        Flick{"GunRight150", 1, "Uzi", {0.2f, 0.5f}, {150.f, 0.f}, 0, false, false},
+        Flick{"HeavyGunLeft120", 2, "Bazooka", {0.7f, 0.5f}, {-120.f, 0.f}, 2, false, true},
         // A move within the slop is still a tap; a drag that is no swipe taps nothing either.
-        Flick{"StillTapBuys", 0, "Health", {0.5f, 0.5f}, {0.f, 0.f}, 0, true},
-        Flick{"WobbleOf15Buys", 1, "AK", {0.5f, 0.5f}, {12.f, 9.f}, 1, true},
-        Flick{"Drag60NoSwipeNoBuy", 0, "Health", {0.3f, 0.5f}, {60.f, 0.f}, 0, false},
+        Flick{"StillTapBuys", 0, "Health", {0.5f, 0.5f}, {0.f, 0.f}, 0, true, false},
+        Flick{"WobbleOf15Buys", 1, "AK", {0.5f, 0.5f}, {12.f, 9.f}, 1, true, false},
+        Flick{"Drag60NoSwipeNoBuy", 0, "Health", {0.3f, 0.5f}, {60.f, 0.f}, 0, false, false},
         // On the arrows: the swipe turns one page, the arrow is not tapped as well.
-        Flick{"VerticalOnNext", 0, "NextPage", {0.5f, 0.05f}, {0.f, 150.f}, 1, false},
-        Flick{"VerticalOnNextSecondPage", 1, "NextPage", {0.5f, 0.95f}, {0.f, -150.f}, 2, false},
-        Flick{"RightOnPrevious", 2, "PreviousPage", {0.02f, 0.5f}, {105.f, 0.f}, 1, false}),
+        Flick{"VerticalOnNext", 0, "NextPage", {0.5f, 0.05f}, {0.f, 150.f}, 1, false, false},
+        Flick{"VerticalOnNextSecondPage", 1, "NextPage", {0.5f, 0.95f}, {0.f, -150.f}, 2, false, false},
+        Flick{"RightOnPrevious", 2, "PreviousPage", {0.02f, 0.5f}, {105.f, 0.f}, 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShopFingers, ATapOnTheArrowsTurnsOnePage) {
