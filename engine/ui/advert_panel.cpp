@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/pointer_sample.h"
@@ -145,13 +147,17 @@ bool AdvertPanelInput::handle(const SDL_Event& e) {
     const Viewport viewport =
         Viewport::fit({static_cast<int>(size.x), static_cast<int>(size.y)}, screen_safe_insets(*runtime_))
             .reference();
-    const bool on_button =
-        s->button_offered() &&
-        advert_button_rect(s->placement->kind).contains(viewport.window_to_canvas(p->position));
+    const glm::vec2 at = viewport.window_to_canvas(p->position);
+    const bool on_button = s->button_offered() && advert_button_rect(s->placement->kind).contains(at);
+    if (held_ == p->id && glm::distance(at, held_at_) > kDragSlop)
+        dragged_ = true;
     switch (p->action) {
     case PointerAction::Down:
-        if (on_button)
+        if (on_button) {
             held_ = p->id;
+            held_at_ = at;
+            dragged_ = false;
+        }
         return true;
     case PointerAction::Move:
         return held_ == p->id;
@@ -159,8 +165,8 @@ bool AdvertPanelInput::handle(const SDL_Event& e) {
         if (held_ != p->id)
             return false;
         held_.reset();
-        // Released over the button, as with any button: sliding off cancels.
-        if (on_button)
+        // Released over the button, as with any button: sliding off cancels, and so does a drag.
+        if (on_button && !dragged_)
             ads->press_button();
         return true;
     }

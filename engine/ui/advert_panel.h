@@ -35,6 +35,8 @@ class AdvertPanelInput final : public RuntimeService, public EventSink {
   private:
     Runtime* runtime_;
     std::optional<long long> held_; // the pointer that went down on the button
+    glm::vec2 held_at_{0.f};        // where it went down, on the reference canvas
+    bool dragged_ = false;          // it went further than kDragSlop from there
 };
 
 /// Puts the panel's pass and its input in place (the input before every other event sink);

@@ -23,10 +23,13 @@ void Button::draw(UiPainter& painter) const {
 
 void Button::pointer_down(const WidgetPointer& p) { pressed_ = interactable() && p.inside; }
 
-void Button::pointer_move(const WidgetPointer& p) { pressed_ = interactable() && p.inside; }
+// A press that turned into a drag lets the button go for good: the finger is swiping.
+void Button::pointer_move(const WidgetPointer& p) {
+    pressed_ = interactable() && p.inside && !p.dragged;
+}
 
 void Button::pointer_up(const WidgetPointer& p) {
-    const bool tap = pressed_ && p.inside;
+    const bool tap = pressed_ && p.inside && !p.dragged;
     pressed_ = false;
     if (tap)
         p.defer([this] { click(); });

@@ -1,6 +1,7 @@
 #pragma once
 // A tap or click on it calls the bound operations (on release over the button, as players
-// expect: sliding off cancels). Its background is an Image that darkens while pressed.
+// expect: sliding off cancels, and so does a drag further than kDragSlop, even one that comes
+// back). Its background is an Image that darkens while pressed.
 //
 //   auto& b = obj.add<sk::ui::Button>();
 //   b.on_click().add([&controller] { controller.Pause(); });

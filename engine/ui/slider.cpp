@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene.h"
 #include "engine/ui/ui_painter.h"
+#include "engine/ui/widget_pointers.h"
 
 namespace sk::ui {
 
@@ -30,8 +32,11 @@ void Slider::set(float v, bool notify) {
     if (next == value_)
         return;
     value_ = next;
-    if (notify)
-        on_value_changed_(value_);
+    if (!notify)
+        return;
+    on_value_changed_(value_);
+    if (!dragging_)
+        on_value_committed_(value_);
 }
 
 void Slider::set_value(float v) { set(v, true); }
@@ -84,7 +89,31 @@ void Slider::drag_to(const WidgetPointer& p) {
     p.defer([this, v] { set_value(v); });
 }
 
-void Slider::pointer_down(const WidgetPointer& p) { drag_to(p); }
+void Slider::end_drag() {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    if (value_ != drag_from_)
+        on_value_committed_(value_);
+}
+
+void Slider::pointer_down(const WidgetPointer& p) {
+    if (!interactable())
+        return;
+    dragging_ = true;
+    drag_from_ = value_;
+    drag_to(p);
+}
+
 void Slider::pointer_move(const WidgetPointer& p) { drag_to(p); }
+
+// After the drag's own deferred values, so the commit carries the last of them.
+void Slider::pointer_up(const WidgetPointer& p) {
+    p.defer([this] { end_drag(); });
+}
+
+void Slider::pointer_lost() {
+    scene().service<WidgetPointers>().defer([this] { end_drag(); });
+}
 
 } // namespace sk::ui

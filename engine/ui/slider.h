@@ -2,6 +2,10 @@
 // A value between a minimum and a maximum, shown as a filled bar; dragging along it (finger or
 // mouse) sets the value. Health bars use it with interaction off. The value always stays within
 // the range, so a negative shield shows an empty bar and a health above the maximum a full one.
+//
+// Two callbacks: on_value_changed at every change (a drag over a hundred steps calls it a hundred
+// times: apply the value live there), on_value_committed once the value is settled (what costs,
+// such as saving, goes there).
 #include "engine/ui/callbacks.h"
 #include "engine/ui/widget.h"
 
@@ -26,6 +30,11 @@ public:
     float normalized_value() const;
 
     Callbacks<float>& on_value_changed() { return on_value_changed_; }
+    /// Once at the end of a drag that changed the value; at once, after on_value_changed, for a
+    /// change made outside a drag (by code).
+    Callbacks<float>& on_value_committed() { return on_value_committed_; }
+    /// A finger or the mouse holds the handle.
+    bool dragging() const { return dragging_; }
 
     void set_track_color(glm::vec4 c) { track_ = c; }
     /// The filled part takes the widget's colour; the handle has its own.
@@ -36,17 +45,23 @@ public:
     void draw(UiPainter& painter) const override;
     void pointer_down(const WidgetPointer& p) override;
     void pointer_move(const WidgetPointer& p) override;
+    void pointer_up(const WidgetPointer& p) override;
+    void pointer_lost() override;
 
 private:
     float constrain(float v) const;
     void set(float v, bool notify);
     void drag_to(const WidgetPointer& p);
+    void end_drag();
 
     float value_ = 0.f;
     float min_ = 0.f;
     float max_ = 1.f;
     bool whole_ = false;
     Callbacks<float> on_value_changed_;
+    Callbacks<float> on_value_committed_;
+    bool dragging_ = false;
+    float drag_from_ = 0.f; // the value when the drag began
     glm::vec4 track_{0.f, 0.f, 0.f, 0.45f};
     glm::vec4 handle_{1.f, 1.f, 1.f, 1.f};
     bool show_handle_ = true;

@@ -67,8 +67,12 @@ void Toggle::draw(UiPainter& painter) const {
 
 void Toggle::pointer_down(const WidgetPointer& p) { pressed_ = interactable() && p.inside; }
 
+void Toggle::pointer_move(const WidgetPointer& p) {
+    pressed_ = pressed_ && p.inside && !p.dragged;
+}
+
 void Toggle::pointer_up(const WidgetPointer& p) {
-    const bool tap = pressed_ && p.inside;
+    const bool tap = pressed_ && p.inside && !p.dragged;
     pressed_ = false;
     if (tap)
         p.defer([this] { toggle(); });

@@ -1,6 +1,7 @@
 #pragma once
-// An on/off switch: a tap flips it. In a ToggleGroup, switching one on switches the others off,
-// and a tap on the one that is on leaves it on (one of three quality levels).
+// An on/off switch: a tap flips it (a drag across it does not). In a ToggleGroup, switching one on
+// switches the others off, and a tap on the one that is on leaves it on (one of three quality
+// levels).
 #include "engine/ui/callbacks.h"
 #include "engine/ui/widget.h"
 
@@ -30,6 +31,7 @@ public:
 
     void draw(UiPainter& painter) const override;
     void pointer_down(const WidgetPointer& p) override;
+    void pointer_move(const WidgetPointer& p) override;
     void pointer_up(const WidgetPointer& p) override;
     void pointer_lost() override { pressed_ = false; }
     void on_removed() override;

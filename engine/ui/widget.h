@@ -51,12 +51,18 @@ struct WidgetFrame {
 /// Widgets are drawn by two passes: the interface (order 100), then the on-screen controls (200).
 enum class WidgetLayer { Interface, Controls };
 
+/// How far, in canvas units, a pointer may wander from where it went down and still tap: a press
+/// that goes further is a drag (a swipe across the screen), and a drag never taps a control.
+inline constexpr float kDragSlop = 20.f;
+
 /// A pointer (finger or mouse) on a widget, in canvas units.
 struct WidgetPointer {
     long long id = 0;
     glm::vec2 position{0.f};
     /// Over the widget's rectangle.
     bool inside = false;
+    /// At some point of this press it was more than kDragSlop from where it went down.
+    bool dragged = false;
     /// Runs fn at the start of the next frame, inside the frame (bound operations run there,
     /// never in the middle of the window loop's event handling).
     std::function<void(std::function<void()>)> defer;

@@ -77,7 +77,7 @@ bool WidgetInput::handle(const SDL_Event& e) {
         Widget* hit = hit_test(*scene, p.position);
         if (!hit || !hit->interactable() || held.holds(*hit))
             return false;
-        held.capture(s->id, *hit);
+        held.capture(s->id, *hit, p.position);
         p.inside = true;
         hit->pointer_down(p);
         break;
@@ -85,12 +85,15 @@ bool WidgetInput::handle(const SDL_Event& e) {
     case PointerAction::Move:
         if (w) {
             p.inside = w->rect().contains(p.position);
+            p.dragged = held.moved_to(s->id, p.position);
             w->pointer_move(p);
         }
         break;
     case PointerAction::Up:
         if (w) {
             p.inside = w->rect().contains(p.position);
+            // The release point counts too: an up may come with no move before it.
+            p.dragged = held.moved_to(s->id, p.position);
             held.release(s->id);
             w->pointer_up(p);
         }

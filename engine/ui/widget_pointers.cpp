@@ -1,12 +1,26 @@
 #include "engine/ui/widget_pointers.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widget.h"
 
 namespace sk::ui {
 
-void WidgetPointers::capture(long long pointer, Widget& w) { held_[pointer] = {w.object().id(), &w}; }
+void WidgetPointers::capture(long long pointer, Widget& w, glm::vec2 at) {
+    held_[pointer] = {w.object().id(), &w, at, false};
+}
+
+bool WidgetPointers::moved_to(long long pointer, glm::vec2 at) {
+    auto it = held_.find(pointer);
+    if (it == held_.end())
+        return false;
+    Hold& h = it->second;
+    if (!h.dragged && glm::distance(at, h.down_at) > kDragSlop)
+        h.dragged = true;
+    return h.dragged;
+}
 
 Widget* WidgetPointers::holder(long long pointer) const {
     auto it = held_.find(pointer);

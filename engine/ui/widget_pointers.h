@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/service.h"
 
 namespace sk {
@@ -20,12 +22,16 @@ class WidgetPointers final : public SceneService {
 public:
     explicit WidgetPointers(Scene& scene) : scene_(&scene) {}
 
-    void capture(long long pointer, Widget& w);
+    /// The pointer went down on `w` at `at` (canvas units).
+    void capture(long long pointer, Widget& w, glm::vec2 at);
     /// The widget holding the pointer, while it exists; null otherwise.
     Widget* holder(long long pointer) const;
     void release(long long pointer) { held_.erase(pointer); }
     std::vector<long long> pointers() const;
     bool holds(const Widget& w) const;
+    /// Notes where a held pointer is now; true once it has gone further than kDragSlop from where
+    /// it went down during this press (false for a pointer not held).
+    bool moved_to(long long pointer, glm::vec2 at);
 
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     /// Runs what waits, in order (actions deferred meanwhile wait for the next frame).
@@ -38,6 +44,8 @@ private:
     struct Hold {
         std::uint64_t object_id;
         Widget* widget;
+        glm::vec2 down_at;
+        bool dragged;
     };
     Scene* scene_;
     std::map<long long, Hold> held_;

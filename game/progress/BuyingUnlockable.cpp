@@ -18,13 +18,21 @@ void BuyingUnlockable::on_started() {
 // Game seconds: the copy rests while an advert has game time stopped.
 Sequence BuyingUnlockable::GetStatusForGuns() {
     while (true) {
-        if (const GunGood* gun = find_unlockable(Buycode))
-            Status = SaveScript->*gun->flag;
+        CopyStatus();
         co_await wait(0.5f);
     }
 }
 
+void BuyingUnlockable::CopyStatus() {
+    if (const GunGood* gun = find_unlockable(Buycode))
+        Status = SaveScript->*gun->flag;
+}
+
 void BuyingUnlockable::on_update() {
+    ShowStatus();
+}
+
+void BuyingUnlockable::ShowStatus() {
     Object& price = priceText->object();
     if (Status && price.active_self()) {
         price.set_active(false);
@@ -36,6 +44,8 @@ void BuyingUnlockable::on_update() {
 }
 
 void BuyingUnlockable::BuyIt(const std::string& Name) {
+    // The record decides, not a copy up to half a second old: a second tap must not pay again.
+    CopyStatus();
     if (Status)
         return;
     if (SaveScript->CurrentCoins >= static_cast<float>(Cost)) {
@@ -43,6 +53,8 @@ void BuyingUnlockable::BuyIt(const std::string& Name) {
         SaveScript->BuyingSomething(Name, Cost);
         // Changes no price for a gun, but saves again.
         SaveScript->ModifyPrice(Name, Cost);
+        CopyStatus();
+        ShowStatus();
     } else {
         AU->Play("NotEnoughMoney");
         controller->AdScreenStart();

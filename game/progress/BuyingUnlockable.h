@@ -41,13 +41,16 @@ class BuyingUnlockable final : public Component {
     /// Shows or hides the price and sets the caption when Status no longer matches them.
     void on_update() override;
 
-    /// The button's control calls it with the gun's flag name. Does nothing for an unlocked gun;
-    /// Status follows the purchase at the next copy of the flag.
+    /// The button's control calls it with the gun's flag name. Does nothing for a gun the record
+    /// has unlocked (whatever Status still says); after a purchase Status and the button show
+    /// the new flag at once.
     void BuyIt(const std::string& Name);
 
   private:
     /// Status from the record's flag for Buycode, now and every 0.5 game seconds.
     Sequence GetStatusForGuns();
+    void CopyStatus();
+    void ShowStatus();
 
     AudioManager* AU = nullptr;
 };

@@ -110,8 +110,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         if (on)
             settings.High();
     });
-    sound.on_value_changed().add([&settings](float) { settings.SliderValues(1); });
-    music.on_value_changed().add([&settings](float) { settings.SliderValues(2); });
+    // Live while dragged; saved (and the track restarted) once, when the finger lets go.
+    sound.on_value_changed().add([&settings](float) { settings.SliderMoved(1); });
+    sound.on_value_committed().add([&settings](float) { settings.SliderValues(1); });
+    music.on_value_changed().add([&settings](float) { settings.SliderMoved(2); });
+    music.on_value_committed().add([&settings](float) { settings.SliderValues(2); });
 
     // The device's choices, in their own file.
     Runtime& runtime = scene.runtime();
@@ -121,7 +124,8 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         slider(scene, card, "ControlSizeSlider", {kRight, 225.f}, 100.f * PlayerPreferences::kMinControlSize,
                100.f * PlayerPreferences::kMaxControlSize, kGold);
     size.set_value_without_notify(100.f * now.control_size);
-    size.on_value_changed().add([&runtime](float v) {
+    // Shown in the arena only, so nothing to follow live: one write of the file per drag.
+    size.on_value_committed().add([&runtime](float v) {
         PlayerPreferences p = preferences(runtime).get();
         p.control_size = v / 100.f;
         preferences(runtime).set(p);
@@ -130,7 +134,7 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     ui::Slider& opacity = slider(scene, card, "ControlOpacitySlider", {kRight, 365.f},
                                  100.f * PlayerPreferences::kMinControlOpacity, 100.f, kGold);
     opacity.set_value_without_notify(100.f * now.control_opacity);
-    opacity.on_value_changed().add([&runtime](float v) {
+    opacity.on_value_committed().add([&runtime](float v) {
         PlayerPreferences p = preferences(runtime).get();
         p.control_opacity = v / 100.f;
         preferences(runtime).set(p);

@@ -47,4 +47,16 @@ void AudioManager::Play(std::string_view sound) {
     entry->source->play();
 }
 
+void AudioManager::ApplyVolume(std::string_view sound) {
+    for (Sound& s : sounds) {
+        if (s.name != sound)
+            continue;
+        float setting = kDefaultSetting;
+        if (SaveScript)
+            setting = s.clip == MusicClip ? SaveScript->MusicValue : SaveScript->SoundValue;
+        s.source->set_volume(s.volume * setting / 100.f);
+        return;
+    }
+}
+
 } // namespace sk::game

@@ -31,6 +31,10 @@ public:
     /// Sets the entry's volume and pitch and starts its source from the beginning; an unknown
     /// name only logs a warning.
     void Play(std::string_view sound);
+    /// Sets the entry's volume from the volume setting now, without variance and without starting
+    /// it again: a playing track follows the volume slider while it is dragged. An unknown name
+    /// changes nothing.
+    void ApplyVolume(std::string_view sound);
 };
 
 } // namespace sk::game

@@ -22,10 +22,18 @@ void PageTransitions::on_update() {
     id = touch.finger_id;
     if (touch.phase == TouchPhase::Began) {
         FirstPos = touch.position;
+        FirstId = id;
+        Following = true;
+    } else if (touch.phase == TouchPhase::Canceled) {
+        Following = false;
     } else if (touch.phase == TouchPhase::Ended) {
         SecondPos = touch.position;
+        // Only the finger whose start was seen swipes: a second finger that becomes the first
+        // when the other lifts would be measured from the other's start, a swipe nobody made.
+        const bool same_finger = Following && id == FirstId;
+        Following = false;
         const glm::vec2 move = SecondPos - FirstPos;
-        if (glm::length(move) > kSwipePixels) {
+        if (same_finger && glm::length(move) > kSwipePixels) {
             // Rounding may put a level swipe's x a hair outside [-1, 1], where neither bound
             // below would take it.
             const float x = glm::clamp(move.x / glm::length(move), -1.f, 1.f);

@@ -57,4 +57,15 @@ void Settings::SliderValues(int c) {
     }
 }
 
+void Settings::SliderMoved(int c) {
+    if (c == 1) {
+        Slider1Value = Slider1->value();
+        SaveScript->SoundValue = Slider1Value;
+    } else if (c == 2) {
+        Slider2Value = Slider2->value();
+        SaveScript->MusicValue = Slider2Value;
+        AU->ApplyVolume("Music");
+    }
+}
+
 } // namespace sk::game

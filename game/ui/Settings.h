@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen: three quality toggles (low, medium, high) and the sound and music volume
 // sliders. When created it shows the stored choices and applies the stored quality level; every
-// change is written into the progress record and saved at once.
+// change is written into the progress record and saved at once, except that a volume being
+// dragged is only applied (SliderMoved) and saved when the drag ends (SliderValues).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,7 +36,11 @@ class Settings final : public Component {
     void Med();
     void High();
     /// 1: the sound slider, 2: the music slider (which restarts the music at the new volume).
+    /// Saves the record.
     void SliderValues(int c);
+    /// While a slider is dragged: its value into the record (not saved) and, for the music, into
+    /// the playing track's volume without restarting it. Any other c: nothing.
+    void SliderMoved(int c);
 
     int quality_index() const { return QualityIndex; }
     float slider1_value() const { return Slider1Value; }

@@ -33,7 +33,7 @@ TEST_F(Controls, MouseClickCallsTheBoundOperationOnceInsideTheNextFrame) {
     mouse(SDL_MOUSEBUTTONDOWN, centre);
     dispatch();
     EXPECT_TRUE(button->pressed());
-    mouse(SDL_MOUSEBUTTONUP, centre + glm::vec2(100.f, 40.f));
+    mouse(SDL_MOUSEBUTTONUP, centre + glm::vec2(12.f, 8.f));
     dispatch();
     EXPECT_EQ(clicks, 0) << "bound operations wait for the frame";
     EXPECT_FALSE(button->pressed());
@@ -53,27 +53,61 @@ TEST_F(Controls, OnePhysicalPressIsOneClickWhateverSdlSynthesises) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A press taps only when it is released over the button without having wandered further than the
+// slop (20 canvas units) from where it went down: further is a drag, a swipe across the screen.
 TEST_F(Controls, ReleaseDecidesTheClick) {
     struct Case {
         const char* what;
-        glm::vec2 down, up;
+        glm::vec2 down, via, up;
         int clicks;
     };
     const Case cases[] = {
-        {"inside to inside", {820.f, 490.f}, {1100.f, 590.f}, 1},
-        {"slid off", {960.f, 540.f}, {1200.f, 540.f}, 0},
-        {"pressed beside, released on it", {700.f, 540.f}, {960.f, 540.f}, 0},
-        {"just outside", {805.f, 540.f}, {805.f, 540.f}, 0},
+        {"still", {960.f, 540.f}, {960.f, 540.f}, {960.f, 540.f}, 1},
+        {"wobble within the slop", {960.f, 540.f}, {972.f, 550.f}, {974.f, 554.f}, 1},
+        {"just past the slop", {960.f, 540.f}, {975.f, 540.f}, {981.f, 540.f}, 0},
+        {"dragged across it", {820.f, 490.f}, {960.f, 540.f}, {1100.f, 590.f}, 0},
+        {"a 120 unit flick on it", {1090.f, 540.f}, {1030.f, 540.f}, {970.f, 540.f}, 0},
+        {"dragged away and back", {960.f, 540.f}, {1060.f, 540.f}, {960.f, 540.f}, 0},
+        {"slid off", {960.f, 540.f}, {1100.f, 540.f}, {1200.f, 540.f}, 0},
+        {"pressed beside, released on it", {700.f, 540.f}, {800.f, 540.f}, {960.f, 540.f}, 0},
+        {"just outside", {805.f, 540.f}, {805.f, 540.f}, {805.f, 540.f}, 0},
     };
     for (const Case& c : cases) {
         with_button();
         finger(SDL_FINGERDOWN, 1, c.down);
+        finger(SDL_FINGERMOTION, 1, c.via);
+        frame();
         finger(SDL_FINGERMOTION, 1, c.up);
         finger(SDL_FINGERUP, 1, c.up);
         frame();
         EXPECT_EQ(clicks, c.clicks) << c.what;
         clicks = 0;
     }
+    // The release point counts even with no move before it (a mouse that jumps).
+    with_button();
+    mouse(SDL_MOUSEBUTTONDOWN, centre);
+    mouse(SDL_MOUSEBUTTONUP, centre + glm::vec2(100.f, 0.f));
+    frame();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Controls, ADragNeverFlipsAToggle) {
+    Toggle* vibration = nullptr;
+    start([&](Scene& s) {
+        vibration = &s.create("Vibration").add<Toggle>();
+        vibration->place({0.5f, 0.5f}, {0.f, 0.f}, {300.f, 80.f}); // x 810..1110
+        vibration->set_pivot({0.5f, 0.5f});
+    });
+    finger(SDL_FINGERDOWN, 2, {840.f, 540.f});
+    finger(SDL_FINGERMOTION, 2, {960.f, 540.f});
+    finger(SDL_FINGERUP, 2, {1080.f, 540.f});
+    frame();
+    EXPECT_FALSE(vibration->is_on());
+    finger(SDL_FINGERDOWN, 2, {960.f, 540.f});
+    finger(SDL_FINGERMOTION, 2, {970.f, 545.f});
+    finger(SDL_FINGERUP, 2, {970.f, 545.f});
+    frame();
+    EXPECT_TRUE(vibration->is_on()) << "a tap within the slop flips it";
 }
 
 TEST_F(Controls, HiddenCoveredOrDisabledButtonsDoNotClick) {
@@ -148,6 +182,61 @@ TEST_F(Controls, SliderFollowsTheDragWithinItsRange) {
     mouse(SDL_MOUSEBUTTONUP, {560.f + 800.f * 0.333f, 540.f});
     frame();
     EXPECT_FLOAT_EQ(slider->value(), 33.f);
+}
+
+// A drag calls on_value_changed at every step and on_value_committed once, at its end, with the
+// last value; a change from code commits at once; a drag that ends where it began commits nothing.
+TEST_F(Controls, SliderCommitsOnceWhenTheDragEnds) {
+    Slider* slider = nullptr;
+    std::vector<float> changed, committed;
+    start([&](Scene& s) {
+        slider = &s.create("MusicSlider").add<Slider>();
+        slider->place({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 40.f}); // x 460..1460
+        slider->set_pivot({0.5f, 0.5f});
+        slider->set_max_value(100.f);
+        slider->set_whole_numbers(true);
+        slider->set_value_without_notify(100.f);
+        slider->on_value_changed().add([&](float v) { changed.push_back(v); });
+        slider->on_value_committed().add([&](float v) { committed.push_back(v); });
+    });
+    finger(SDL_FINGERDOWN, 4, {1460.f, 540.f});
+    frame();
+    EXPECT_TRUE(slider->dragging());
+    for (int v = 99; v >= 0; --v) {
+        finger(SDL_FINGERMOTION, 4, {460.f + 10.f * static_cast<float>(v), 540.f});
+        frame();
+        ASSERT_FLOAT_EQ(slider->value(), static_cast<float>(v));
+    }
+    EXPECT_EQ(changed.size(), 100u);
+    EXPECT_TRUE(committed.empty()) << "nothing is committed while the finger is down";
+    finger(SDL_FINGERUP, 4, {460.f, 540.f});
+    frame();
+    EXPECT_FALSE(slider->dragging());
+    EXPECT_EQ(committed, (std::vector<float>{0.f}));
+
+    // Down, away and back to the start: changes, but nothing to commit.
+    changed.clear();
+    committed.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, {460.f, 540.f});
+    mouse(SDL_MOUSEMOTION, {960.f, 540.f});
+    frame();
+    mouse(SDL_MOUSEMOTION, {460.f, 540.f});
+    mouse(SDL_MOUSEBUTTONUP, {460.f, 540.f});
+    frame();
+    EXPECT_EQ(changed, (std::vector<float>{50.f, 0.f}));
+    EXPECT_TRUE(committed.empty());
+
+    // A drag cut short (the slider hidden under the finger) commits what it reached.
+    finger(SDL_FINGERDOWN, 5, {760.f, 540.f});
+    frame();
+    slider->object().set_active(false);
+    frame();
+    EXPECT_FALSE(slider->dragging());
+    EXPECT_EQ(committed, (std::vector<float>{30.f}));
+
+    committed.clear();
+    slider->set_value(70.f); // from code
+    EXPECT_EQ(committed, (std::vector<float>{70.f}));
 }
 
 TEST_F(Controls, SliderValueStaysInItsRange) {

@@ -198,7 +198,7 @@ TEST_F(ShopScene, EachOfTheTwoRecordOperationsSaves) {
 
 // --- Guns. ---
 
-TEST_F(ShopScene, ABoughtGunShowsUnlockedWithinHalfAGameSecond) {
+TEST_F(ShopScene, ABoughtGunShowsUnlockedAtOnce) {
     const GunGood& ak = *find_unlockable(std::string_view("AK"));
     open(with_coins(static_cast<float>(ak.Cost)));
     BuyingUnlockable& button = gun("AK");
@@ -214,22 +214,13 @@ TEST_F(ShopScene, ABoughtGunShowsUnlockedWithinHalfAGameSecond) {
     EXPECT_TRUE(saved().AK) << "and saved at once";
     EXPECT_EQ(saved().CoinCount, 0.f);
     EXPECT_TRUE(sound("BuySound").is_playing());
-    EXPECT_FALSE(button.Status) << "the button waits for its next copy of the flag";
-
-    // The copy comes within half a game second (30 frames); the button shows it in its next
-    // frame, since sequences run after the frame's updates.
-    int copied = 0;
-    while (!button.Status && copied < 120) {
-        frames(1);
-        ++copied;
-    }
-    EXPECT_LE(copied, 30);
-    EXPECT_GE(copied, 29) << "not before its time: BuyIt leaves Status to the copy";
-    EXPECT_EQ(button.UnlockText->text(), "UNLOCK");
-    frames(1);
-    EXPECT_EQ(button.UnlockText->text(), "UNLOCKED");
+    // Not half a second later: a second tap meanwhile must see the gun bought.
     EXPECT_TRUE(button.Status);
+    EXPECT_EQ(button.UnlockText->text(), "UNLOCKED");
     EXPECT_FALSE(button.priceText->object().active_self());
+    frames(40);
+    EXPECT_TRUE(button.Status);
+    EXPECT_EQ(button.UnlockText->text(), "UNLOCKED");
     // No other gun changed.
     for (const GunGood& g : kUnlockableGuns) {
         if (g.Buycode != ak.Buycode) {
@@ -278,10 +269,20 @@ TEST_F(ShopScene, AGunOneCoinShortBuysNothingAndOpensTheOffer) {
     EXPECT_EQ(gun("Uzi").UnlockText->text(), "UNLOCK");
 }
 
+TEST_F(ShopScene, AGunTheRecordUnlockedSinceTheLastCopyIsNotSoldAgain) {
+    open(with_coins(1000.f));
+    record().Deagle = true;
+    ASSERT_FALSE(gun("Deagle").Status) << "the copy has not come yet";
+    buy_button("Deagle").click();
+    frames(1);
+    EXPECT_EQ(record().CurrentCoins, 1000.f);
+    EXPECT_FALSE(sound("BuySound").is_playing());
+    EXPECT_EQ(gun("Deagle").UnlockText->text(), "UNLOCKED");
+}
+
 TEST_F(ShopScene, TheFlagCopyRestsWhileGameTimeIsStopped) {
     open(with_coins(1000.f));
-    buy_button("Deagle").click();
-    ASSERT_TRUE(record().Deagle);
+    record().Deagle = true;               // as another scene's record operation would leave it
     runtime->clock().set_time_scale(0.f); // as an advert that starts does
     frames(90);
     EXPECT_EQ(gun("Deagle").UnlockText->text(), "UNLOCK");

@@ -4,51 +4,24 @@
 
 #include <string>
 
-#include "engine/input/input_devices.h"
-#include "engine/platform/event_sink.h"
 #include "engine/render/draw_frame.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/world_pass.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
-#include "game/input/bindings.h"
 #include "game/progress/shop_goods.h"
-#include "tests/game/shop/shop_scene.h"
+#include "tests/game/shop/shop_touch.h"
 
 namespace sk::game::shop_test {
 namespace {
 
-class ShopDrawing : public ShopScene {
+class ShopDrawing : public ShopTouch {
   protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        ShopScene::SetUp();
+        ShopTouch::SetUp();
         register_world_pass(*runtime);
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size({1920.f, 1080.f});
         content::register_art(runtime->service<TextureRegistry>());
         open(DataClass{});
-    }
-    void TearDown() override {
-        ShopScene::TearDown();
-        SDL_Quit();
-    }
-
-    /// A finger event at a canvas point (the window is the canvas, 1920x1080), handed to the
-    /// devices as the window loop hands them.
-    void finger(Uint32 type, glm::vec2 canvas) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = canvas.x / 1920.f;
-        e.tfinger.y = canvas.y / 1080.f;
-        SDL_PushEvent(&e);
-        SDL_Event polled;
-        while (SDL_PollEvent(&polled))
-            runtime->service<EventSinks>().dispatch(polled);
-        frames(1);
     }
 
     SurfacePtr draw() {
@@ -94,9 +67,7 @@ TEST_F(ShopDrawing, ASwipeBringsTheGunsIntoViewWithTheirPictures) {
 
     // Across a card, from right to left: the page turns and the card's button is not bought.
     const float coins = record().CurrentCoins;
-    finger(SDL_FINGERDOWN, {1250.f, 820.f});
-    finger(SDL_FINGERMOTION, {1000.f, 820.f});
-    finger(SDL_FINGERUP, {700.f, 820.f});
+    flick({1250.f, 820.f}, {700.f, 820.f}, 2);
     EXPECT_EQ(pages().page(), 1);
     EXPECT_EQ(record().CurrentCoins, coins);
     EXPECT_FALSE(offer_shown()) << "a tap on the short balance would have opened it";

@@ -144,12 +144,18 @@ TEST_F(Swipes, OnlyTheFirstTouchOfAFrameIsFollowed) {
     EXPECT_FALSE(refused());
 }
 
-TEST_F(Swipes, AnEndWithoutItsBeginIsMeasuredFromTheLastBegin) {
-    swipe({1000.f, 500.f}, {1050.f, 500.f}); // a short drag: no turn, but its start is kept
+// Only the finger whose start was seen swipes: an end of another finger is not measured from
+// that start (two fingers resting apart would turn a page when the second lifts).
+TEST_F(Swipes, AnEndWithoutItsBeginTurnsNoPage) {
+    swipe({1000.f, 500.f}, {1050.f, 500.f}); // a short drag: no turn
     ASSERT_EQ(pages().page(), 0);
     input().set_touches({Touch{5, TouchPhase::Ended, {700.f, 500.f}}});
     frames(1);
-    EXPECT_EQ(pages().page(), 1) << "300 pixels left of the last start";
+    EXPECT_EQ(pages().page(), 0) << "finger 5 never began here";
+    input().set_touches({Touch{3, TouchPhase::Ended, {700.f, 500.f}}});
+    frames(1);
+    EXPECT_EQ(pages().page(), 0) << "finger 3 ended already";
+    EXPECT_FALSE(refused());
 }
 
 TEST_F(Swipes, TheArrowButtonsTurnThePagesToo) {
