@@ -8,6 +8,9 @@ void set_arena_layer_matrix(PhysicsWorld& world) {
     world.set_layers_collide(kBulletLayer, kBulletLayer, false);
     world.set_layers_collide(kEnemyBulletLayer, kEnemyBulletLayer, false);
     world.set_layers_collide(kBulletLayer, kEnemyBulletLayer, false);
+    // The ground check is untagged: an enemy bullet there would go without hurting the player.
+    world.set_layers_collide(kPlayerFootLayer, kBulletLayer, false);
+    world.set_layers_collide(kPlayerFootLayer, kEnemyBulletLayer, false);
     for (int l : {kDefaultLayer, kGroundLayer, kEnemyLayer, kBulletLayer, kEnemyBulletLayer, kPickupLayer,
                   kSourceLayer, kBarrierLayer})
         world.set_layers_collide(kPickupLayer, l, false);
