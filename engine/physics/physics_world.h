@@ -12,6 +12,10 @@
 //    for each pair that began (Box2D's first, in the order Box2D found them, then the
 //    projectiles', each one's hits in the order of its path), then stay for every touching pair
 //    (the new ones included), then exit for every pair that ended.
+//  - A projectile just made (or moved by hand) meets every shape it starts inside at the start of
+//    its path. At an equal point of its path, sensors come before solids: every sensor it starts
+//    in hears it before a solid's hook can remove it (a shot made inside an enemy reaches the hit
+//    box as well as the body).
 //  - A pair found in a step reaches both of its sides, whichever side hears it first: when that
 //    side's hook marks its own object for removal, the other side still hears the enter.
 //  - An object marked for removal (Scene::remove) hears no further calls and causes no new pair

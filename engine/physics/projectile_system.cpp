@@ -163,15 +163,15 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
                     return shape->TestPoint(xf, where.p);
                 return b2TestOverlap(&circle, 0, shape, child, where, xf);
             };
-            if (!found && overlaps(at_to)) {
+            if (!found && f.fresh && overlaps(at_from)) {
+                hit.on_path = false; // made inside it: met where it starts, whether it left or not
+                found = true;
+            } else if (!found && overlaps(at_to)) {
                 // Ends inside. A solid projectile against a solid shape was touching it where it
                 // started (the cast does not report a shape it starts on): it stops there.
                 hit.on_path = false;
                 hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
                 hit.point = hit.fraction > 0.f ? to : from;
-                found = true;
-            } else if (!found && f.fresh && overlaps(at_from)) {
-                hit.on_path = false; // made inside it, and left it within the step
                 found = true;
             }
             if (found) {
@@ -180,9 +180,14 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
             }
         }
     }
-    // In the order of the path. A handful at most; std::stable_sort would take a buffer each time.
+    // In the order of the path, sensors before solids at an equal fraction: a shot made inside a
+    // hit box and the body it belongs to reaches the hit box before the body's hook can remove
+    // it. A handful at most; std::stable_sort would take a buffer each time.
+    auto before = [](const Hit& a, const Hit& b) {
+        return a.fraction < b.fraction || (a.fraction == b.fraction && a.sensor && !b.sensor);
+    };
     for (std::size_t i = 1; i < hits_.size(); ++i)
-        for (std::size_t j = i; j > 0 && hits_[j].fraction < hits_[j - 1].fraction; --j)
+        for (std::size_t j = i; j > 0 && before(hits_[j], hits_[j - 1]); --j)
             std::swap(hits_[j], hits_[j - 1]);
 }
 

@@ -46,7 +46,10 @@ void EnemyAI::on_fixed_update() {
     // The class-wide player goes with the player's object; without a player there is nowhere to go.
     if (!player)
         return;
-    raycastGroundCheck();
+    // Dead, it only waits for its removal 0.1 s later: no jump, no walk, no rush.
+    const bool alive = EnemyHealth > 0.f;
+    if (alive)
+        raycastGroundCheck();
 
     glm::vec2 v = RB->velocity();
     if (v.x >= 26.f)
@@ -54,7 +57,8 @@ void EnemyAI::on_fixed_update() {
     else if (v.x <= -26.f)
         RB->set_velocity({-25.f, 0.f});
 
-    ToPlayer();
+    if (alive)
+        ToPlayer();
 }
 
 void EnemyAI::raycastGroundCheck() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/enemies/EnemyAI.h"
 
 namespace sk::game {
 
@@ -15,6 +16,12 @@ void EnemyAutoAim::on_created() {
 }
 
 void EnemyAutoAim::on_fixed_update() {
+    Object* parent = transform().parent();
+    // A dead enemy's gun aims no more; it only stays on the body until it goes.
+    if (const EnemyAI* ai = parent ? parent->get<EnemyAI>() : nullptr; ai && ai->EnemyHealth <= 0.f) {
+        transform().set_position(parent->transform().position());
+        return;
+    }
     const glm::vec3 gun = transform().position();
     const glm::vec3 player = Player->transform().position();
     const glm::vec3 source = CubeSource->transform().position();
@@ -33,7 +40,7 @@ void EnemyAutoAim::on_fixed_update() {
     } else {
         transform().set_rotation(angle);
     }
-    if (Object* parent = transform().parent())
+    if (parent)
         transform().set_position(parent->transform().position());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// An enemy gun's aim: every physics step it picks the nearer of the player and the Source (a tie
-// goes to the Source), turns toward it, mirrors itself to the side it is on, and stays on the
-// enemy's body.
+// An enemy gun's aim: every physics step while its enemy lives, it picks the nearer of the player
+// and the Source (a tie goes to the Source), turns toward it, mirrors itself to the side it is on,
+// and stays on the enemy's body.
 #include "engine/core/component.h"
 
 namespace sk {

@@ -1,6 +1,6 @@
 #pragma once
-// The bomb carrier's fuse: a collision of its body with the player or the Source sets off the
-// blast.
+// The bomb carrier's fuse: while the carrier lives, a collision of its body with the player or the
+// Source sets off the blast.
 #include "engine/core/component.h"
 
 namespace sk::game {

@@ -24,8 +24,8 @@ void EnemyShooting::on_created() {
 }
 
 void EnemyShooting::on_fixed_update() {
-    if (!Player)
-        return;
+    if (!Player || (AI && AI->EnemyHealth <= 0.f))
+        return; // a dead enemy's gun stays silent until it goes
     const float gun_x = transform().position().x;
     if (AutoAim->TargetedSource) {
         if (std::abs(CubeSource->transform().position().x - gun_x) < 14.f)

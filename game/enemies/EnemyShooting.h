@@ -1,8 +1,8 @@
 #pragma once
-// An enemy gun's trigger: every physics step, when the current target (see EnemyAutoAim) is within
-// horizontal range (the Source 14 units, the player 18), it fires a volley of numberOfBullets
-// bullets along its axis with a random spread, one shot sound per volley, and closes its gate for
-// FireRate game seconds.
+// An enemy gun's trigger: every physics step while its enemy lives, when the current target (see
+// EnemyAutoAim) is within horizontal range (the Source 14 units, the player 18), it fires a volley
+// of numberOfBullets bullets along its axis with a random spread, one shot sound per volley, and
+// closes its gate for FireRate game seconds.
 #include "engine/core/component.h"
 #include "engine/core/template.h"
 

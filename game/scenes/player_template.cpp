@@ -36,6 +36,7 @@ constexpr glm::vec2 kBodyBox = arena::kPlayerSize - glm::vec2(2.f * kRestGap);
 // the cube stands on, even a platform's last corner. It is that tall because the stick moves the
 // cube straight into a wall by up to 0.4 a step: a thin foot would meet the wall's bottom face
 // and be pushed into the floor. What is under it, GRoundCehckImp tells by the contact's normal.
+// Shots do not meet it (its layer): a shot at the cube meets the body, tagged "Player", once.
 constexpr glm::vec2 kFootBox{kBodyBox.x, kBodyBox.y * 0.5f};
 constexpr glm::vec2 kFootCentre{0.f, -kBodyBox.y * 0.25f};
 // Where a landing raises its dust: under the middle of the cube.
@@ -80,7 +81,7 @@ Object& build_player(Scene& scene, HighScore& record) {
     move.DashParticle = burst("DashParticle", content::dash_effect);
 
     Object& foot = scene.create("GroundCheck", &player);
-    foot.set_layer(kPlayerLayer);
+    foot.set_layer(kPlayerFootLayer);
     foot.transform().set_local_position({kFootCentre.x, kFootCentre.y, 0.f});
     foot.add<BoxCollider>(kFootBox, ColliderDef{.friction = 0.6f});
     Object& particle_pos = scene.create("LandingPoint", &player);

@@ -1,5 +1,6 @@
 // The projectile service on a real Box2D world: swept paths at any speed, gravity, impulses,
-// pass-through, both sides hearing a hit, hits in path order, layers and removal.
+// pass-through, both sides hearing a hit, hits in path order (sensors first at one point, what a
+// shot is made inside included), layers and removal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,6 +199,71 @@ TEST(Projectiles, AHitThatRemovesTheProjectileReachesOnlyTheFirstTargetOnItsPath
             EXPECT_EQ(far_target.get<Recorder>()->count("trigger enter shot"), 0);
             EXPECT_EQ(far_target.get<Recorder>()->count("trigger exit shot"), 0);
         }
+}
+
+TEST(Projectiles, EverySensorAShotStartsInHearsItBeforeASolidCanRemoveIt) {
+    // A shot made inside a body and a hit box (as at a muzzle pushed into an enemy) removes itself
+    // on its first contact, whichever Box2D's tree returns first: the hit box must hear it.
+    struct Case {
+        const char* what;
+        glm::vec2 body, zone; // sizes, both about the origin
+        float speed;
+        bool trigger;
+    };
+    const Case cases[] = {
+        {"leaves both in one step", {1.f, 1.f}, {1.2f, 1.2f}, 200.f, true},
+        {"the same size, leaves both", {1.f, 1.f}, {1.f, 1.f}, 200.f, true},
+        {"stays inside both", {1.f, 1.f}, {1.2f, 1.2f}, 5.f, true},
+        {"leaves the body, stays in the hit box", {1.f, 1.f}, {3.f, 3.f}, 40.f, true},
+        {"leaves the hit box, stays in the body", {3.f, 3.f}, {0.6f, 0.6f}, 40.f, true},
+        {"a solid shot, leaves both", {1.f, 1.f}, {1.2f, 1.2f}, 200.f, false},
+        {"a solid shot, stays inside both", {1.f, 1.f}, {1.2f, 1.2f}, 5.f, false},
+    };
+    for (const Case& c : cases)
+        for (bool zone_first : {false, true})
+            for (float dir : {1.f, -1.f}) {
+                SCOPED_TRACE(std::string(c.what) +
+                             (zone_first ? ", hit box made first" : ", body made first") +
+                             (dir > 0.f ? ", shot right" : ", shot left"));
+                PhysicsScene p;
+                p.weightless();
+                Object* zone =
+                    zone_first ? &p.box("zone", {0.f, 0.f}, c.zone, BodyType::Dynamic, true) : nullptr;
+                Object& body = p.box("body", {0.f, 0.f}, c.body, BodyType::Dynamic);
+                if (!zone)
+                    zone = &p.box("zone", {0.f, 0.f}, c.zone, BodyType::Dynamic, true);
+                p.step(); // their started hooks
+                Object& shot =
+                    p.projectile<RemoveSelfOnEnter>("shot", {0.05f, 0.02f}, {dir * c.speed, 0.f},
+                                                    ProjectileDef{.radius = 0.1f, .trigger = c.trigger});
+                std::vector<std::string> shot_events;
+                shot.get<Recorder>()->keep = &shot_events;
+                p.step(3);
+                EXPECT_EQ(zone->get<Recorder>()->count("trigger enter shot"), 1);
+                EXPECT_EQ(body.get<Recorder>()->count("trigger enter shot") +
+                              body.get<Recorder>()->count("collision enter shot"),
+                          0)
+                    << "the shot went at the hit box";
+                ASSERT_GE(shot_events.size(), 2u);
+                EXPECT_EQ(shot_events[1], "trigger enter zone");
+            }
+}
+
+TEST(Projectiles, AtOneFaceASensorHearsAShotBeforeTheSolidBehindIt) {
+    for (bool zone_first : {false, true}) {
+        SCOPED_TRACE(zone_first ? "hit box made first" : "body made first");
+        PhysicsScene p;
+        p.weightless();
+        // Both left faces at x = 2.
+        Object* zone = zone_first ? &p.box("zone", {2.5f, 0.f}, {1.f, 1.f}, BodyType::Static, true) : nullptr;
+        Object& body = p.box("body", {3.f, 0.f}, {2.f, 1.f}, BodyType::Static);
+        if (!zone)
+            zone = &p.box("zone", {2.5f, 0.f}, {1.f, 1.f}, BodyType::Static, true);
+        p.projectile<RemoveSelfOnEnter>("shot", {0.f, 0.f}, {200.f, 0.f}, ProjectileDef{});
+        p.step(2);
+        EXPECT_EQ(zone->get<Recorder>()->count("trigger enter shot"), 1);
+        EXPECT_EQ(body.get<Recorder>()->count("trigger enter shot"), 0);
+    }
 }
 
 TEST(Projectiles, LayersDecideWhatAProjectileMeetsAndProjectilesNeverMeetEachOther) {
