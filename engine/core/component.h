@@ -33,6 +33,8 @@
 //  - A hook never sees an object marked for removal (Scene::remove) as the other side of a new
 //    contact, nor in a find, a ray cast or an overlap. A marked object's own components get no
 //    further step, frame or contact calls; it is gone at the end of the frame, after on_removed.
+//    An object removed from an on_removed hook goes in the same sweep, in a round after the
+//    current one, and hears its own on_removed first.
 //  - A side hears exit only for a contact whose enter it heard: in the exit phase, or when the
 //    other side is removed (then at the end of the frame, while both still exist).
 //  - A sequence never outlives its component: removal, deactivation and scene teardown end it

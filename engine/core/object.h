@@ -116,6 +116,7 @@ private:
     bool active_ = true;
     bool active_in_hierarchy_ = true;
     bool marked_ = false;
+    bool going_ = false; ///< in the removal round under way
     bool teardown_reached_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

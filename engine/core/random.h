@@ -1,5 +1,6 @@
 #pragma once
-// The game's one shared random generator (seedable, so a seed and an input script replay a run).
+// A seedable generator: the runtime's shared one (a seed and an input script replay a run) and its
+// cosmetic one are each of this kind.
 #include <cstdint>
 #include <random>
 

@@ -7,13 +7,33 @@
 
 namespace sk {
 
-Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {}
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)), random_(config_.seed), cosmetic_random_(config_.seed) {}
 
 Runtime::~Runtime() {
     // The scene goes before the services its components may still use.
     tearing_down_ = true;
     scene_.reset();
-    services_.clear();
+    // Newest first (see emplace_service); one made while they go is torn down in its turn.
+    while (!services_.empty()) {
+        std::unique_ptr<RuntimeService> last = std::move(services_.back());
+        services_.pop_back();
+        for (auto it = service_index_.begin(); it != service_index_.end(); ++it)
+            if (it->second == last.get()) {
+                service_index_.erase(it);
+                break;
+            }
+        last.reset();
+    }
+}
+
+void Runtime::drop_service(RuntimeService* s) {
+    for (auto it = services_.begin(); it != services_.end(); ++it)
+        if (it->get() == s) {
+            std::unique_ptr<RuntimeService> owned = std::move(*it);
+            services_.erase(it);
+            return; // goes here, out of the list
+        }
 }
 
 void Runtime::register_scene(int build_index, std::string name, SceneBuilder builder) {
@@ -60,8 +80,8 @@ void Runtime::frame(double real_seconds) {
     clock_.time_ = frame_time;
     clock_.delta_time_ = static_cast<float>(game_dt);
 
-    for (std::size_t i = 0; i < service_order_.size(); ++i)
-        service_order_[i]->begin_frame();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->begin_frame();
 
     steps_last_frame_ = 0;
     if (scene_) {
@@ -103,8 +123,8 @@ void Runtime::frame(double real_seconds) {
             load_now(pending_load_);
     }
 
-    for (std::size_t i = 0; i < service_order_.size(); ++i)
-        service_order_[i]->end_frame();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->end_frame();
     in_frame_ = false;
 }
 

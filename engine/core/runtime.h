@@ -1,6 +1,7 @@
 #pragma once
-// The one runtime: scenes by build index, the clock, the shared random generator, the data
-// directory and the runtime services (input, audio, screen). Runs one frame at a time.
+// The one runtime: scenes by build index, the clock, the shared random generator (and a cosmetic
+// one beside it), the data directory and the runtime services (input, audio, screen). Runs one
+// frame at a time.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,7 +52,11 @@ public:
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    /// The simulation's generator: every draw that shapes the run comes from here.
     Random& random() { return random_; }
+    /// Cosmetic variance (a sound's volume and pitch): seeded alike but drawn apart, so that what
+    /// is heard or shown, and whether it is asked for at all, never changes the run.
+    Random& cosmetic_random() { return cosmetic_random_; }
     const std::filesystem::path& data_dir() const { return config_.data_dir; }
     void set_data_dir(std::filesystem::path dir) { config_.data_dir = std::move(dir); }
 
@@ -60,18 +65,19 @@ public:
     /// Steps run in the last frame.
     int steps_last_frame() const { return steps_last_frame_; }
 
-    /// Runtime services: made on first use with S() or put in place with emplace_service.
+    /// Runtime services: made on first use with S() or put in place with emplace_service (which
+    /// replaces one of the same type). They go after the scene, in the reverse order of their
+    /// making: one may use those made before it.
     template <class S, class... Args> S& emplace_service(Args&&... args) {
         auto owned = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *owned;
-        auto it = services_.find(typeid(S));
-        if (it != services_.end()) {
-            std::erase(service_order_, it->second.get());
-            it->second = std::move(owned);
-        } else {
-            services_.emplace(typeid(S), std::move(owned));
+        if (auto it = service_index_.find(typeid(S)); it != service_index_.end()) {
+            RuntimeService* old = it->second;
+            service_index_.erase(it);
+            drop_service(old);
         }
-        service_order_.push_back(&ref);
+        services_.push_back(std::move(owned));
+        service_index_.emplace(typeid(S), &ref);
         return ref;
     }
     template <class S> S& service() {
@@ -80,16 +86,18 @@ public:
         return emplace_service<S>();
     }
     template <class S> S* find_service() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        auto it = service_index_.find(typeid(S));
+        return it == service_index_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
 private:
     void load_now(int build_index);
+    void drop_service(RuntimeService* s);
 
     RuntimeConfig config_;
     Clock clock_;
     Random random_;
+    Random cosmetic_random_;
     std::map<int, std::pair<std::string, SceneBuilder>> builders_;
     std::unique_ptr<Scene> scene_;
     int pending_load_ = -1;
@@ -97,8 +105,8 @@ private:
     bool tearing_down_ = false;
     bool quit_requested_ = false;
     int steps_last_frame_ = 0;
-    std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
-    std::vector<RuntimeService*> service_order_;
+    std::vector<std::unique_ptr<RuntimeService>> services_; // in the order they were made
+    std::unordered_map<std::type_index, RuntimeService*> service_index_;
 };
 
 } // namespace sk

@@ -18,8 +18,8 @@ Scene::Scene(Runtime& runtime, int build_index, std::string name)
 
 Scene::~Scene() {
     unloading_ = true;
-    for (SceneService* s : service_order_)
-        s->unloading();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->unloading();
     for (Running& r : sequences_)
         destroy_sequence(r);
     sequences_.clear();
@@ -34,7 +34,22 @@ Scene::~Scene() {
         }
     delayed_.clear(); // sequences started from here on are dropped at once (add_sequence)
     destroy_all_objects();
-    services_.clear();
+    destroy_services();
+}
+
+void Scene::destroy_services() {
+    // Newest first: a service may still use one made before it while it goes. One made while
+    // they go is torn down in its turn.
+    while (!services_.empty()) {
+        std::unique_ptr<SceneService> last = std::move(services_.back());
+        services_.pop_back();
+        for (auto it = service_index_.begin(); it != service_index_.end(); ++it)
+            if (it->second == last.get()) {
+                service_index_.erase(it);
+                break;
+            }
+        last.reset();
+    }
 }
 
 void Scene::destroy_all_objects() {
@@ -180,8 +195,8 @@ void Scene::object_activated(Object& o) {
     if (!o.active_in_hierarchy())
         return;
     run_created_tree(o);
-    for (SceneService* s : service_order_)
-        s->object_active_changed(o);
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->object_active_changed(o);
 }
 
 void Scene::object_deactivated(Object& o) {
@@ -195,8 +210,8 @@ void Scene::object_deactivated(Object& o) {
         for (Object* child : cur->transform().children())
             stack.push_back(child);
     }
-    for (SceneService* s : service_order_)
-        s->object_active_changed(o);
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->object_active_changed(o);
 }
 
 std::vector<Object*> Scene::find_with_tag(std::string_view tag) const {
@@ -253,8 +268,8 @@ template <class F> void Scene::each_running(const std::vector<Component*>& list,
 
 void Scene::fixed_step(float step_seconds) {
     each_running(steppers_, [](Component& c) { c.on_fixed_update(); });
-    for (std::size_t i = 0; i < service_order_.size(); ++i)
-        service_order_[i]->fixed_step(step_seconds);
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->fixed_step(step_seconds);
 }
 
 void Scene::update() {
@@ -272,27 +287,30 @@ std::size_t Scene::sweep_removals() {
             mark(*o);
     }
     std::size_t removed = 0;
-    // on_removed may remove more objects: sweep until nothing is marked. Each round costs the
-    // objects that go plus one pass over each list of the scene.
+    // on_removed may remove more objects: sweep until nothing is marked. An object marked during a
+    // round goes in the next one, with its own hooks. Each round costs the objects that go plus one
+    // pass over each list of the scene.
     while (removals_pending_) {
         removals_pending_ = false;
         std::vector<Object*> going;
         for (const auto& o : objects_)
-            if (o->marked_)
+            if (o->marked_) {
+                o->going_ = true;
                 going.push_back(o.get());
+            }
         for (Object* o : going)
-            for (SceneService* s : service_order_)
-                s->object_removing(*o);
+            for (std::size_t i = 0; i < services_.size(); ++i)
+                services_[i]->object_removing(*o);
         for (Object* o : going)
             for (std::size_t k = 0; k < o->components_.size(); ++k) {
                 Component& c = *o->components_[k];
                 if (c.created_)
                     c.on_removed();
             }
-        forget_marked();
+        forget_going();
         for (Object* o : going) {
             Object* parent = o->transform().parent();
-            if (parent && !parent->marked_)
+            if (parent && !parent->going_)
                 o->transform().unlink_parent();
             by_id_.erase(o->id());
         }
@@ -300,7 +318,7 @@ std::size_t Scene::sweep_removals() {
         std::vector<std::unique_ptr<Object>> doomed;
         doomed.reserve(going.size());
         for (auto& o : objects_)
-            if (o->marked_)
+            if (o->going_)
                 doomed.push_back(std::move(o));
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o; });
         removed += doomed.size();
@@ -310,9 +328,9 @@ std::size_t Scene::sweep_removals() {
     return removed;
 }
 
-void Scene::forget_marked() {
-    // Everything of the marked objects' components, in one pass over each list.
-    auto gone = [](const Component* c) { return c->object().marked_; };
+void Scene::forget_going() {
+    // Everything of this round's objects' components, in one pass over each list.
+    auto gone = [](const Component* c) { return c->object().going_; };
     for (Running& r : sequences_)
         if (!r.killed && gone(r.owner))
             destroy_sequence(r);

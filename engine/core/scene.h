@@ -78,20 +78,20 @@ public:
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     std::size_t object_count() const { return objects_.size(); }
 
-    /// The scene's service of type S, made on first use with S(Scene&).
+    /// The scene's service of type S, made on first use with S(Scene&). Services go in the
+    /// reverse order of their making, after the objects: one may use those made before it.
     template <class S> S& service() {
-        auto it = services_.find(typeid(S));
-        if (it != services_.end())
-            return static_cast<S&>(*it->second);
+        if (S* s = find_service<S>())
+            return *s;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        services_.emplace(typeid(S), std::move(owned));
-        service_order_.push_back(&ref);
+        services_.push_back(std::move(owned));
+        service_index_.emplace(typeid(S), &ref);
         return ref;
     }
     template <class S> S* find_service() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        auto it = service_index_.find(typeid(S));
+        return it == service_index_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
     // Driven by the runtime, in frame order.
@@ -143,9 +143,10 @@ private:
 
     void run_created(Component& c);
     void mark(Object& o);
-    void forget_marked();
+    void forget_going();
     template <class F> static void each_running(const std::vector<Component*>& list, F&& f);
     void destroy_all_objects();
+    void destroy_services();
     void run_created_tree(Object& o);
     void flush_created(std::vector<Component*>& list);
     void destroy_sequence(Running& r);
@@ -172,8 +173,8 @@ private:
     std::vector<TimedRemoval> timed_removals_;
     bool removals_pending_ = false;
     bool unloading_ = false;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
-    std::vector<SceneService*> service_order_;
+    std::vector<std::unique_ptr<SceneService>> services_; // in the order they were made
+    std::unordered_map<std::type_index, SceneService*> service_index_;
 };
 
 } // namespace sk

@@ -58,6 +58,8 @@ void HighScore::ModifyPrice(const std::string& Name, int /*Expence*/) {
 
 void HighScore::Dead() {
     const float point = PointScript ? PointScript->point : 0.f;
+    if (PointScript)
+        PointScript->Close();
     CurrentCoins += EarnedCoins::RunCredit(point);
     // An equal score is not a new best.
     const bool best = CurrentHighScore < point;

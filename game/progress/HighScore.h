@@ -51,9 +51,10 @@ class HighScore final : public Component, public ProgressFields {
     void ModifyPrice(const std::string& Name, int Expence);
 
     // The end of a run (the arena's references above must be set).
-    /// Pays floor(1.5 x the run's points), keeps a strictly better score as the best (with the
-    /// marker and its animation), shows the best score and saves. No guard against a second call:
-    /// the player's Dead() calls it once per run.
+    /// Pays floor(1.5 x the run's points) and closes the counter (later kills score nothing),
+    /// keeps a strictly better score as the best (with the marker and its animation), shows the
+    /// best score and saves. No guard against a second call: the player's Dead() calls it once
+    /// per run.
     void Dead();
     /// The rewarded advert's second payment for the run, 2 x its points, shown and saved.
     void DoubledEarnings();

@@ -16,6 +16,8 @@ void Point::on_created() {
 }
 
 void Point::PointUp() {
+    if (closed_)
+        return;
     point += 1.f;
     text->set_text(format_general(point));
     if (Particle)

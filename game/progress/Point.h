@@ -24,14 +24,20 @@ class Point final : public Component {
     /// Finds its controller and text, starts at 0 and shows it.
     void on_created() override;
 
-    /// One kill: one point more, shown at once, with the effect and the animation.
+    /// One kill: one point more, shown at once, with the effect and the animation. Nothing once
+    /// the run has been paid.
     void PointUp();
+    /// The run's points have been paid (HighScore::Dead): from here on nothing scores, so the
+    /// score shown is the score paid, whatever else the same blast or step still kills.
+    void Close() { closed_ = true; }
+    bool closed() const { return closed_; }
 
     Animator* animator() const { return Anim; }
 
   private:
     Animator* Anim = nullptr;
     ui::Text* text = nullptr;
+    bool closed_ = false;
 };
 
 } // namespace sk::game

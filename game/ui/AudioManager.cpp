@@ -39,7 +39,8 @@ void AudioManager::Play(std::string_view sound) {
     if (SaveScript)
         setting = entry->clip == MusicClip ? SaveScript->MusicValue : SaveScript->SoundValue;
 
-    Random& random = runtime().random();
+    // Cosmetic: callers skip sounds while sound is off, which must not shift the run's draws.
+    Random& random = runtime().cosmetic_random();
     const float r1 = random.range(-0.5f * entry->volumeVariance, 0.5f * entry->volumeVariance);
     entry->source->set_volume(entry->volume * setting / 100.f * (1.f + r1));
     const float r2 = random.range(-0.5f * entry->pitchVariance, 0.5f * entry->pitchVariance);

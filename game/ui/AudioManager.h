@@ -1,7 +1,8 @@
 #pragma once
 // The sound catalogue: plays the game's short sounds and its music track by name. When created it
 // gives every entry an audio source of its own on this object; each play sets the entry's volume
-// from the player's volume setting and varies volume and pitch a little at random.
+// from the player's volume setting and varies volume and pitch a little at random, drawn from the
+// runtime's cosmetic generator.
 #include <string_view>
 #include <vector>
 

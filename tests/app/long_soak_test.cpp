@@ -44,7 +44,11 @@ TEST(Soak, HalfAnHourOfRunsOneAfterAnotherKeepsEveryReportTogether) {
             ASSERT_TRUE(j[key].is_number()) << "seed " << seed << ": " << key << " is " << j[key].dump();
             ASSERT_TRUE(std::isfinite(j[key].get<double>())) << "seed " << seed << ": " << key;
         }
-        EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "seed " << seed;
+        // Kills after the payout (the rest of the blast or step that ended the run) score nothing.
+        if (j["run_over"].get<bool>())
+            EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>()) << "seed " << seed;
+        else
+            EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "seed " << seed;
         const double paid = j["coins_after"].get<double>() - j["coins_before"].get<double>();
         if (j["run_over"].get<bool>() && j["adverts_started"].get<int>() == 0) {
             EXPECT_EQ(paid, std::floor(1.5 * j["score"].get<double>())) << "seed " << seed;

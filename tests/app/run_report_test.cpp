@@ -7,13 +7,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/options.h"
 #include "app/report.h"
+#include "app/session.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/progress/HighScore.h"
 #include "tests/app/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -136,6 +142,30 @@ TEST(RunReport, ARecordThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("unwritable") / "Data.binary")) << "the record untouched";
 }
 
+// Sound and music off (as the menu's switches turn them off) change nothing of the run: what is
+// heard, or whether a sound is asked for at all, draws nothing from the run's generator.
+TEST(RunReport, TheSoundAndMusicSwitchesLeaveTheRunAsItIs) {
+    test_support::TempDir dir{"sk-report"};
+    {
+        Options shop;
+        shop.scene = 1;
+        std::filesystem::create_directories(dir.file("quiet"));
+        const std::unique_ptr<Runtime> runtime = start_runtime(shop, dir.file("quiet"));
+        auto* record = runtime->scene()->find_object_of_type<game::HighScore>(true);
+        ASSERT_NE(record, nullptr);
+        record->ModifySound("Sound");
+        record->ModifySound("Music");
+        ASSERT_FALSE(record->Sound);
+        ASSERT_FALSE(record->Music);
+    }
+    const Played on = run(autoplay(2, 300.0), dir, "heard");
+    const Played off = run(autoplay(2, 300.0), dir, "quiet");
+    ASSERT_EQ(on.program.exit_code, 0) << on.program.err;
+    ASSERT_EQ(off.program.exit_code, 0) << off.program.err;
+    EXPECT_EQ(played(off.report).dump(1), played(on.report).dump(1));
+    EXPECT_GE(on.report["waves_started"].get<int>(), 3) << "a run with blasts and deaths in it";
+}
+
 // The soak: ten minutes of frame time (the bot's run ends sooner, a second after it is over).
 TEST(Soak, TenMinutesOfAutoplayKeepTheReportTogether) {
     test_support::TempDir dir{"sk-soak"};
@@ -152,7 +182,10 @@ TEST(Soak, TenMinutesOfAutoplayKeepTheReportTogether) {
         EXPECT_TRUE(std::isfinite(j[key].get<double>())) << key;
     }
     EXPECT_LE(j["frames"].get<long long>(), 36000);
-    EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "one point a kill";
+    if (j["run_over"].get<bool>())
+        EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>()) << "kills after the payout score nothing";
+    else
+        EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "one point a kill";
     EXPECT_GE(j["waves_started"].get<int>(), 1);
     const double paid = j["coins_after"].get<double>() - j["coins_before"].get<double>();
     if (j["run_over"].get<bool>() && j["adverts_started"].get<int>() == 0)

@@ -2,7 +2,9 @@
 // before any other call, loads asked for during a teardown, removal of many objects at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/contact.h"
@@ -197,6 +199,108 @@ TEST(RuntimeContract, BurstRemovalDropsEveryCallOfTheRemovedAndNothingElse) {
     EXPECT_EQ(removed_ticks, ticks_before) << "sequences of removed objects never run again";
     EXPECT_EQ(removed_calls, 0);
     EXPECT_EQ(survivor_calls, 1);
+}
+
+// A removed hook may remove other objects (any object, its own parent included): each of them
+// hears its own removed hook in a later round of the same sweep and is gone from the id index and
+// from its parent's children once the frame is over.
+TEST(RuntimeContract, AnObjectRemovedInsideAnotherOnesRemovedHookGoesWithItsOwnHook) {
+    struct Chained final : Component {
+        std::vector<std::string>* heard = nullptr;
+        std::vector<Object*> takes; // removed from this one's removed hook
+        void on_removed() override {
+            heard->push_back(object().name());
+            for (Object* o : takes)
+                scene().remove(*o);
+        }
+    };
+    Rig rig;
+    Scene& s = rig.scene();
+    std::vector<std::string> heard;
+    auto make = [&](const std::string& name, Object* parent = nullptr) -> Chained& {
+        auto& c = s.create(name, parent).add<Chained>();
+        c.heard = &heard;
+        return c;
+    };
+    Object& holder = s.create("holder"); // stays
+    Chained& first = make("first");
+    Chained& child = make("child", &holder);  // removed by first
+    Chained& grandchild = make("grandchild"); // removed by child: a third round
+    Chained& parent = make("parent");         // the parent of a removed object, removed by it
+    Chained& inner = make("inner", &parent.object());
+    Chained& mid_child = make("mid_child", &grandchild.object()); // goes with its parent
+    first.takes = {&child.object()};
+    child.takes = {&grandchild.object()};
+    inner.takes = {&parent.object()};
+    const std::vector<std::uint64_t> ids = {first.object().id(),      child.object().id(),
+                                            grandchild.object().id(), parent.object().id(),
+                                            inner.object().id(),      mid_child.object().id()};
+    rig.runtime.frame(kFrame);
+    s.remove(first.object());
+    s.remove(inner.object());
+    rig.runtime.frame(kFrame);
+
+    std::vector<std::string> sorted = heard;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"child", "first", "grandchild", "inner", "mid_child", "parent"}))
+        << "every removed object heard its hook once";
+    // Rounds: first and inner, then child and parent, then grandchild with its child.
+    ASSERT_EQ(heard.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 2),
+              (std::vector<std::string>{"first", "inner"}));
+    EXPECT_EQ(std::vector<std::string>(heard.begin() + 2, heard.begin() + 4),
+              (std::vector<std::string>{"child", "parent"}));
+    for (std::uint64_t id : ids)
+        EXPECT_EQ(s.find_by_id(id), nullptr) << "id " << id;
+    EXPECT_TRUE(holder.transform().children().empty());
+    EXPECT_EQ(s.object_count(), 1u);
+    rig.runtime.frame(kFrame);
+    EXPECT_EQ(heard.size(), 6u) << "nothing is announced twice";
+}
+
+// Services go in the reverse order of their making, each after the objects, so that one may
+// still use any made before it while it goes (the projectiles their physics world, say).
+template <class Base, int N> struct Logged final : Base {
+    static inline std::vector<int>* log = nullptr;
+    template <class... A> explicit Logged(A&&...) {}
+    ~Logged() override { log->push_back(N); }
+};
+template <class Base, class Owner, int... N>
+void make_in_order(Owner& owner, std::integer_sequence<int, N...>) {
+    (owner.template service<Logged<Base, N>>(), ...);
+}
+template <class Base, int... N> void point_logs(std::vector<int>& log, std::integer_sequence<int, N...>) {
+    ((Logged<Base, N>::log = &log), ...);
+}
+
+TEST(RuntimeContract, ServicesGoInTheReverseOrderOfTheirMaking) {
+    using Made = std::integer_sequence<int, 5, 0, 7, 2, 9, 1, 4, 8, 3, 6>;
+    const std::vector<int> reverse = {6, 3, 8, 4, 1, 9, 2, 7, 0, 5};
+    std::vector<int> scene_log, runtime_log;
+    point_logs<SceneService>(scene_log, Made{});
+    point_logs<RuntimeService>(runtime_log, Made{});
+    {
+        Rig rig;
+        make_in_order<SceneService>(rig.scene(), Made{});
+        make_in_order<RuntimeService>(rig.runtime, Made{});
+        rig.runtime.load_scene(1);
+        rig.runtime.frame(kFrame); // the load, at the end of the frame
+        EXPECT_EQ(scene_log, reverse) << "the scene's, when it is unloaded";
+        EXPECT_TRUE(runtime_log.empty());
+    }
+    EXPECT_EQ(runtime_log, reverse) << "the runtime's, when it goes";
+
+    // One put in place again is new: it goes first.
+    runtime_log.clear();
+    {
+        Runtime runtime;
+        make_in_order<RuntimeService>(runtime, Made{});
+        runtime.emplace_service<Logged<RuntimeService, 7>>();
+        ASSERT_EQ(runtime_log, std::vector<int>{7}) << "the one replaced goes at once";
+        runtime_log.clear();
+    }
+    EXPECT_EQ(runtime_log, (std::vector<int>{7, 6, 3, 8, 4, 1, 9, 2, 0, 5}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The life parts in the game's own arena: the HUD and its layout on every screen shape, the bars,
-// the death barrier, the death screen and retrying.
+// the death barrier, the death screen, retrying, and a score that stops at the payout.
+#include <cmath>
+
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/viewport.h"
@@ -7,9 +9,12 @@
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/slider.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/player/HealthBar.h"
 #include "game/player/ShieldBar.h"
+#include "game/progress/number_format.h"
 #include "game/scenes/arena_layout.h"
+#include "game/scenes/enemy_parts.h"
 #include "tests/game/life/life_scene.h"
 
 namespace sk::game {
@@ -32,9 +37,17 @@ class ArenaLife : public ::testing::Test, public life_test::Runner {
   protected:
     void SetUp() override { register_scenes(*runtime); }
     void TearDown() override { runtime.reset(); }
-    void load() {
+    /// Without waves, the spawner goes before it starts: the test places the enemies.
+    void load(bool waves = true) {
         runtime->load_scene(kArenaScene);
+        if (!waves)
+            scene().remove(*scene().find("Spawners"));
         frames(30);
+    }
+    EnemyAI& enemy(const EnemyDef& kind, float x, float health) const {
+        Object& o = scene().instantiate(enemy_template(kind, enemy_drops()), {x, 1.2f});
+        o.get<EnemyAI>()->EnemyHealth = health;
+        return *o.get<EnemyAI>();
     }
     PlayerMovemnt& move() const { return *scene().find_object_of_type<PlayerMovemnt>(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(); }
@@ -199,6 +212,45 @@ TEST_F(ArenaLife, ThePointEffectIsPlacedAtTheCounterAndGoes) {
     EXPECT_EQ(effect->transform().parent(), scene().find(kAliveScreen)) << "fades with the live screen";
     seconds(1.0);
     EXPECT_EQ(scene().object_count(), before);
+}
+
+// A bomb carrier's blast that kills the player also kills the enemies beside it, some of them
+// after the payout: once the run is paid nothing scores, so the death screen's score is the score
+// paid and the record holds exactly floor(1.5 x that).
+TEST_F(ArenaLife, KillsAfterThePayoutScoreNothing) {
+    load(false);
+    for (int i = 0; i < 3; ++i)
+        record().PointScript->PointUp();
+    move().Health = 1.f;
+    move().PlayerShield = 0.f;
+    const float px = move().transform().position().x;
+    // The carrier just touches the player; walkers and a sniper stand in its blast, each one hit
+    // from dying.
+    const std::vector<std::uint64_t> in_reach = {enemy(kEnemyKinds[0], px + 1.3f, 1.f).object().id(),
+                                                 enemy(kEnemyKinds[1], px + 2.f, 1.f).object().id(),
+                                                 enemy(kEnemyKinds[1], px + 2.6f, 1.f).object().id(),
+                                                 enemy(kEnemyKinds[3], px + 1.9f, 1.f).object().id()};
+    int n = 0;
+    while (!move().run_ended() && n++ < 50)
+        frames(1);
+    ASSERT_TRUE(move().run_ended()) << "the blast ended the run";
+    frames(10);
+    int dead = 0;
+    for (std::uint64_t id : in_reach) {
+        const Object* o = scene().find_by_id(id); // the carrier goes with its blast
+        dead += !o || o->get<EnemyAI>()->EnemyHealth <= 0.f ? 1 : 0;
+    }
+    ASSERT_EQ(dead, 4) << "the blast killed everything in its reach";
+    const float score = record().PointScript->point;
+    const float paid = record().CurrentCoins - 50.f;
+    EXPECT_EQ(paid, std::floor(1.5f * score)) << "the score shown is the score paid";
+    EXPECT_LT(score, 3.f + static_cast<float>(dead)) << "the kills after the payout scored nothing";
+    EXPECT_FLOAT_EQ(life_test::saved(save_file()).CoinCount, record().CurrentCoins);
+    EXPECT_EQ(scene().find(kPointText, true)->get<ui::Text>()->text(), format_general(score));
+    EXPECT_EQ(scene().find("EarnedCoins", true)->get<ui::Text>()->text(),
+              "Coins: " + format_no_decimals(paid));
+    record().PointScript->PointUp();
+    EXPECT_EQ(record().PointScript->point, score) << "nor does anything later";
 }
 
 } // namespace

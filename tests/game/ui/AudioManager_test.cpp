@@ -45,7 +45,7 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
 
 class AudioManagerPlayTest : public ::testing::TestWithParam<PlayCase> {};
 
-TEST_P(AudioManagerPlayTest, VolumeAndPitchFollowTheRuleWithTwoDrawsVolumeFirst) {
+TEST_P(AudioManagerPlayTest, VolumeAndPitchFollowTheRuleWithTwoCosmeticDrawsVolumeFirst) {
     const PlayCase c = GetParam();
     CatalogueScene cs([&](AudioManager& au, content::SoundLibrary& lib) {
         au.sounds.push_back(entry("HurtSound6", lib.get(kEnemyHurt), c.volume, c.volumeVariance, c.pitch,
@@ -53,8 +53,10 @@ TEST_P(AudioManagerPlayTest, VolumeAndPitchFollowTheRuleWithTwoDrawsVolumeFirst)
     });
     cs.load();
     cs.record().SoundValue = c.setting;
-    // The same generator state, drawn by hand in the order the rule gives.
-    Random expected = cs.runtime().random();
+    // The same generator state, drawn by hand in the order the rule gives; the run's own
+    // generator is left alone.
+    Random expected = cs.runtime().cosmetic_random();
+    Random shared = cs.runtime().random();
     const float r1 = expected.range(-0.5f * c.volumeVariance, 0.5f * c.volumeVariance);
     const float r2 = expected.range(-0.5f * c.pitchVariance, 0.5f * c.pitchVariance);
 
@@ -69,9 +71,11 @@ TEST_P(AudioManagerPlayTest, VolumeAndPitchFollowTheRuleWithTwoDrawsVolumeFirst)
     if (c.pitchVariance == 0.f) {
         EXPECT_EQ(src.pitch(), c.pitch);
     }
-    // Both draws were taken, also with a variance of 0.
-    Random after = cs.runtime().random();
+    // Both draws were taken, also with a variance of 0, and none from the run's generator.
+    Random after = cs.runtime().cosmetic_random();
     EXPECT_EQ(after.range(0, 1 << 30), expected.range(0, 1 << 30));
+    Random shared_after = cs.runtime().random();
+    EXPECT_EQ(shared_after.range(0, 1 << 30), shared.range(0, 1 << 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioManagerPlayTest,
@@ -137,7 +141,7 @@ TEST(AudioManagerTest, UnknownNameWarnsAndChangesNothing) {
         au.sounds.push_back(entry("PickUpSound", lib.get(kPickUp)));
     });
     cs.load();
-    Random before = cs.runtime().random();
+    Random before = cs.runtime().cosmetic_random();
     log::Capture capture;
     cs.au().Play("pickupsound");
     cs.au().Play("");
@@ -146,7 +150,7 @@ TEST(AudioManagerTest, UnknownNameWarnsAndChangesNothing) {
     const AudioSource& src = *cs.au().sounds[0].source;
     EXPECT_FALSE(src.is_playing());
     EXPECT_FLOAT_EQ(src.volume(), 1.f);
-    Random after = cs.runtime().random();
+    Random after = cs.runtime().cosmetic_random();
     EXPECT_EQ(after.range(0, 1 << 30), before.range(0, 1 << 30)); // no draw taken
 }
 
