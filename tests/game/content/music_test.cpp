@@ -12,7 +12,9 @@
 #include "game/content/music_tracks.h"
 #include "game/content/sounds.h"
 #include "game/scenes/scenes.h"
+#include "game/player/PlayerMovemnt.h"
 #include "game/waves/Spawners.h"
+#include "game/waves/SourceHealth.h"
 #include "tests/game/menus/menus_scene.h"
 
 namespace sk::game::content {
@@ -288,8 +290,14 @@ TEST_F(MusicInScenes, TheSecondWaveBringsTheLayerIn) {
     const Music& music = *audio().object().get<Music>();
     EXPECT_EQ(spawners.waves_started(), 1);
     EXPECT_EQ(music.drive_target(), music_layer_level(1));
-    for (int i = 0; i < menus_test::frames_for(75.0) && spawners.waves_started() < 2; ++i)
+    // Nobody plays: the first wave would end the run before the second comes.
+    auto& player = *scene().find_object_of_type<PlayerMovemnt>();
+    auto& source = *scene().find_object_of_type<SourceHealth>();
+    for (int i = 0; i < menus_test::frames_for(75.0) && spawners.waves_started() < 2; ++i) {
+        player.Health = player.MaxHealth;
+        source.ObjectHealth = source.MaxHealth;
         frames(1);
+    }
     ASSERT_EQ(spawners.waves_started(), 2);
     EXPECT_EQ(music.drive_target(), music_layer_level(2));
     EXPECT_GT(music.drive_target(), 0.f);
