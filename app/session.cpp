@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/dir_lock.h"
 #include "game/progress/print_progress.h"
 #include "game/scenes/scenes.h"
 
@@ -42,6 +43,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
 int run_session(const Options& opt) {
     if (opt.balance_runs > 0)
         return run_balance(opt); // in temporary records of its own
+    if (opt.print_progress && !opt.data_dir.empty())
+        return game::print_progress(opt.data_dir); // a look only: not even the directory is made
     std::optional<std::filesystem::path> dir =
         opt.data_dir.empty() ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
                              : platform::prepare_data_dir(opt.data_dir);
@@ -51,6 +54,12 @@ int run_session(const Options& opt) {
     }
     if (opt.print_progress)
         return game::print_progress(*dir);
+    // Held until the session ends: a second copy of the game must not write the same record.
+    platform::DirLock lock;
+    if (std::string why; lock.take(*dir, why) == platform::DirLock::Status::InUse) {
+        std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
+        return 1;
+    }
     if (opt.headless)
         return play(opt, *dir);
     // The display first: without one, nothing is built and the player reads one line.

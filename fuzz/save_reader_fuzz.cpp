@@ -15,7 +15,7 @@ bool same_bits(const sk::game::DataClass& a, const sk::game::DataClass& b) {
     for (const auto& m : sk::game::kDataClassMembers)
         std::visit(
             [&](auto field) {
-                // Bits, not values: a stored NaN must survive too.
+                // Bits, not values: a negative zero must survive too.
                 same = same && std::memcmp(&(a.*field), &(b.*field), sizeof(a.*field)) == 0;
             },
             m.field);

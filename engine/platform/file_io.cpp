@@ -1,6 +1,7 @@
 #include "engine/platform/file_io.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -80,6 +81,52 @@ FileRead read_once(const fs::path& path, std::size_t max_bytes) {
     return r;
 }
 
+// The suffix mkstemp fills: ".tmp." and six letters or digits.
+constexpr std::string_view kTempMark = ".tmp.";
+constexpr std::size_t kTempLetters = 6;
+
+bool is_temporary_name(const std::string& name) {
+    if (name.size() <= kTempMark.size() + kTempLetters)
+        return false;
+    const std::size_t at = name.size() - kTempLetters - kTempMark.size();
+    if (name.compare(at, kTempMark.size(), kTempMark) != 0)
+        return false;
+    for (std::size_t i = name.size() - kTempLetters; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// A name like mkstemp's, for a link (mkstemp would make a file, which a link cannot replace).
+std::string temporary_name(const fs::path& target) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::uint64_t counter = 0;
+    std::uint64_t x =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9e3779b97f4a7c15ull);
+    std::string name = target.string() + std::string(kTempMark);
+    for (std::size_t i = 0; i < kTempLetters; ++i) {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 29;
+        name += kLetters[x % (sizeof kLetters - 1)];
+    }
+    return name;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool no_hard_links(int e) {
+    return e == EPERM || e == EMLINK || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EXDEV;
+}
+
 bool write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -147,6 +194,82 @@ bool write_file_atomically(const fs::path& target, std::string_view bytes, std::
     }
     sync_directory(target.parent_path());
     return true;
+}
+
+LinkStatus link_atomically(const fs::path& existing, const fs::path& target, std::string& why) {
+    if (same_file(existing, target))
+        return LinkStatus::Linked;
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = temporary_name(target);
+        if (::link(existing.c_str(), temp.c_str()) == 0)
+            break;
+        const int e = errno;
+        if (e == EEXIST && attempt < 100)
+            continue;
+        why = "cannot link " + existing.string() + " to " + temp + ": " + std::strerror(e);
+        return no_hard_links(e) ? LinkStatus::Unsupported : LinkStatus::Failed;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        why = "cannot replace " + target.string() + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return LinkStatus::Failed;
+    }
+    sync_directory(target.parent_path());
+    return LinkStatus::Linked;
+}
+
+fs::path keep_damaged(const fs::path& file, std::string& why) {
+    std::vector<fs::path> names;
+    for (int i = 0; i < kKeptDamagedCopies; ++i)
+        names.emplace_back(file.string() + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i)));
+    for (const fs::path& name : names)
+        if (same_file(file, name))
+            return name; // kept by an earlier start that did not get further
+    for (const fs::path& name : names) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0)
+            continue;
+        if (errno != ENOENT) {
+            why = "cannot look at " + name.string() + ": " + std::strerror(errno);
+            return {};
+        }
+        // link() never replaces a file, so a copy made meanwhile is not lost either.
+        if (::link(file.c_str(), name.c_str()) == 0) {
+            sync_directory(file.parent_path());
+            return name;
+        }
+        const int e = errno;
+        if (e == EEXIST)
+            continue;
+        if (!no_hard_links(e)) {
+            why = "cannot link " + file.string() + " to " + name.string() + ": " + std::strerror(e);
+            return {};
+        }
+        if (::rename(file.c_str(), name.c_str()) != 0) {
+            why = "cannot rename " + file.string() + " to " + name.string() + ": " + std::strerror(errno);
+            return {};
+        }
+        sync_directory(file.parent_path());
+        return name;
+    }
+    why = std::to_string(kKeptDamagedCopies) + " damaged copies are kept already";
+    return {};
+}
+
+int remove_stale_temporaries(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!is_temporary_name(name) || !it->is_regular_file(ec))
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        sync_directory(dir);
+    return removed;
 }
 
 std::string describe(const FileRead& read) {

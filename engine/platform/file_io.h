@@ -45,6 +45,32 @@ bool write_file_atomically(const std::filesystem::path& target, std::string_view
 /// fsyncs a directory, so that a rename or link in it survives a power loss. Best effort.
 void sync_directory(const std::filesystem::path& dir);
 
+enum class LinkStatus {
+    Linked,      ///< `target` now names the file
+    Unsupported, ///< the file system has no hard links (a browser's, FAT): nothing changed
+    Failed,      ///< an error; nothing changed
+};
+
+/// Makes `target` a second name of the file `existing` names, replacing whatever `target` was all
+/// at once (a link to a unique temporary name, renamed over `target`, the directory fsynced). No
+/// data is copied, so it takes no space. Linked at once when both already name one file.
+LinkStatus link_atomically(const std::filesystem::path& existing, const std::filesystem::path& target,
+                           std::string& why);
+
+/// How many damaged copies of one file are kept: `file`.bad, then `file`.bad.1 and on.
+inline constexpr int kKeptDamagedCopies = 5;
+
+/// Keeps a damaged `file` for whoever looks into it, under the first free name of `file`.bad,
+/// `file`.bad.1, ...: as a hard link, so `file` stays where it is, or (with no hard links) by
+/// renaming it. An older copy is never replaced, and a file kept already is not kept twice. The
+/// name it is kept under, or empty with `why` set (all names taken, or an error).
+std::filesystem::path keep_damaged(const std::filesystem::path& file, std::string& why);
+
+/// Removes what write_file_atomically and link_atomically leave in `dir` when the process is
+/// killed between creating a temporary and renaming it. Only a process that holds the
+/// directory's lock may call it: another one's temporary would be in use. Returns how many went.
+int remove_stale_temporaries(const std::filesystem::path& dir);
+
 /// A one-line description of a read's failure: "missing", "not a regular file", "larger than N
 /// bytes" or the system's error text.
 std::string describe(const FileRead& read);

@@ -13,18 +13,15 @@
 #include "game/progress/Point.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/number_format.h"
+#include "game/progress/progress_record.h"
 #include "game/progress/shop_goods.h"
 
 namespace sk::game {
 
 void HighScore::on_created() {
-    if (const auto data = SaveSystem::LoadData(runtime().data_dir())) {
-        CopyFrom(*data);
-        return;
-    }
-    CopyFrom(DataClass{});
-    log::warning("Couldn't find data");
-    SaveSystem::SaveProgress(*this);
+    // The session's record: read from disk by the first scene only, so a change the disk did not
+    // take survives the scene change.
+    CopyFrom(progress_record(runtime()).data());
 }
 
 void HighScore::Save() {

@@ -1,7 +1,8 @@
 #pragma once
 // The progress record: best score, coins, upgrades, unlocked guns and the player's settings. One
-// per scene; it loads the save file when created, before any other component of the scene reads
-// it, and every change is saved at once. Other components find it by type.
+// per scene; it takes the session's record (ProgressRecord, which loads the save file once) when
+// created, before any other component of the scene reads it, and every change is saved at once
+// through it. Other components find it by type.
 #include <cstdint>
 #include <string>
 
@@ -33,9 +34,11 @@ class HighScore final : public Component, public ProgressFields {
     Object* NewText = nullptr;
     Animator* NewAnimator = nullptr;
 
-    /// Loads the save file, or takes the first-start values and writes a new one.
+    /// Takes the session's record (the first scene of a session loads the save file, or takes the
+    /// first-start values and writes a new one).
     void on_created() override;
 
+    /// Stores the record in the session's ProgressRecord and writes the save file.
     void Save();
     /// Back to the first-start values (a balance of 50), saved.
     void DeleteProgress();

@@ -1,12 +1,10 @@
 #include "game/progress/SaveSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -15,6 +13,7 @@
 #include "game/progress/HighScore.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
+#include "game/progress/progress_record.h"
 
 namespace sk::game {
 
@@ -22,113 +21,58 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string os_error() {
-    return std::strerror(errno);
+std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Reads at most one byte beyond the cap, so that the decoder can refuse a larger file without the
-// whole of it in memory. Never blocks on a pipe or device put in the file's place.
-bool read_capped(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = os_error();
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return false;
-    }
-    std::uint8_t buffer[4096];
-    while (out.size() <= kMaxSaveFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = os_error();
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return true;
+const char* what_is_wrong(const SavedRecord& r) {
+    return r.status == SavedStatus::OtherObject ? "another object" : r.problem.c_str();
 }
 
-struct FileRead {
-    SaveReadStatus status = SaveReadStatus::Damaged;
-    DataClass data;
-    std::string problem;
-};
-
-FileRead load_file(const std::string& path) {
-    FileRead r;
-    std::vector<std::uint8_t> bytes;
+// Keeps a file that was read whole and does not load, with a line that says where.
+void keep(const std::string& path, const SavedRecord& r, const char* what) {
     std::string why;
-    if (!read_capped(path, bytes, why)) {
-        r.problem = "cannot be read: " + why;
-        return r;
-    }
-    const SaveReadResult decoded = decode_data_class(bytes);
-    r.status = decoded.status;
-    r.data = decoded.data;
-    r.problem = decoded.problem;
-    return r;
+    const fs::path kept = platform::keep_damaged(path, why);
+    const std::string where = kept.empty() ? "; could not keep it: " + why : "; kept as " + kept.string();
+    if (r.status == SavedStatus::OtherObject)
+        log::info(std::string("The ") + what + " " + path + " holds another object than the progress" +
+                  where);
+    else
+        log::error(std::string("The ") + what + " " + path + " is damaged (" + r.problem + ")" + where);
 }
 
-bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void sync_directory_of(const std::string& path) {
-    const fs::path dir = fs::path(path).parent_path();
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename is already done
-        ::close(fd);
+// The backup becomes the save file again: a second name of it when the file system has them (no
+// space taken, and a kill at any point leaves one of the two names), else a whole copy.
+void restore(const std::string& backup, const std::string& path, const DataClass& data) {
+    std::string why;
+    platform::LinkStatus linked = platform::link_atomically(backup, path, why);
+    if (linked == platform::LinkStatus::Unsupported &&
+        platform::write_file_atomically(path, as_text(encode_data_class(data)), why))
+        linked = platform::LinkStatus::Linked;
+    if (linked == platform::LinkStatus::Linked) {
+        platform::persist_data_dir();
+        log::info("Restored the progress from " + backup);
+    } else {
+        // The record loaded all the same; the next save writes the file.
+        log::warning("Restored the progress from " + backup + " for this session only: " + why);
     }
 }
 
-// Replaces `target` with `bytes` all at once: a temporary file beside it, flushed, renamed over.
-bool write_atomically(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& why) {
-    const std::string temp = target + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = "cannot create " + temp + ": " + os_error();
-        return false;
+// A record that could not be read: the session plays on the backup (or the first-start values)
+// and writes nothing over either file.
+OpenedRecord unreadable(const std::string& path, const SavedRecord& r, const std::string& backup) {
+    OpenedRecord opened;
+    opened.unreadable = path + " " + r.problem;
+    log::error("The save file " + path + " cannot be read (" + r.problem +
+               "); nothing is saved in this session, so that it is not replaced");
+    if (path != backup) {
+        const SavedRecord older = SaveSystem::ReadFile(backup);
+        if (older.status == SavedStatus::Loaded) {
+            log::info("Playing on the backup " + backup + " in this session");
+            opened.data = older.data;
+        }
     }
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        why = "cannot write " + temp + ": " + os_error();
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        why = "cannot write " + temp + ": " + os_error();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        why = "cannot replace " + target + ": " + os_error();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_directory_of(target);
-    platform::persist_data_dir(); // a browser's storage gets the renamed file, never the temporary one
-    return true;
+    return opened;
 }
 
 } // namespace
@@ -170,62 +114,102 @@ std::string SaveSystem::SavePath(const fs::path& data_dir) {
     return dir + "/Data.binary";
 }
 
+std::string SaveSystem::BackupPath(const fs::path& data_dir) {
+    return SavePath(data_dir) + ".bak";
+}
+
 void SaveSystem::SaveProgress(const HighScore& Score) {
-    Write(Score.runtime().data_dir(), DataClass(Score));
+    progress_record(Score.runtime()).save(DataClass(Score));
 }
 
 bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data) {
-    const std::string path = SavePath(data_dir);
     std::string why;
+    return Write(data_dir, data, why);
+}
 
-    // The good file being replaced becomes the backup, so a bad write costs one change at most.
-    std::vector<std::uint8_t> previous;
-    if (read_capped(path, previous, why) && decode_data_class(previous).status == SaveReadStatus::Loaded &&
-        !write_atomically(path + ".bak", previous, why))
-        log::warning("Couldn't keep a backup of the progress: " + why);
-
-    if (!write_atomically(path, encode_data_class(data), why)) {
+bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data, std::string& why) {
+    const std::string path = SavePath(data_dir);
+    if (!all_finite(data)) {
+        why = "the record holds a value that is not a finite number";
         log::error("Couldn't save the progress to " + path + ": " + why);
         return false;
     }
+
+    // The good file being replaced stays as the backup, so a bad write costs one change at most.
+    // A second name takes no space: on a full disk the save itself still has what it needs.
+    if (ReadFile(path).status == SavedStatus::Loaded) {
+        std::string backup_why;
+        const std::string backup = BackupPath(data_dir);
+        switch (platform::link_atomically(path, backup, backup_why)) {
+        case platform::LinkStatus::Linked:
+            break;
+        case platform::LinkStatus::Unsupported:
+            // Renamed instead: killed before the write below, the next start takes the backup.
+            if (::rename(path.c_str(), backup.c_str()) == 0)
+                platform::sync_directory(fs::path(path).parent_path());
+            else
+                log::warning("Couldn't keep a backup of the progress: " + std::string(std::strerror(errno)));
+            break;
+        case platform::LinkStatus::Failed:
+            log::warning("Couldn't keep a backup of the progress: " + backup_why);
+            break;
+        }
+    }
+
+    if (!platform::write_file_atomically(path, as_text(encode_data_class(data)), why)) {
+        log::error("Couldn't save the progress to " + path + ": " + why);
+        return false;
+    }
+    platform::persist_data_dir(); // a browser's storage gets the renamed file, never the temporary one
     return true;
 }
 
 std::optional<DataClass> SaveSystem::LoadData(const fs::path& data_dir) {
+    return Open(data_dir).data;
+}
+
+OpenedRecord SaveSystem::Open(const fs::path& data_dir) {
     const std::string path = SavePath(data_dir);
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+    const std::string backup = BackupPath(data_dir);
+    OpenedRecord opened;
+
+    const SavedRecord current = ReadData(data_dir);
+    switch (current.status) {
+    case SavedStatus::Loaded:
+        opened.data = current.data;
+        return opened;
+    case SavedStatus::Unreadable:
+        return unreadable(path, current, backup);
+    case SavedStatus::Missing:
         log::error("Save File Not Found" + path);
-        return std::nullopt;
+        break;
+    case SavedStatus::OtherObject:
+    case SavedStatus::Damaged:
+        // Kept under a second name first: the file stays in place until the backup replaces it.
+        keep(path, current, "save file");
+        break;
     }
 
-    const FileRead current = load_file(path);
-    if (current.status == SaveReadStatus::Loaded)
-        return current.data;
-
-    // Never lose a file that does not load: it stays beside the save for whoever looks into it.
-    const std::string bad = path + ".bad";
-    fs::rename(path, bad, ec);
-    const std::string kept = ec ? "; could not keep it as " + bad + ": " + ec.message() : "; kept as " + bad;
-    if (current.status == SaveReadStatus::Damaged)
-        log::error("The save file " + path + " is damaged (" + current.problem + ")" + kept);
-    else if (ec)
-        log::error("The save file " + path + " holds another object than the progress" + kept);
-    else
-        log::info("The save file " + path + " holds another object than the progress" + kept);
-
-    const std::string backup = path + ".bak";
-    if (fs::symlink_status(backup, ec).type() == fs::file_type::not_found)
-        return std::nullopt;
-    const FileRead restored = load_file(backup);
-    if (restored.status != SaveReadStatus::Loaded) {
-        log::error("The backup " + backup + " does not load either (" +
-                   (restored.problem.empty() ? std::string("another object") : restored.problem) + ")");
-        return std::nullopt;
+    const SavedRecord older = ReadFile(backup);
+    switch (older.status) {
+    case SavedStatus::Loaded:
+        restore(backup, path, older.data);
+        opened.data = older.data;
+        break;
+    case SavedStatus::Missing:
+        break;
+    case SavedStatus::Unreadable:
+        return unreadable(backup, older, backup);
+    case SavedStatus::OtherObject:
+    case SavedStatus::Damaged:
+        log::error("The backup " + backup + " does not load" +
+                   (current.status == SavedStatus::Missing ? " (" : " either (") + what_is_wrong(older) +
+                   ")");
+        // The next save would put the save file in its place.
+        keep(backup, older, "backup");
+        break;
     }
-    log::info("Restored the progress from " + backup);
-    Write(data_dir, restored.data);
-    return restored.data;
+    return opened;
 }
 
 } // namespace sk::game

@@ -1,10 +1,12 @@
 #pragma once
 // Writes and reads the progress record's save file, "Data.binary" in the app's data directory.
 //
-// A write never leaves a half-written file: it goes to a temporary file beside the save, is
-// flushed to disk and renamed over it; the good file it replaces is kept as "Data.binary.bak".
-// A file that is there but does not load is kept as "Data.binary.bad" and the record falls back
-// to the backup. Failures are logged; the game goes on.
+// A write never leaves a half-written file: it goes whole to a temporary file beside the save and
+// is renamed over it; the good file it replaces stays as "Data.binary.bak" (a second name of it,
+// so the backup takes no space). Opening the record for a session recovers: a file that was read
+// whole and does not load is kept ("Data.binary.bad", ".bad.1", ...) and the backup takes its
+// place; a missing file is taken from the backup. Every step leaves a state the next start
+// recovers from. A file that cannot be read is never replaced: nothing is written then.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +26,15 @@ enum class SavedStatus {
     Unreadable,  ///< there, but it could not be read (an I/O error, no permission, not a file)
 };
 
+/// The record a session starts from.
+struct OpenedRecord {
+    /// Nothing: a first start (no save file, another object, or damage without a good backup).
+    std::optional<DataClass> data;
+    /// Set when a file of the record could not be read (why, fit for the player): the session must
+    /// write nothing, or it would replace a record it never saw.
+    std::string unreadable;
+};
+
 struct SavedRecord {
     SavedStatus status = SavedStatus::Missing;
     DataClass data;
@@ -35,11 +46,16 @@ class SaveSystem final {
   public:
     SaveSystem() = delete;
 
-    /// Writes Score's persistent fields to the save file in its runtime's data directory.
+    /// Stores Score's persistent fields as its runtime's progress record and writes the save file
+    /// (see ProgressRecord: a failed write is kept and tried again at the next save).
     static void SaveProgress(const HighScore& Score);
-    /// The stored record, or nothing when there is no save file, it holds another kind of object or
-    /// it is damaged and no backup loads ("Save File Not Found" and the path when there is none).
+    /// Open(data_dir)'s record: nothing when there is no save file, it holds another kind of object,
+    /// it is damaged and no backup loads, or it cannot be read.
     static std::optional<DataClass> LoadData(const std::filesystem::path& data_dir);
+    /// Reads the record for a session and recovers (above), with its log lines ("Save File Not
+    /// Found" and the path when there is neither file nor backup). Only the session that holds the
+    /// data directory's lock calls it.
+    static OpenedRecord Open(const std::filesystem::path& data_dir);
 
     /// Reads the save file (or `file`, a path of its backups) and nothing else: never renames,
     /// writes or logs. Only a file read whole can come back Damaged.
@@ -48,8 +64,13 @@ class SaveSystem final {
 
     /// The data directory (any trailing separator dropped) directly followed by "/Data.binary".
     static std::string SavePath(const std::filesystem::path& data_dir);
-    /// Writes `data` as the save file; false (with an error line) when the old file had to stay.
+    /// Writes `data` as the save file, the file it replaces kept as the backup when it loads; false
+    /// (with an error line, and `why` for the player) when the old file had to stay. A record holding
+    /// a value that is not a finite number is never written.
+    static bool Write(const std::filesystem::path& data_dir, const DataClass& data, std::string& why);
     static bool Write(const std::filesystem::path& data_dir, const DataClass& data);
+    /// The backup's path: SavePath directly followed by ".bak".
+    static std::string BackupPath(const std::filesystem::path& data_dir);
 };
 
 } // namespace sk::game

@@ -1,6 +1,7 @@
 #include "game/progress/nrbf_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -201,11 +202,26 @@ SaveReadResult read_data_class(Cursor& in, const std::vector<std::int32_t>& libr
 
     if (static_cast<NrbfRecord>(in.u8()) != NrbfRecord::MessageEnd || in.failed())
         return damaged(in.failed() ? "truncated" : "no message end after the values");
+    // No game rule holds for NaN or an infinity (a health below zero is never true for NaN).
+    if (!all_finite(r.data))
+        return damaged("a value that is not a finite number");
     r.status = SaveReadStatus::Loaded;
     return r;
 }
 
 } // namespace
+
+bool all_finite(const DataClass& data) {
+    bool finite = true;
+    for (const auto& m : kDataClassMembers)
+        std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(data.*field)>, float>)
+                    finite = finite && std::isfinite(data.*field);
+            },
+            m.field);
+    return finite;
+}
 
 SaveReadResult decode_data_class(std::span<const std::uint8_t> bytes) {
     if (bytes.empty())

@@ -26,6 +26,10 @@ struct SaveReadResult {
     const char* problem = "";
 };
 
+/// Every float member a finite number. A record that is not is damaged.
+bool all_finite(const DataClass& data);
+
+/// Damaged also when a float member is NaN or an infinity.
 SaveReadResult decode_data_class(std::span<const std::uint8_t> bytes);
 
 } // namespace sk::game

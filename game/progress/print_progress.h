@@ -4,9 +4,9 @@
 
 namespace sk::game {
 
-/// Creates the record as a scene would (loading the save file, or writing the first-start one,
-/// with its log lines) and writes it with PrintData, the debug log going to standard output.
-/// Returns 0 whatever the file held.
+/// The record a start would load (the save file, else its backup, else the first-start values,
+/// with the load's log lines), written with PrintData, the debug log going to standard output.
+/// Nothing on disk changes, whatever the files hold. Returns 0 whatever the file held.
 int print_progress(const std::filesystem::path& data_dir);
 
 } // namespace sk::game

@@ -99,6 +99,7 @@ void build_arena(Scene& scene) {
     add_arena_adverts(scene, record, hud);
     add_enemies_and_waves(scene, record);
     menu::add_arena_menus(scene, record, audio, hud, controls.root);
+    add_save_notice(scene);
 }
 
 } // namespace sk::game

@@ -5,14 +5,35 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/content/layers.h"
 #include "game/progress/HighScore.h"
+#include "game/progress/SaveNotice.h"
 #include "game/scenes/scene_parts.h"
 
 namespace sk::game {
 
 HighScore& add_high_score(Scene& scene) {
     return scene.create("HighScore").add<HighScore>();
+}
+
+Object& add_save_notice(Scene& scene) {
+    Object& o = scene.create("SaveNotice");
+    auto& notice = o.add<SaveNotice>();
+    Object& panel = scene.create("SaveNoticePanel", &o);
+    auto& back = panel.add<ui::Image>(glm::vec4(0.45f, 0.04f, 0.08f, 0.9f));
+    back.set_corner_radius(16.f);
+    back.place({0.5f, 0.f}, {0.f, 16.f}, {1600.f, 64.f});
+    back.set_pivot({0.5f, 0.f});
+    Object& label = scene.create("SaveNoticeLine", &panel);
+    auto& line = label.add<ui::Text>("", 30.f);
+    line.set_color({1.f, 1.f, 1.f, 1.f});
+    line.stretch();
+    notice.Panel = &panel;
+    notice.Line = &line;
+    panel.set_active(false);
+    return o;
 }
 
 Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center) {

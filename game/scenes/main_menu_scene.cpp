@@ -262,6 +262,7 @@ void build_main_menu(Scene& scene) {
             controller.QuitRequest();
     });
     add_transition_cover(scene, controller);
+    add_save_notice(scene);
 }
 
 } // namespace sk::game

@@ -21,6 +21,8 @@ void build_arena(Scene& scene);
 
 /// The scene's progress record, on its own object.
 HighScore& add_high_score(Scene& scene);
+/// The line that says the progress could not be saved; built last, so it is drawn over everything.
+Object& add_save_notice(Scene& scene);
 /// The scene's sound catalogue: every named sound of the game and the scene's music track.
 AudioManager& add_sound_catalogue(Scene& scene, HighScore& record, std::string_view music_clip);
 /// The main camera (orthographic, `half_height` world units above and below its centre).

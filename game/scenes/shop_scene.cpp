@@ -422,6 +422,7 @@ void build_shop(Scene& scene) {
     add_arrows(scene, pages);
     add_offer_screen(scene, controller, adverts);
     add_transition_cover(scene, controller);
+    add_save_notice(scene);
 }
 
 } // namespace sk::game

@@ -4,17 +4,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <type_traits>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/data_dir.h"
 #include "engine/platform/file_io.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_controls.h"
@@ -28,21 +25,28 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-// Takes a value of the right kind; anything else keeps the default. Numbers are read as doubles
-// first, so a huge one in a hand-edited file never overflows an int.
-template <class T> void take(const json& j, const char* key, T& out) {
+// Takes a value of the right kind; anything else keeps the default, and the log names the key.
+// Numbers are read as doubles first, so a huge one in a hand-edited file never overflows an int.
+template <class T> void take(const json& j, const char* key, T& out, const std::string& file) {
     const auto it = j.find(key);
     if (it == j.end())
         return;
     if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean())
+        if (it->is_boolean()) {
             out = it->get<bool>();
-    } else if (it->is_number()) {
-        const double v = it->get<double>();
-        if (std::isfinite(v) && std::fabs(v) < 1e6)
-            out = static_cast<T>(v);
+            return;
+        }
+        log::warning("Settings file " + file + ": \"" + key + "\" is not true or false; using the default");
+    } else {
+        if (it->is_number()) {
+            const double v = it->get<double>();
+            if (std::isfinite(v) && std::fabs(v) < 1e6)
+                out = static_cast<T>(v);
+            return;
+        }
+        log::warning("Settings file " + file + ": \"" + key + "\" is not a number; using the default");
     }
 }
 
@@ -62,38 +66,65 @@ PlayerPreferences PlayerPreferences::clamped() const {
     return p;
 }
 
-Preferences::Preferences(fs::path data_dir) : dir_(std::move(data_dir)), values_(read(dir_)) {}
+Preferences::Preferences(fs::path data_dir) : dir_(std::move(data_dir)) {
+    const Loaded loaded = load(dir_);
+    values_ = loaded.values;
+    state_ = loaded.state;
+}
 
 bool Preferences::set(const PlayerPreferences& values) {
     const PlayerPreferences next = values.clamped();
     if (next == values_)
         return true;
     values_ = next;
-    return write(dir_, values_);
+    if (state_ == FileState::Unreadable) {
+        // It may hold the player's own choices: never replaced unseen.
+        log::error("Settings are not saved in this session: " + file().string() + " could not be read");
+        return false;
+    }
+    if (state_ == FileState::Damaged) {
+        std::string why;
+        const fs::path kept = platform::keep_damaged(file(), why);
+        if (kept.empty())
+            log::error("Could not keep the damaged " + file().string() + ": " + why);
+        else
+            log::info("The damaged " + file().string() + " is kept as " + kept.string());
+    }
+    if (!write(dir_, values_))
+        return false;
+    state_ = FileState::Good;
+    return true;
 }
 
 PlayerPreferences Preferences::read(const fs::path& data_dir) {
+    return load(data_dir).values;
+}
+
+Preferences::Loaded Preferences::load(const fs::path& data_dir) {
     const fs::path path = data_dir / kFileName;
-    std::error_code ec;
-    if (!fs::exists(path, ec))
-        return {};
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        log::warning("Settings file " + path.string() + " is not usable; using the defaults");
-        return {};
+    Loaded loaded;
+    const platform::FileRead file = platform::read_file(path, kMaxFileBytes);
+    if (file.status == platform::ReadStatus::Missing)
+        return loaded;
+    if (!file.ok() && file.status != platform::ReadStatus::TooLarge) {
+        log::error("Settings file " + path.string() + " cannot be read (" + platform::describe(file) +
+                   "); using the defaults");
+        loaded.state = FileState::Unreadable;
+        return loaded;
     }
-    std::ifstream in(path, std::ios::binary);
-    const json j = json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const json j = file.ok() ? json::parse(file.bytes, nullptr, /*allow_exceptions=*/false) : json();
     if (!j.is_object()) {
         log::warning("Settings file " + path.string() + " is damaged; using the defaults");
-        return {};
+        loaded.state = FileState::Damaged;
+        return loaded;
     }
     PlayerPreferences p;
-    take(j, "control_size", p.control_size);
-    take(j, "control_opacity", p.control_opacity);
-    take(j, "frame_rate_cap", p.frame_rate_cap);
-    take(j, "vibration", p.vibration);
-    return p.clamped();
+    take(j, "control_size", p.control_size, path.string());
+    take(j, "control_opacity", p.control_opacity, path.string());
+    take(j, "frame_rate_cap", p.frame_rate_cap, path.string());
+    take(j, "vibration", p.vibration, path.string());
+    loaded.values = p.clamped();
+    return loaded;
 }
 
 bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& values) {
@@ -107,6 +138,7 @@ bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& value
         log::error("Could not write " + path.string() + ": " + why);
         return false;
     }
+    platform::persist_data_dir(); // the browser keeps the settings after each write, as the record
     return true;
 }
 

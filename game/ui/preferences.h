@@ -2,8 +2,10 @@
 // The player's device choices that the progress record has no field for: the size and the
 // opacity of the on-screen controls, a frame-rate cap and the vibration switch. They live in
 // "Settings.json" beside the save file (whose format is fixed), written whole and atomically on
-// every change. A missing or unreadable file gives the defaults; a value out of range is taken
-// into range, so a hand-edited file cannot break the controls.
+// every change. A missing, damaged or unreadable file gives the defaults; a damaged one is kept
+// (as "Settings.json.bad") when the next change replaces it, and one that could not be read is
+// never replaced in that session. A value of the wrong kind is named in the log; one out of range
+// is taken into range, so a hand-edited file cannot break the controls.
 #include <filesystem>
 #include <string>
 
@@ -41,13 +43,13 @@ class Preferences final : public RuntimeService {
   public:
     static constexpr const char* kFileName = "Settings.json";
 
-    /// Reads the file in `data_dir` (defaults when it is missing or damaged, with a warning for a
-    /// damaged one).
+    /// Reads the file in `data_dir` (defaults when it is missing, damaged or unreadable, with a line
+    /// for the last two).
     explicit Preferences(std::filesystem::path data_dir);
 
     const PlayerPreferences& get() const { return values_; }
     /// Takes the new values (clamped) and writes the file when they changed; false when it could
-    /// not be written (an error line; the values are kept for this run).
+    /// not be written or was unreadable (an error line; the values are kept for this run).
     bool set(const PlayerPreferences& values);
 
     std::filesystem::path file() const { return dir_ / kFileName; }
@@ -56,8 +58,16 @@ class Preferences final : public RuntimeService {
     static bool write(const std::filesystem::path& data_dir, const PlayerPreferences& values);
 
   private:
+    enum class FileState { Good, Damaged, Unreadable };
+    struct Loaded {
+        PlayerPreferences values;
+        FileState state = FileState::Good;
+    };
+    static Loaded load(const std::filesystem::path& data_dir);
+
     std::filesystem::path dir_;
     PlayerPreferences values_;
+    FileState state_ = FileState::Good;
 };
 
 /// The runtime's preferences, read from its data directory on first use.

@@ -2,6 +2,7 @@
 // game time while an advert plays, the log lines, and nothing heard once its scene has gone.
 #include "engine/core/log.h"
 #include "tests/game/ads/ads_scene.h"
+#include "tests/support/progress_session.h"
 
 namespace sk::game {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Adverts, OutcomeTableByResultPlacementAndScene) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scene " << c.scene << (c.rewarded ? " rewarded" : " skippable")
                                         << " result " << static_cast<int>(c.result));
-        ASSERT_TRUE(SaveSystem::Write(temp.path(), DataClass{})); // 50 coins
+        ASSERT_TRUE(test_support::store_record(*runtime, DataClass{})); // 50 coins
         load(c.scene);
         if (c.scene == 2)
             record().PointScript->point = 10.f;

@@ -74,7 +74,8 @@ TEST_F(EndOfRun, FatalHitsInOneStepPayOnceAndWriteTheSaveOnce) {
                      << c.on_player << " on the player, " << c.on_source << " on the Source");
         std::filesystem::remove(save_file());
         std::filesystem::remove(backup_file());
-        runtime->load_scene(kArenaScene); // first start: writes the first-start record
+        test_support::new_session(*runtime); // first start: writes the first-start record
+        runtime->load_scene(kArenaScene);
         runtime->clock().set_time_scale(1.f);
         frames(30);
         score(3);

@@ -37,6 +37,7 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "tests/support/progress_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::game::life_test {
@@ -74,7 +75,7 @@ class Runner {
     std::filesystem::path save_file() const { return temp.file("Data.binary"); }
     std::filesystem::path backup_file() const { return temp.file("Data.binary.bak"); }
     /// Puts a record in place before the scene loads.
-    void write_record(const DataClass& d) const { ASSERT_TRUE(SaveSystem::Write(temp.path(), d)); }
+    void write_record(const DataClass& d) const { ASSERT_TRUE(test_support::store_record(*runtime, d)); }
     Scene& scene() const { return *runtime->scene(); }
     void frames(int n) const {
         for (int i = 0; i < n; ++i)

@@ -23,6 +23,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonLevelController.h"
 #include "game/ui/Music.h"
+#include "tests/support/progress_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::game::menus_test {
@@ -49,7 +50,7 @@ class GameScenes : public ::testing::Test {
 
     std::filesystem::path save_file() const { return temp.file("Data.binary"); }
     /// Puts a record in place before a scene loads.
-    void write_record(const DataClass& d) const { ASSERT_TRUE(SaveSystem::Write(temp.path(), d)); }
+    void write_record(const DataClass& d) const { ASSERT_TRUE(test_support::store_record(*runtime, d)); }
     /// The record in the save file now.
     DataClass saved() const {
         std::ifstream in(save_file(), std::ios::binary);

@@ -224,7 +224,7 @@ TEST_F(Preferences_, AMissingDamagedOrOutOfRangeFileGivesUsableValues) {
          R"({"control_size": 9, "control_opacity": -3, "frame_rate_cap": 45, "vibration": false})", clamped,
          false},
         {"huge numbers", R"({"control_size": 1e300, "frame_rate_cap": 1e300})", defaults, false},
-        {"wrong kinds", R"({"control_size": "big", "vibration": 1})", defaults, false},
+        {"wrong kinds", R"({"control_size": "big", "vibration": 1})", defaults, true},
         {"partial", R"({"control_size": 0.8})", partial, false},
     };
     for (const Case& c : cases) {

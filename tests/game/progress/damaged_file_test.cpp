@@ -77,7 +77,8 @@ bool has_level(const log::Capture& c, Level level) {
     return std::any_of(lines.begin(), lines.end(), [&](const log::Line& l) { return l.level == level; });
 }
 
-TEST(DamagedSaveFile, IsKeptAsBadAndTheRecordStartsAfreshWithoutABackup) {
+// An older damaged copy stays as it was: the newer one takes the next number.
+TEST(DamagedSaveFile, IsKeptBesideAnOlderBadCopyAndTheRecordStartsAfreshWithoutABackup) {
     for (const DamagedKind& kind : damaged_kinds()) {
         SCOPED_TRACE(kind.name);
         progress_test::TempDir dir;
@@ -89,7 +90,8 @@ TEST(DamagedSaveFile, IsKeptAsBadAndTheRecordStartsAfreshWithoutABackup) {
         progress_test::RecordScene scene(dir.path());
         const HighScore& record = scene.load();
 
-        EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary.bad")), kind.bytes);
+        EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary.bad")), Bytes({'o', 'l', 'd'}));
+        EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary.bad.1")), kind.bytes);
         EXPECT_EQ(has_error_naming(capture, path), kind.is_damage);
         EXPECT_FALSE(has_level(capture, Level::Error) && !kind.is_damage);
         EXPECT_FALSE(capture.has(Level::Error, "Save File Not Found" + path));
@@ -127,7 +129,7 @@ TEST(DamagedSaveFile, IsKeptAsBadAndTheRecordComesBackFromTheBackup) {
     }
 }
 
-TEST(DamagedSaveFile, ADamagedBackupIsLeftAloneAndTheRecordStartsAfresh) {
+TEST(DamagedSaveFile, ADamagedBackupIsKeptTooAndTheRecordStartsAfresh) {
     progress_test::TempDir dir;
     progress_test::write_bytes(dir.file("Data.binary"), truncated(30));
     progress_test::write_bytes(dir.file("Data.binary.bak"), truncated(31));
@@ -138,6 +140,8 @@ TEST(DamagedSaveFile, ADamagedBackupIsLeftAloneAndTheRecordStartsAfresh) {
     EXPECT_TRUE(capture.has(Level::Warning, "Couldn't find data"));
     EXPECT_TRUE(has_error_naming(capture, SaveSystem::SavePath(dir.path()) + ".bak"));
     EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary.bad")), truncated(30));
+    // The next save makes the save file the backup: the damaged backup is kept before that.
+    EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary.bak.bad")), truncated(31));
     EXPECT_EQ(decode_data_class(progress_test::read_bytes(dir.file("Data.binary"))).status,
               SaveReadStatus::Loaded);
 }
@@ -167,14 +171,16 @@ TEST(SaveWrite, AFailedWriteLogsAnErrorLeavesTheOldFileAndTheGameGoesOn) {
     stored.CoinCount = 321.f;
     ASSERT_TRUE(SaveSystem::Write(dir.path(), stored));
     const Bytes before = progress_test::read_bytes(dir.file("Data.binary"));
-    // Where the temporary file goes there is a directory, so it cannot be created.
-    std::filesystem::create_directory(dir.file("Data.binary.tmp"));
 
     progress_test::RecordScene scene(dir.path());
     HighScore& record = scene.load();
     ASSERT_EQ(record.CurrentCoins, 321.f);
     log::Capture capture;
-    record.FullCoins();
+    {
+        // No temporary file can be made where the directory was.
+        progress_test::BlockedDir blocked(dir.path());
+        record.FullCoins();
+    }
 
     EXPECT_EQ(record.CurrentCoins, 2000.f);
     const auto lines = capture.lines();
@@ -183,7 +189,7 @@ TEST(SaveWrite, AFailedWriteLogsAnErrorLeavesTheOldFileAndTheGameGoesOn) {
     EXPECT_EQ(lines[0].text.rfind("Couldn't save the progress to " + SaveSystem::SavePath(dir.path()), 0),
               0u);
     EXPECT_EQ(progress_test::read_bytes(dir.file("Data.binary")), before);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("Data.binary.tmp")));
+    EXPECT_EQ(progress_test::snapshot(dir.path()).size(), 1u) << "no temporary file is left";
 }
 
 TEST(SaveWrite, ADamagedFileIsNotMadeTheBackup) {

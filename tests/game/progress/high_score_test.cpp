@@ -132,7 +132,7 @@ TEST(PrintProgress, PrintsTheStoredRecordToStandardOutputAndReturnsZero) {
     EXPECT_NE(out.find("100Sound"), std::string::npos);
 }
 
-TEST(PrintProgress, WithoutAFileLogsTheFirstStartLinesWritesItAndStillReturnsZero) {
+TEST(PrintProgress, WithoutAFileLogsTheFirstStartLinesWritesNothingAndStillReturnsZero) {
     progress_test::TempDir dir;
     log::Capture capture;
     ::testing::internal::CaptureStdout();
@@ -144,8 +144,7 @@ TEST(PrintProgress, WithoutAFileLogsTheFirstStartLinesWritesItAndStillReturnsZer
     EXPECT_EQ(texts[0], "Save File Not Found" + dir.path().string() + "/Data.binary");
     EXPECT_EQ(texts[1], "Couldn't find data");
     EXPECT_EQ(texts[3], "50 CurrentCoins");
-    EXPECT_EQ(decode_data_class(progress_test::read_bytes(dir.file("Data.binary"))).status,
-              SaveReadStatus::Loaded);
+    EXPECT_TRUE(progress_test::snapshot(dir.path()).empty());
 }
 
 } // namespace

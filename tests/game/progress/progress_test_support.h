@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,8 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -122,17 +125,76 @@ inline void expect_same_record(const DataClass& actual, const DataClass& expecte
         std::visit([&](auto field) { EXPECT_EQ(actual.*field, expected.*field) << m.name; }, m.field);
 }
 
+/// What a directory holds: each name with its kind, bytes and inode, to show that nothing changed.
+struct DirEntry {
+    bool directory = false;
+    std::vector<std::uint8_t> bytes;
+    std::uintmax_t inode = 0;
+    bool operator==(const DirEntry&) const = default;
+};
+using DirSnapshot = std::map<std::string, DirEntry>;
+
+inline DirSnapshot snapshot(const std::filesystem::path& dir) {
+    DirSnapshot out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        DirEntry entry;
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        entry.inode = st.st_ino;
+        entry.directory = S_ISDIR(st.st_mode);
+        if (!entry.directory)
+            entry.bytes = read_bytes(e.path());
+        out[e.path().filename().string()] = entry;
+    }
+    return out;
+}
+
+inline std::uintmax_t inode_of(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+/// Makes every write into a data directory fail the way a vanished or read-only one does, without
+/// permissions (which root ignores): the directory is moved aside and a plain file takes its path,
+/// so a temporary file cannot be created beside the save. Put back when asked or when it goes.
+class BlockedDir final {
+  public:
+    explicit BlockedDir(std::filesystem::path dir) : dir_(std::move(dir)), away_(dir_.string() + ".away") {
+        std::filesystem::rename(dir_, away_);
+        std::ofstream(dir_) << "not a directory";
+    }
+    ~BlockedDir() { unblock(); }
+    BlockedDir(const BlockedDir&) = delete;
+    BlockedDir& operator=(const BlockedDir&) = delete;
+    void unblock() {
+        if (done_)
+            return;
+        done_ = true;
+        std::filesystem::remove(dir_);
+        std::filesystem::rename(away_, dir_);
+    }
+
+  private:
+    std::filesystem::path dir_;
+    std::filesystem::path away_;
+    bool done_ = false;
+};
+
 /// A runtime over a data directory whose scene 0 is one object with a HighScore.
 class RecordScene final {
   public:
     explicit RecordScene(const std::filesystem::path& data_dir) : runtime_(config(data_dir)) {
         runtime_.register_scene(0, "Record", [](Scene& s) { s.create("HighScore").add<HighScore>(); });
     }
-    /// Loads (or reloads) the scene; the HighScore reads the save file as it is created.
+    /// Loads (or reloads) the scene; the first HighScore of the runtime reads the save file, the
+    /// ones after it take the session's record.
     HighScore& load() {
         runtime_.load_scene(0);
         return *runtime_.scene()->find_object_of_type<HighScore>();
     }
+
+    Runtime& runtime() { return runtime_; }
 
   private:
     static RuntimeConfig config(const std::filesystem::path& dir) {

@@ -29,6 +29,7 @@
 #include "game/scenes/scenes.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PageTransitions.h"
+#include "tests/support/progress_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::game::shop_test {
@@ -64,7 +65,7 @@ class ShopScene : public ::testing::Test {
 
     /// Puts a record in place, then loads the shop and runs its first frame.
     void open(const DataClass& record) {
-        ASSERT_TRUE(SaveSystem::Write(temp.path(), record));
+        ASSERT_TRUE(test_support::store_record(*runtime, record));
         open_as_saved();
     }
     void open_as_saved() {
