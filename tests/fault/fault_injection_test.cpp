@@ -42,6 +42,7 @@ struct Child {
     int code = -1;
     int signal = 0;
     std::string out;
+    std::string err;
 };
 
 std::string slurp(const fs::path& file) {
@@ -75,8 +76,8 @@ std::string asan_runtime() {
     return found;
 }
 
-// Runs argv with the environment plus `extra`; what it prints goes to `output`. A program that
-// runs past `limit` seconds is stopped by SIGALRM.
+// Runs argv with the environment plus `extra`; its standard output goes to `output`, its errors
+// to `output` with ".err" added. A program that runs past `limit` seconds is stopped by SIGALRM.
 Child run(const std::vector<std::string>& args, const std::vector<std::string>& extra, const fs::path& output,
           unsigned limit) {
     std::vector<std::string> env;
@@ -94,19 +95,22 @@ Child run(const std::vector<std::string>& args, const std::vector<std::string>& 
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    const fs::path errors = output.string() + ".err";
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     Child child;
-    if (out < 0)
+    if (out < 0 || err < 0)
         return child;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
+        ::dup2(err, STDERR_FILENO);
         ::alarm(limit);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out);
+    ::close(err);
     int status = 0;
     while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -114,6 +118,7 @@ Child run(const std::vector<std::string>& args, const std::vector<std::string>& 
     child.code = child.exited ? WEXITSTATUS(status) : -1;
     child.signal = pid > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     child.out = slurp(output);
+    child.err = slurp(errors);
     return child;
 }
 
@@ -122,13 +127,22 @@ void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The record as the player has it, and the backup of the save before (one upgrade fewer), so
+// that a record fallen back to the backup, or to a first start, shows.
 DataClass record(float coins, float best) {
     DataClass d;
     d.CoinCount = coins;
     d.HighScore = best;
+    d.healthMultiplier = 1.4f;
+    d.healthMultiplierCost = 200;
+    d.AK = true;
+    return d;
+}
+
+DataClass backup(float best) {
+    DataClass d = record(250, best);
     d.healthMultiplier = 1.2f;
     d.healthMultiplierCost = 150;
-    d.AK = true;
     return d;
 }
 
@@ -146,7 +160,7 @@ std::vector<Operation> operations() {
         {"save",
          [](const fs::path& dir) {
              write_bytes(dir / "Data.binary", encode_data_class(record(300, 1000)));
-             write_bytes(dir / "Data.binary.bak", encode_data_class(record(290, 1000)));
+             write_bytes(dir / "Data.binary.bak", encode_data_class(backup(1000)));
          },
          [child](const fs::path& dir, const fs::path&) {
              return std::vector<std::string>{child.string(), "save", dir.string()};
@@ -170,13 +184,23 @@ std::vector<Operation> operations() {
         {"payout",
          [](const fs::path& dir) {
              write_bytes(dir / "Data.binary", encode_data_class(record(300, 10)));
-             write_bytes(dir / "Data.binary.bak", encode_data_class(record(290, 10)));
+             write_bytes(dir / "Data.binary.bak", encode_data_class(backup(10)));
          },
          [program](const fs::path& dir, const fs::path& scratch) {
              // Seed 1: the Source falls after about 380 s of game time and the run pays 85 coins.
-             return std::vector<std::string>{program.string(), "--headless", "--scene", "2", "--autoplay",
-                                             "--seed", "1", "--seconds", "900", "--data-dir", dir.string(),
-                                             "--report", (scratch / "report.json").string()};
+             return std::vector<std::string>{program.string(),
+                                             "--headless",
+                                             "--scene",
+                                             "2",
+                                             "--autoplay",
+                                             "--seed",
+                                             "1",
+                                             "--seconds",
+                                             "900",
+                                             "--data-dir",
+                                             dir.string(),
+                                             "--report",
+                                             (scratch / "report.json").string()};
          }},
     };
 }
@@ -207,10 +231,13 @@ struct Loaded {
 // What the next start of the game finds: the program's own --print-progress, without the shim.
 Loaded load(const Scratch& s) {
     Loaded l;
-    const Child c = run({SK_PROGRAM, "--print-progress", "--data-dir", s.data().string()}, {},
-                        s.file("print.txt"), 60);
-    l.output = c.out;
-    const std::vector<std::string> all = lines(c.out);
+    const Child c =
+        run({SK_PROGRAM, "--print-progress", "--data-dir", s.data().string()}, {}, s.file("print.txt"), 60);
+    l.output = c.out + c.err;
+    std::vector<std::string> all;
+    for (const auto& line : lines(c.out))
+        if (line.rfind("[info] ", 0) == 0)
+            all.push_back(line);
     if (!c.exited || c.code != 0 || all.size() < 20)
         return l;
     l.record.assign(all.end() - 20, all.end());
@@ -222,7 +249,8 @@ Loaded load(const Scratch& s) {
 }
 
 struct Point {
-    std::string op;   // the call the fault hit, and its file
+    long call = 0;  // its place among all the calls counted
+    std::string op; // the call the fault hit, and its file
     std::string file;
 };
 
@@ -242,9 +270,10 @@ std::map<std::string, std::vector<Point>> points_of(const std::string& report, c
             file = "(the directory)";
         for (const auto& mode : kModes)
             if (kinds.find(mode + ",") != std::string::npos)
-                points[mode].push_back({op, file});
+                points[mode].push_back({std::stol(index), op, file});
     }
-    points["powerloss"].push_back({"exit", "(after the last call)"});
+    points["powerloss"].push_back(
+        {static_cast<long>(points["kill"].size()) + 1, "exit", "(after the last call)"});
     return points;
 }
 
@@ -253,14 +282,29 @@ struct Verdict {
     long at = 0;
     Point point;
     bool injected = false;
+    enum class State { Old, New, Other } state = State::Other;
     bool intact = false;
+    std::string coins, new_coins; // what the next start found; what the operation saves
+    std::string crash;            // how the operation itself failed to end, when it did
     std::string detail;
 };
 
 struct Row {
     std::string operation, mode;
-    int points = 0, intact = 0, lost = 0;
+    int points = 0, intact = 0, lost = 0, crashed = 0;
 };
+
+// The operation's own end under a fault: an error it reports is fine; dying of a signal it was
+// not sent, a sanitizer's report or a hang is not.
+std::string crash_of(const Child& c, const std::string& mode) {
+    if (!c.exited && c.signal == SIGALRM)
+        return "hung";
+    if (!c.exited && !(c.signal == SIGKILL && (mode == "kill" || mode == "powerloss")))
+        return "died of signal " + std::to_string(c.signal);
+    if (c.err.find("Sanitizer") != std::string::npos)
+        return "a sanitizer report";
+    return {};
+}
 
 unsigned workers() {
     cpu_set_t set;
@@ -284,14 +328,16 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
             fs::create_directory(s.data());
             op.setup(s.data());
             plan.before = load(s);
-            ASSERT_TRUE(plan.before.ok) << op.name << ": the record before does not load:\n" << plan.before.output;
+            ASSERT_TRUE(plan.before.ok) << op.name << ": the record before does not load:\n"
+                                        << plan.before.output;
         }
         Scratch s;
         fs::create_directory(s.data());
         op.setup(s.data());
-        const Child counted = run(op.command(s.data(), s.root.path()), shim_env(s, "count", 0), s.file("out.txt"), 120);
+        const Child counted =
+            run(op.command(s.data(), s.root.path()), shim_env(s, "count", 0), s.file("out.txt"), 120);
         ASSERT_TRUE(counted.exited && counted.code == 0) << op.name << " failed under the counting shim:\n"
-                                                         << counted.out;
+                                                         << counted.out << counted.err;
         plan.points = points_of(slurp(s.file("fault.txt")), s.data());
         ASSERT_GT(plan.points["kill"].size(), 0u) << op.name << ": no file call was seen under " << s.data();
         plan.after = load(s);
@@ -327,15 +373,20 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
             Scratch s;
             fs::create_directory(s.data());
             job.plan->op.setup(s.data());
-            const Child c =
-                run(job.plan->op.command(s.data(), s.root.path()), shim_env(s, job.mode, job.at), s.file("out.txt"), 120);
+            const Child c = run(job.plan->op.command(s.data(), s.root.path()), shim_env(s, job.mode, job.at),
+                                s.file("out.txt"), 120);
             v.injected = slurp(s.file("fault.txt")).find("inject " + job.mode + " ") != std::string::npos;
             const Loaded l = load(s);
-            v.intact = l.ok && (l.record == job.plan->before.record || l.record == job.plan->after.record);
-            if (!c.exited && c.signal == SIGALRM)
-                v.detail = "the operation hung; ";
+            v.state = !l.ok                                 ? Verdict::State::Other
+                      : l.record == job.plan->before.record ? Verdict::State::Old
+                      : l.record == job.plan->after.record  ? Verdict::State::New
+                                                            : Verdict::State::Other;
+            v.intact = v.state != Verdict::State::Other;
+            v.crash = crash_of(c, job.mode);
+            v.coins = l.coins;
+            v.new_coins = job.plan->after.coins;
             if (!l.ok)
-                v.detail += "the next start failed: " + l.output.substr(0, 300);
+                v.detail = "the next start failed: " + l.output.substr(0, 300);
             else
                 v.detail += "coins " + l.coins + " instead of " + job.plan->before.coins +
                             (job.plan->op.changes ? " or " + job.plan->after.coins : std::string());
@@ -347,14 +398,34 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
     for (auto& t : pool)
         t.join();
 
+    // A state once on disk stays: a fault at a call that comes after the new state was saved must
+    // leave the new state. A kill just before a call shows what was on disk then; for a power cut,
+    // an earlier cut shows what was durable.
+    for (Verdict& v : verdicts) {
+        if (!v.intact || v.state == Verdict::State::New)
+            continue;
+        bool saved_before = false;
+        for (const Verdict& w : verdicts)
+            if (w.operation == v.operation && w.state == Verdict::State::New &&
+                ((v.mode != "powerloss" && w.mode == "kill" && w.point.call <= v.point.call) ||
+                 (v.mode == "powerloss" && w.mode == "powerloss" && w.point.call < v.point.call)))
+                saved_before = true;
+        if (saved_before) {
+            v.intact = false;
+            v.detail = "coins " + v.coins + ": the new state (" + v.new_coins +
+                       ") was on disk before this call and was undone";
+        }
+    }
+
     std::vector<Row> rows;
     for (const Plan& p : plans)
         for (const auto& mode : kModes) {
-            Row r{p.op.name, mode, 0, 0, 0};
+            Row r{p.op.name, mode, 0, 0, 0, 0};
             for (const Verdict& v : verdicts)
                 if (v.operation == p.op.name && v.mode == mode) {
                     ++r.points;
                     ++(v.intact ? r.intact : r.lost);
+                    r.crashed += v.crash.empty() ? 0 : 1;
                 }
             rows.push_back(r);
         }
@@ -362,30 +433,41 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
     std::ostringstream table;
     table << "Fault injection under the data directory: one run per file call and mode, then a fresh start\n";
     char line[160];
-    std::snprintf(line, sizeof line, "%-12s %-10s %7s %7s %5s\n", "operation", "mode", "points", "intact", "lost");
+    const char* format = "%-12s %-10s %7d %7d %5d %8d\n";
+    std::snprintf(line, sizeof line, "%-12s %-10s %7s %7s %5s %8s\n", "operation", "mode", "points", "intact",
+                  "lost", "crashed");
     table << line;
-    Row total{"total", "", 0, 0, 0};
+    Row total{"total", "", 0, 0, 0, 0};
     for (const Row& r : rows) {
-        std::snprintf(line, sizeof line, "%-12s %-10s %7d %7d %5d\n", r.operation.c_str(), r.mode.c_str(), r.points,
-                      r.intact, r.lost);
+        std::snprintf(line, sizeof line, format, r.operation.c_str(), r.mode.c_str(), r.points, r.intact,
+                      r.lost, r.crashed);
         table << line;
         total.points += r.points;
         total.intact += r.intact;
         total.lost += r.lost;
+        total.crashed += r.crashed;
     }
-    std::snprintf(line, sizeof line, "%-12s %-10s %7d %7d %5d\n", "total", "", total.points, total.intact, total.lost);
+    std::snprintf(line, sizeof line, format, "total", "", total.points, total.intact, total.lost,
+                  total.crashed);
     table << line;
-    for (const Verdict& v : verdicts)
+    for (const Verdict& v : verdicts) {
+        const std::string where = v.operation + ", " + v.mode + " at call " + std::to_string(v.at) + " (" +
+                                  v.point.op + " " + v.point.file + "): ";
         if (!v.intact)
-            table << "lost: " << v.operation << ", " << v.mode << " at call " << v.at << " (" << v.point.op << " "
-                  << v.point.file << "): " << v.detail << "\n";
+            table << "lost: " << where << v.detail << "\n";
+        if (!v.crash.empty())
+            table << "crashed: " << where << "the operation " << v.crash << "\n";
+    }
     std::printf("%s", table.str().c_str());
     std::ofstream("fault_injection_table.txt") << table.str();
 
     for (const Verdict& v : verdicts)
-        EXPECT_TRUE(v.injected) << v.operation << ", " << v.mode << " at call " << v.at << " (" << v.point.op << " "
-                                << v.point.file << "): the fault was never made; the calls are not the same from one run to the next";
+        EXPECT_TRUE(v.injected)
+            << v.operation << ", " << v.mode << " at call " << v.at << " (" << v.point.op << " "
+            << v.point.file
+            << "): the fault was never made; the calls are not the same from one run to the next";
     EXPECT_EQ(total.lost, 0) << "progress was lost at " << total.lost << " of " << total.points << " points";
+    EXPECT_EQ(total.crashed, 0) << "the operation crashed or hung at " << total.crashed << " points";
 }
 
 } // namespace

@@ -178,11 +178,14 @@ static struct Synced* synced_of(ino_t ino) {
 
 static void set_synced(ino_t ino, struct Blob data) {
     struct Synced* s = synced_of(ino);
-    if (!s && S.synced_count < MAX_FILES)
+    if (s) {
+        free(s->data.data);
+    } else if (S.synced_count < MAX_FILES) {
         s = &S.synced[S.synced_count++];
-    if (!s)
+    } else {
+        free(data.data);
         return;
-    free(s->data.data);
+    }
     s->ino = ino;
     s->data = data;
     for (int i = 0; i < S.durable_count; ++i)
@@ -202,6 +205,7 @@ static void forget_inode(ino_t ino) {
     if (s) {
         free(s->data.data);
         *s = S.synced[--S.synced_count];
+        memset(&S.synced[S.synced_count], 0, sizeof S.synced[0]);
     }
 }
 
@@ -366,10 +370,10 @@ static int bit_index(int k) {
 }
 
 static int mode_bit(int m) {
-    return m == M_KILL ? K_KILL
-           : m == M_EIO ? K_EIO
-           : m == M_ENOSPC ? K_ENOSPC
-           : m == M_SHORT ? K_SHORT
+    return m == M_KILL        ? K_KILL
+           : m == M_EIO       ? K_EIO
+           : m == M_ENOSPC    ? K_ENOSPC
+           : m == M_SHORT     ? K_SHORT
            : m == M_POWERLOSS ? K_POWERLOSS
                               : 0;
 }
@@ -384,8 +388,8 @@ static enum Action step(const char* op, const char* path, int kinds, int* err) {
         char line[PATH_MAX + 128];
         long n = ++S.seen[0];
         snprintf(line, sizeof line, "call %ld %s %s %s%s%s%s%s\n", n, op, path, kinds & K_KILL ? "kill," : "",
-                 kinds & K_EIO ? "eio," : "", kinds & K_ENOSPC ? "enospc," : "", kinds & K_SHORT ? "short," : "",
-                 kinds & K_POWERLOSS ? "powerloss," : "");
+                 kinds & K_EIO ? "eio," : "", kinds & K_ENOSPC ? "enospc," : "",
+                 kinds & K_SHORT ? "short," : "", kinds & K_POWERLOSS ? "powerloss," : "");
         say(line);
         return GO;
     }
