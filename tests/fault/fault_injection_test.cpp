@@ -188,19 +188,10 @@ std::vector<Operation> operations() {
          },
          [program](const fs::path& dir, const fs::path& scratch) {
              // Seed 1: the Source falls after about 380 s of game time and the run pays 85 coins.
-             return std::vector<std::string>{program.string(),
-                                             "--headless",
-                                             "--scene",
-                                             "2",
-                                             "--autoplay",
-                                             "--seed",
-                                             "1",
-                                             "--seconds",
-                                             "900",
-                                             "--data-dir",
-                                             dir.string(),
-                                             "--report",
-                                             (scratch / "report.json").string()};
+             std::vector<std::string> args{program.string(), "--headless", "--scene", "2", "--autoplay"};
+             args.insert(args.end(), {"--seed", "1", "--seconds", "900", "--data-dir", dir.string()});
+             args.insert(args.end(), {"--report", (scratch / "report.json").string()});
+             return args;
          }},
     };
 }
@@ -312,6 +303,69 @@ unsigned workers() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files[e.path().filename().string()] = slurp(e.path());
+    return files;
+}
+
+// The shim itself, on plain calls (see fault_child posix): what each mode does to them.
+TEST(FaultShim, EachModeDoesToTheCallsWhatItSays) {
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        std::string mode;
+        long at;
+        bool durable;
+        Files after;
+        std::vector<std::string> printed; // lines the calls printed, in order (a prefix)
+    };
+    const std::vector<std::string> plain = {"open 0 0", "write 3 0", "fsync 0 0", "close 0 0", "rename 0 0"};
+    const Case cases[] = {
+        {"count", 0, false, {{"record", "new"}, {"unsynced", "x"}}, plain},
+        // Killed just before its second call, the write: the temporary is there, empty.
+        {"kill", 2, false, {{"record", "old"}, {"new.tmp", ""}}, {"open 0 0"}},
+        {"eio", 3, false, {{"record", "new"}, {"unsynced", "x"}}, {"open 0 0", "write 3 0", "fsync -1 5"}},
+        // Full from the second call that needs space on: nothing after it gets any.
+        {"enospc",
+         2,
+         false,
+         {{"record", "old"}, {"new.tmp", ""}},
+         {"open 0 0", "write -1 28", "fsync -1 28", "close 0 0", "rename -1 28", "open -1 28"}},
+        {"short", 1, false, {{"record", "n"}, {"unsynced", "x"}}, {"open 0 0", "write 1 0"}},
+        // A cut after the last call: the rename was never made durable, nor was "unsynced".
+        {"powerloss", 9, false, {{"record", "old"}}, plain},
+        // With the directory fsynced, the renamed file stays, with its synced data.
+        {"powerloss", 12, true, {{"record", "new"}}, plain},
+        // Cut at the rename: the temporary's name was never durable either.
+        {"powerloss", 5, true, {{"record", "old"}}, {"open 0 0", "write 3 0", "fsync 0 0", "close 0 0"}},
+        // A file made after the last fsync of the directory is not there after the cut.
+        {"powerloss", 10, true, {{"record", "new"}}, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode + " at " + std::to_string(c.at) + (c.durable ? ", durable" : ""));
+        Scratch s;
+        fs::create_directory(s.data());
+        std::ofstream(s.data() / "record") << "old";
+        std::vector<std::string> args{SK_FAULT_CHILD, "posix", s.data().string()};
+        if (c.durable)
+            args.push_back("durable");
+        const Child child = run(args, shim_env(s, c.mode, c.at), s.file("out.txt"), 30);
+        EXPECT_EQ(files_in(s.data()), c.after);
+        std::vector<std::string> printed = lines(child.out);
+        printed.resize(std::min(printed.size(), c.printed.size()));
+        EXPECT_EQ(printed, c.printed) << child.out;
+        const std::string report = slurp(s.file("fault.txt"));
+        if (c.mode == "count")
+            EXPECT_EQ(points_of(report, s.data())["kill"].size(), 8u) << report;
+        else
+            EXPECT_NE(report.find("inject " + c.mode + " " + std::to_string(c.at) + " "), std::string::npos)
+                << report;
+        const bool killed = c.mode == "kill" || (c.mode == "powerloss" && c.at < (c.durable ? 12 : 9));
+        EXPECT_EQ(!child.exited && child.signal == SIGKILL, killed);
+    }
 }
 
 TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheRecord) {
