@@ -183,13 +183,17 @@ std::vector<Operation> operations() {
          false},
         {"payout",
          [](const fs::path& dir) {
-             write_bytes(dir / "Data.binary", encode_data_class(record(300, 10)));
-             write_bytes(dir / "Data.binary.bak", encode_data_class(backup(10)));
+             // The Source at a tenth of its health: the run is over soon (what it calls is the
+             // same), which keeps a few hundred runs cheap under the sanitizers.
+             DataClass now = record(300, 5), before = backup(5);
+             now.SourceMultiplier = before.SourceMultiplier = 0.1f;
+             write_bytes(dir / "Data.binary", encode_data_class(now));
+             write_bytes(dir / "Data.binary.bak", encode_data_class(before));
          },
          [program](const fs::path& dir, const fs::path& scratch) {
-             // Seed 1: the Source falls after about 380 s of game time and the run pays 85 coins.
+             // Seed 4: the Source falls after 73 s of game time; the run scores 7 and pays 10 coins.
              std::vector<std::string> args{program.string(), "--headless", "--scene", "2", "--autoplay"};
-             args.insert(args.end(), {"--seed", "1", "--seconds", "900", "--data-dir", dir.string()});
+             args.insert(args.end(), {"--seed", "4", "--seconds", "900", "--data-dir", dir.string()});
              args.insert(args.end(), {"--report", (scratch / "report.json").string()});
              return args;
          }},
