@@ -1,0 +1,76 @@
+// The program the fault-injection tests run under the shim.
+//   fault_child load DIR   a scene's HighScore is created: it loads the record (recovering it from
+//                          the backup when the save is damaged, or writing a first-start record)
+//   fault_child save DIR   the same, then RewardedADS(10): ten coins more, saved
+//   fault_child posix DIR [durable]
+//                          plain calls that check the shim itself: "new" written to new.tmp,
+//                          fsynced and renamed over "record" (then the directory fsynced, when
+//                          durable), and "x" written to "unsynced"; each call's result printed
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/progress/HighScore.h"
+
+namespace {
+
+long said(const char* call, long result) {
+    std::printf("%s %ld %d\n", call, result, result < 0 ? errno : 0);
+    std::fflush(stdout); // a kill may come at the next call
+    return result;
+}
+
+// An fd's number depends on what else the process has open: printed as 0.
+int opened(int fd) {
+    said("open", fd < 0 ? -1 : 0);
+    return fd;
+}
+
+int posix_calls(const std::string& dir, bool durable) {
+    const std::string temp = dir + "/new.tmp", record = dir + "/record", unsynced = dir + "/unsynced";
+    int fd = opened(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    said("write", ::write(fd, "new", 3)); // once: a short write shows
+    said("fsync", ::fsync(fd));
+    said("close", ::close(fd));
+    said("rename", ::rename(temp.c_str(), record.c_str()));
+    if (durable) {
+        const int d = opened(::open(dir.c_str(), O_RDONLY | O_DIRECTORY));
+        said("fsync", ::fsync(d));
+        said("close", ::close(d));
+    }
+    fd = opened(::open(unsynced.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    said("write", ::write(fd, "x", 1));
+    said("close", ::close(fd));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace sk;
+    const std::string verb = argc >= 3 ? argv[1] : "";
+    if (verb == "posix")
+        return posix_calls(argv[2], argc == 4 && std::string(argv[3]) == "durable");
+    if (argc != 3 || (verb != "load" && verb != "save")) {
+        std::fprintf(stderr, "usage: fault_child load|save DIR, or fault_child posix DIR [durable]\n");
+        return 2;
+    }
+    RuntimeConfig config;
+    config.data_dir = argv[2];
+    Runtime runtime(config);
+    runtime.register_scene(0, "Progress", [](Scene& s) { s.create("HighScore").add<game::HighScore>(); });
+    runtime.load_scene(0);
+    game::HighScore* record = runtime.scene()->find_object_of_type<game::HighScore>();
+    if (!record) {
+        std::fprintf(stderr, "fault_child: no HighScore in the scene\n");
+        return 1;
+    }
+    if (verb == "save")
+        record->RewardedADS(10);
+    return 0;
+}
