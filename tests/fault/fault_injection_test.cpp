@@ -414,9 +414,12 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
     };
     std::vector<Job> jobs;
     for (const Plan& p : plans)
-        for (const auto& mode : kModes)
-            for (std::size_t n = 1; n <= p.points.at(mode).size(); ++n)
+        for (const auto& mode : kModes) {
+            // An operation may make no call a mode applies to (a recovery by link writes nothing).
+            const auto found = p.points.find(mode);
+            for (std::size_t n = 1; found != p.points.end() && n <= found->second.size(); ++n)
                 jobs.push_back({&p, mode, static_cast<long>(n)});
+        }
 
     std::vector<Verdict> verdicts(jobs.size());
     std::atomic<std::size_t> next{0};
