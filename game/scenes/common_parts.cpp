@@ -24,12 +24,14 @@ Object& add_save_notice(Scene& scene) {
     Object& panel = scene.create("SaveNoticePanel", &o);
     auto& back = panel.add<ui::Image>(glm::vec4(0.45f, 0.04f, 0.08f, 0.9f));
     back.set_corner_radius(16.f);
-    back.place({0.5f, 0.f}, {0.f, 16.f}, {1600.f, 64.f});
+    // Two lines: the reason names the file, which can be a long path.
+    back.place({0.5f, 0.f}, {0.f, 16.f}, {1600.f, 104.f});
     back.set_pivot({0.5f, 0.f});
     Object& label = scene.create("SaveNoticeLine", &panel);
-    auto& line = label.add<ui::Text>("", 30.f);
+    auto& line = label.add<ui::Text>("", 28.f);
     line.set_color({1.f, 1.f, 1.f, 1.f});
-    line.stretch();
+    line.set_wrap(true);
+    line.stretch(16.f);
     notice.Panel = &panel;
     notice.Line = &line;
     panel.set_active(false);
