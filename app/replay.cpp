@@ -576,10 +576,12 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
     json h = {{"format", kRecordFormat},    {"version", kRecordVersion},   {"seed", header.seed},
               {"scene", header.scene},      {"autoplay", header.autoplay}, {"headless", header.headless},
               {"data", header.data_digest}, {"game", header.game_version}};
-    json start = json::object();
-    for (const auto& [name, bytes] : header.start_files)
-        start[name] = base64_encode(bytes);
-    h["start"] = std::move(start);
+    if (header.has_start) {
+        json start = json::object();
+        for (const auto& [name, bytes] : header.start_files)
+            start[name] = base64_encode(bytes);
+        h["start"] = std::move(start);
+    }
     out_ << h.dump() << '\n';
     out_.flush();
     ok_ = static_cast<bool>(out_);

@@ -56,7 +56,8 @@ struct RecordHeader {
     bool headless = false;
     /// record_digest() of the data directory when the session started.
     std::string data_digest;
-    /// The files the digest is of (name, bytes); records of older builds carry none.
+    /// The files the digest is of (name, bytes), written as "start" when `has_start`; records of
+    /// older builds carry none.
     std::vector<std::pair<std::string, std::string>> start_files;
     bool has_start = false;
     std::string game_version;

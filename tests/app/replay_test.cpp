@@ -315,6 +315,7 @@ TEST(RecordFile, TheFilesARecordStartsFromTravelInItsHeader) {
         RecordHeader header;
         header.data_digest = start.digest;
         header.start_files = start.files;
+        header.has_start = true;
         auto& recorder = runtime->emplace_service<InputRecorder>(
             *runtime, path, header, std::vector<std::string>{}, std::vector<std::string>{});
         ASSERT_TRUE(recorder.ok()) << recorder.error();
