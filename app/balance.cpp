@@ -16,6 +16,7 @@
 #endif
 
 #include "app/report.h"
+#include "app/scratch_dir.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -32,28 +33,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kShopScene = 1;
 constexpr int kArenaScene = 2;
-
-/// A private directory under the system's temporary one, gone with everything in it at the end.
-class ScratchDir final {
-  public:
-    ScratchDir() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "sk-balance-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 double number(const nlohmann::json& report, const char* key) {
     const auto it = report.find(key);
@@ -170,7 +149,7 @@ bool buy_upgrades(const std::filesystem::path& dir, std::uint64_t seed, int time
 BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds) {
     BalanceRun result;
     result.seed = seed;
-    const ScratchDir scratch;
+    const ScratchDir scratch("sk-balance");
     if (scratch.path().empty())
         return result;
     const std::optional<std::filesystem::path> dir = platform::prepare_data_dir(scratch.path());
@@ -201,6 +180,11 @@ BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds
     result.waves = static_cast<int>(number(report, "waves_started"));
     result.kills = number(report, "kills");
     result.coins_earned = number(report, "coins_after") - number(report, "coins_before");
+    if (!report["coins_after"].is_number()) {
+        log::error("The balance run of seed " + std::to_string(seed) +
+                   " has no saved balance: " + report.value("coins_after_error", std::string()));
+        return result; // not ok: the coins it earned are not known
+    }
     result.run_over = watch.run_over();
     result.game_seconds = number(report, "game_seconds");
     result.ok = true;

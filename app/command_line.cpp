@@ -30,9 +30,19 @@ std::optional<std::uint64_t> whole_number(const std::string& text, std::uint64_t
     return value;
 }
 
-/// A finite decimal number, all of the text.
-std::optional<double> finite_number(const std::string& text) {
-    if (text.empty())
+/// A plain decimal number, all of the text: digits with an optional fraction, nothing else (no
+/// sign, blanks, exponent or hexadecimal, which strtod would take).
+std::optional<double> decimal_number(const std::string& text) {
+    std::size_t digits = 0, points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
         return std::nullopt;
     errno = 0;
     char* end = nullptr;
@@ -62,39 +72,55 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     bool version = false;
     std::string scene, seed, seconds, fps, size;
     cli.add_flag("--version", version, "Print the version and exit");
-    cli.add_option("--data-dir", opt.data_dir,
-                   "Directory of the save file (default: the per-user data directory)");
-    cli.add_option("--scene", scene, "Start in scene N: 0 menu, 1 shop, 2 arena (default 0)")->type_name("N");
-    cli.add_option("--seed", seed, "Seed of the shared random generator, a whole number 0 or more")
-        ->type_name("N");
+    CLI::Option* data_dir_given = cli.add_option(
+        "--data-dir", opt.data_dir,
+        "Directory of the save file (default: the per-user data directory; a temporary one for runs no "
+        "person plays)");
+    CLI::Option* scene_given =
+        cli.add_option("--scene", scene, "Start in scene N: 0 menu, 1 shop, 2 arena (default 0)")
+            ->type_name("N");
+    CLI::Option* seed_given =
+        cli.add_option("--seed", seed, "Seed of the shared random generator, a whole number 0 or more")
+            ->type_name("N");
     cli.add_flag("--headless", opt.headless,
                  "No window and no audio device: runs exact 1/60 s frames for --seconds T, which it needs");
-    cli.add_option(
-           "--seconds", seconds,
-           "Frame time to run, 0 to 86400 seconds (needed by --headless; in a window, quits after it)")
-        ->type_name("T");
-    cli.add_option("--screenshot", opt.screenshot, "With --headless: write the last frame as a PNG")
-        ->type_name("FILE");
-    cli.add_option("--size", size, "Screenshot or window size WxH (default 1920x1080)")->type_name("WxH");
+    CLI::Option* seconds_given =
+        cli.add_option(
+               "--seconds", seconds,
+               "Frame time to run, 0 to 86400 seconds (needed by --headless; in a window, quits after it)")
+            ->type_name("T");
+    CLI::Option* screenshot_given =
+        cli.add_option("--screenshot", opt.screenshot, "With --headless: write the last frame as a PNG")
+            ->type_name("FILE");
+    CLI::Option* size_given =
+        cli.add_option("--size", size, "Screenshot or window size WxH (default 1920x1080)")->type_name("WxH");
     cli.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
-    cli.add_option("--fps", fps,
-                   "Frames a second at most, 10 to 1000 (default: the display's vsync, else 60)")
-        ->type_name("N");
+    CLI::Option* fps_given =
+        cli.add_option("--fps", fps,
+                       "Frames a second at most, 10 to 1000 (default: the display's vsync, else 60)")
+            ->type_name("N");
     cli.add_flag("--print-progress", opt.print_progress, "Print the progress record and exit");
     cli.add_flag("--autoplay", opt.autoplay,
                  "The built-in player plays (headless: the run ends a second after it is over)");
-    cli.add_option("--report", opt.report, "With --headless: write the run's report as JSON")->type_name("FILE");
-    cli.add_option("--record", opt.record, "Write the seed and every frame's input to FILE")->type_name("FILE");
-    cli.add_option("--replay", opt.replay, "Play back a record made with --record (its seed and scene)")
-        ->type_name("FILE");
+    CLI::Option* report_given =
+        cli.add_option("--report", opt.report, "With --headless: write the run's report as JSON")
+            ->type_name("FILE");
+    CLI::Option* record_given =
+        cli.add_option("--record", opt.record, "Write the seed and every frame's input to FILE")
+            ->type_name("FILE");
+    CLI::Option* replay_given =
+        cli.add_option("--replay", opt.replay, "Play back a record made with --record (its seed and scene)")
+            ->type_name("FILE");
     bool balance = false;
     std::string runs, upgrades;
     cli.add_flag("--balance", balance,
                  "Print the balance table of --runs N autoplay runs (seeds 1 to N, each at most --seconds T, "
                  "default 1800)");
-    cli.add_option("--runs", runs, "With --balance: the number of runs, 1 to 1000")->type_name("N");
-    cli.add_option("--upgrades", upgrades, "With --balance: each upgrade bought K times first, 0 to 50")
-        ->type_name("K");
+    CLI::Option* runs_given =
+        cli.add_option("--runs", runs, "With --balance: the number of runs, 1 to 1000")->type_name("N");
+    CLI::Option* upgrades_given =
+        cli.add_option("--upgrades", upgrades, "With --balance: each upgrade bought K times first, 0 to 50")
+            ->type_name("K");
 
     CommandLine result;
     try {
@@ -113,33 +139,50 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         return result;
     }
 
-    if (!scene.empty()) {
+    // An empty value is a value, and a wrong one: never the same as leaving the option out.
+    const struct {
+        const CLI::Option* option;
+        const std::string& value;
+        const char* what;
+    } paths[] = {
+        {data_dir_given, opt.data_dir, "--data-dir takes a directory"},
+        {screenshot_given, opt.screenshot, "--screenshot takes a file name"},
+        {report_given, opt.report, "--report takes a file name"},
+        {record_given, opt.record, "--record takes a file name"},
+        {replay_given, opt.replay, "--replay takes a file name"},
+    };
+    for (const auto& p : paths)
+        if (p.option->count() > 0 && p.value.empty())
+            return usage_error(p.what + got(""));
+    const auto given = [](const CLI::Option* option) { return option->count() > 0; };
+
+    if (given(scene_given)) {
         const auto n = whole_number(scene, 2);
         if (!n)
             return usage_error("--scene takes a whole number 0, 1 or 2" + got(scene));
         opt.scene = static_cast<int>(*n);
     }
-    if (!seed.empty()) {
+    if (given(seed_given)) {
         const auto n = whole_number(seed, std::numeric_limits<std::uint64_t>::max());
         if (!n)
             return usage_error("--seed takes a whole number from 0 to 2^64-1" + got(seed));
         opt.seed = *n;
         opt.seed_given = true;
     }
-    if (!seconds.empty()) {
-        const auto t = finite_number(seconds);
+    if (given(seconds_given)) {
+        const auto t = decimal_number(seconds);
         if (!t || *t < 0.0 || *t > kMaxSeconds)
             return usage_error("--seconds takes a number of seconds from 0 to 86400" + got(seconds));
         opt.seconds = *t;
     }
-    if (!fps.empty()) {
+    if (given(fps_given)) {
         const auto n = whole_number(fps, kMaxFps);
         if (!n || *n < static_cast<std::uint64_t>(kMinFps))
             return usage_error("--fps takes a whole number from 10 to 1000" + got(fps));
         opt.fps = static_cast<int>(*n);
         opt.fps_given = true;
     }
-    if (!size.empty()) {
+    if (given(size_given)) {
         const auto x = size.find('x');
         const auto w = whole_number(size.substr(0, x), 8192);
         const auto h = x == std::string::npos ? std::nullopt : whole_number(size.substr(x + 1), 8192);
@@ -153,13 +196,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         const auto n = whole_number(runs, kMaxBalanceRuns);
         if (!n || *n < 1)
             return usage_error("--balance needs --runs N, a whole number from 1 to 1000" + got(runs));
-        const auto k =
-            upgrades.empty() ? std::optional<std::uint64_t>(0) : whole_number(upgrades, kMaxBalanceUpgrades);
+        const auto k = !given(upgrades_given) ? std::optional<std::uint64_t>(0)
+                                              : whole_number(upgrades, kMaxBalanceUpgrades);
         if (!k)
             return usage_error("--upgrades takes a whole number from 0 to 50" + got(upgrades));
         opt.balance_runs = static_cast<int>(*n);
         opt.balance_upgrades = static_cast<int>(*k);
-    } else if (!runs.empty() || !upgrades.empty()) {
+    } else if (given(runs_given) || given(upgrades_given)) {
         return usage_error("--runs and --upgrades work with --balance");
     }
     const bool replaying = !opt.replay.empty();
@@ -171,7 +214,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         return usage_error("--report works with --headless");
     if (replaying && (opt.autoplay || !opt.record.empty()))
         return usage_error("--replay plays a record: not with --autoplay or --record");
-    if (replaying && (opt.seed_given || !scene.empty()))
+    if (replaying && (opt.seed_given || given(scene_given)))
         return usage_error("--replay takes the seed and scene of its record: not --seed or --scene");
     result.options = opt;
     return result;

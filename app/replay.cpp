@@ -1,15 +1,21 @@
 #include "app/replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <istream>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "app/base64.h"
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/report.h"
@@ -18,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/screen.h"
 #include "engine/render/draw_frame.h"
 #include "engine/render/texture_registry.h"
@@ -38,6 +45,9 @@ constexpr std::size_t kLongestName = 64;
 constexpr double kLongestFrameTime = 1.0; // the window loop never hands a frame more than 0.1 s
 constexpr int kFlushEvery = 60;           // a crash loses at most a second of the record
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// The files a session starts from, and the most of each a record carries (their readers' caps).
+constexpr const char* kStartFiles[] = {"Data.binary", "Settings.json"};
+constexpr std::size_t kLongestStartFile = 64 * 1024;
 
 // --- reading values with their checks -------------------------------------------------------
 
@@ -300,6 +310,23 @@ RecordHeader decode_header(const json& j) {
         throw Fail{"the header's data digest or game version is not a string"};
     h.data_digest = data.get<std::string>();
     h.game_version = game.get<std::string>();
+    if (const auto start = j.find("start"); start != j.end()) {
+        if (!start->is_object())
+            throw Fail{"the header's start files are not an object"};
+        for (const char* name : kStartFiles) {
+            const auto file = start->find(name);
+            if (file == start->end())
+                continue;
+            const std::optional<std::string> bytes =
+                file->is_string() ? base64_decode(file->get<std::string>()) : std::nullopt;
+            if (!bytes || bytes->size() > kLongestStartFile)
+                throw Fail{std::string("the header's ") + name + " is not base64 of at most 64 kB"};
+            h.start_files.emplace_back(name, *bytes);
+        }
+        if (h.start_files.size() != start->size())
+            throw Fail{"the header's start files hold one that no data directory has"};
+        h.has_start = true;
+    }
     return h;
 }
 
@@ -332,45 +359,119 @@ void apply_button(InputState& in, const std::string& name, int code) {
 
 // --- the file -------------------------------------------------------------------------------
 
-std::string record_digest(const std::filesystem::path& dir) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    bool any = false;
-    for (const char* name : {"Data.binary", "Settings.json"}) {
-        std::ifstream in(dir / name, std::ios::binary);
-        if (!in)
-            continue;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        h = fnv1a(fnv1a(h, name), bytes);
-        any = true;
-    }
-    if (!any)
+namespace {
+
+std::string digest_of(const std::vector<std::pair<std::string, std::string>>& files) {
+    if (files.empty())
         return "none";
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const auto& [name, bytes] : files)
+        h = fnv1a(fnv1a(h, name), bytes);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
 }
 
-std::optional<Recording> parse_recording(std::istream& in, std::string& error) {
+/// The length of the line at `at` up to (not with) its newline, and whether it has one.
+std::pair<std::size_t, bool> line_at(std::string_view text, std::size_t at) {
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? std::pair{text.size() - at, false} : std::pair{end - at, true};
+}
+
+/// Whether a line that is not JSON stops where JSON still goes on: a line cut short.
+bool ends_early(std::string_view line) {
+    try {
+        [[maybe_unused]] const json parsed = json::parse(line.begin(), line.end());
+    } catch (const json::parse_error& e) {
+        return e.byte == line.size() + 1;
+    } catch (const json::exception&) {
+    }
+    return false;
+}
+
+} // namespace
+
+RecordStart read_record_start(const std::filesystem::path& dir) {
+    RecordStart start;
+    for (const char* name : kStartFiles) {
+        const platform::FileRead read = platform::read_file(dir / name, kLongestStartFile);
+        if (read.ok())
+            start.files.emplace_back(name, read.bytes);
+        else if (read.status != platform::ReadStatus::Missing)
+            start.problems.push_back((dir / name).string() + " cannot be read: " + platform::describe(read));
+    }
+    start.digest = digest_of(start.files);
+    return start;
+}
+
+std::string record_digest(const std::filesystem::path& dir) {
+    return read_record_start(dir).digest;
+}
+
+bool write_record_start(const RecordHeader& header, const std::filesystem::path& dir, std::string& why) {
+    for (const auto& [name, bytes] : header.start_files)
+        if (!platform::write_file_atomically(dir / name, bytes, why))
+            return false;
+    return true;
+}
+
+bool can_write_record(const std::string& path, std::string& why) {
+    // Without blocking: a FIFO with no reader is refused, not waited on.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ssize_t n = -1;
+    do
+        n = ::write(fd, "\n", 1);
+    while (n < 0 && errno == EINTR);
+    const int e = n == 1 ? 0 : (n < 0 ? errno : ENOSPC);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0 && e == 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    if (e != 0)
+        why = std::strerror(e);
+    return e == 0;
+}
+
+std::optional<Recording> parse_recording(std::string_view text, std::string& error) {
     Recording rec;
-    std::string line;
     std::size_t number = 0;
     bool have_header = false;
     double last_dt = 0.0;
     try {
-        while (std::getline(in, line)) {
+        for (std::size_t at = 0; at < text.size();) {
+            const auto [length, newline] = line_at(text, at);
             ++number;
-            if (line.size() > kLongestLine)
+            // Checked before anything is made of it: a line of hundreds of megabytes is not copied.
+            if (length > kLongestLine)
                 throw Fail{"the line is longer than a record's lines are"};
+            const std::string_view line = text.substr(at, length);
+            at += length + (newline ? 1 : 0);
             if (line.empty() || line == "\r")
                 continue;
             if (rec.complete)
                 throw Fail{"there is more after the end line"};
-            const json j = json::parse(line, nullptr, false);
-            if (j.is_discarded())
-                throw Fail{"the line is not JSON"};
+            const json j = json::parse(line.begin(), line.end(), nullptr, false);
+            if (j.is_discarded()) {
+                // The last line, cut short by a crash while it was written: what came before plays.
+                if (!newline && have_header && ends_early(line)) {
+                    rec.torn_line = number;
+                    break;
+                }
+                throw Fail{!newline && ends_early(line) ? "the header is cut short" : "the line is not JSON"};
+            }
             if (!have_header) {
                 rec.header = decode_header(j);
                 have_header = true;
+                if (rec.header.has_start && digest_of(rec.header.start_files) != rec.header.data_digest)
+                    throw Fail{"the header's start files are not the ones its digest is of"};
                 continue;
             }
             if (j.is_object() && j.contains("end")) {
@@ -396,12 +497,12 @@ std::optional<Recording> parse_recording(std::istream& in, std::string& error) {
 }
 
 std::optional<Recording> read_recording(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the record " + path;
+    const platform::FileRead read = platform::read_file(path, kLongestRecord);
+    if (!read.ok()) {
+        error = "cannot read the record " + path + ": " + platform::describe(read);
         return std::nullopt;
     }
-    std::optional<Recording> rec = parse_recording(in, error);
+    std::optional<Recording> rec = parse_recording(read.bytes, error);
     if (!rec)
         error = "the record " + path + " does not load: " + error;
     return rec;
@@ -472,10 +573,15 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
     : runtime_(&runtime), out_(path, std::ios::binary | std::ios::trunc), path_(path),
       axis_names_(std::move(axes)), button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f),
       buttons_(button_names_.size(), 0) {
-    const json h = {{"format", kRecordFormat},     {"version", kRecordVersion},
-                    {"seed", header.seed},         {"scene", header.scene},
-                    {"autoplay", header.autoplay}, {"headless", header.headless},
-                    {"data", header.data_digest},  {"game", header.game_version}};
+    json h = {{"format", kRecordFormat},    {"version", kRecordVersion},   {"seed", header.seed},
+              {"scene", header.scene},      {"autoplay", header.autoplay}, {"headless", header.headless},
+              {"data", header.data_digest}, {"game", header.game_version}};
+    if (header.has_start) {
+        json start = json::object();
+        for (const auto& [name, bytes] : header.start_files)
+            start[name] = base64_encode(bytes);
+        h["start"] = std::move(start);
+    }
     out_ << h.dump() << '\n';
     out_.flush();
     ok_ = static_cast<bool>(out_);
@@ -585,7 +691,12 @@ void InputRecorder::finish() {
     finished_ = true;
     if (ok_)
         out_ << json{{"end", frames_}}.dump() << '\n';
-    out_.close();
+    out_.close(); // writes what is still buffered: a full disk may show only now
+    if (ok_ && !out_) {
+        ok_ = false;
+        error_ = "the record " + path_ + " could not be written on";
+        log::error(error_);
+    }
 }
 
 // --- playback -------------------------------------------------------------------------------
@@ -687,7 +798,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::path& dir,
-                 InputReplayer* replayer, const RecordHeader* replay_header, InputRecorder* recorder) {
+                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder) {
     RunWatch watch(runtime);
     const auto wall_start = std::chrono::steady_clock::now();
     long long frames =
@@ -719,11 +830,12 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
         code = 1;
     if (!opt.report.empty()) {
         json report = watch.report(opt.seed, wall, dir);
-        report["autoplay"] = opt.autoplay || (replay_header && replay_header->autoplay); // the bot drove
+        report["autoplay"] = opt.autoplay || (replay && replay->header.autoplay); // the bot drove
         report["replay"] = replayer != nullptr;
-        if (replayer) {
+        if (replayer && replay) {
             report["replay_mismatches"] = replayer->mismatches();
-            report["replay_complete"] = replayer->done();
+            // Every frame played, of a record that ends as a record ends: not one cut short.
+            report["replay_complete"] = replayer->done() && replay->complete;
         }
         if (!write_report(opt.report, report))
             code = 1;
@@ -796,32 +908,27 @@ int run_replay_windowed(Runtime& runtime, const Options& options, InputReplayer&
 
 } // namespace
 
-int run_driven_session(const Options& given, const std::filesystem::path& dir) {
+int run_driven_session(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
     Options opt = given;
-    const std::string digest = record_digest(dir); // before the scene's record writes a first one
-    std::optional<Recording> replay;
-    if (!opt.replay.empty()) {
-        std::string error;
-        replay = read_recording(opt.replay, error);
-        if (!replay) {
-            std::fprintf(stderr, "sourcekeeper: %s\n", error.c_str());
-            return 1;
-        }
+    // Before the scene's record writes a first one.
+    const RecordStart start = read_record_start(dir);
+    for (const std::string& problem : start.problems)
+        log::warning(problem + "; the record of this session starts without it");
+    if (replay) {
         opt.seed = replay->header.seed;
         opt.scene = replay->header.scene;
-        if (replay->header.data_digest != digest)
+        if (replay->header.data_digest != start.digest)
             log::warning("The data directory's record is not the one the record " + opt.replay +
                          " started from; the replay may go otherwise");
-        if (!replay->complete)
+        if (replay->torn_line != 0)
+            log::warning("The record " + opt.replay + " ends inside line " +
+                         std::to_string(replay->torn_line) +
+                         ", which is dropped; it plays as far as it goes");
+        else if (!replay->complete)
             log::warning("The record " + opt.replay +
                          " ends without its end line; it plays as far as it goes");
     }
 
-    if (!opt.record.empty() && !std::ofstream(opt.record, std::ios::binary | std::ios::app)) {
-        // Before the scene is built: a first start would write its record into the directory.
-        std::fprintf(stderr, "sourcekeeper: cannot write the record %s\n", opt.record.c_str());
-        return 1;
-    }
     const std::unique_ptr<Runtime> owned = start_runtime(opt, dir);
     Runtime& runtime = *owned;
     // Whatever writes InputState before whatever reads it back: the devices, then the bot or the
@@ -839,7 +946,9 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir) {
         header.scene = opt.scene;
         header.autoplay = opt.autoplay;
         header.headless = opt.headless;
-        header.data_digest = digest;
+        header.data_digest = start.digest;
+        header.start_files = start.files;
+        header.has_start = true;
         header.game_version = SK_VERSION;
         recorder = &runtime.emplace_service<InputRecorder>(runtime, opt.record, header, axis_names(),
                                                            button_names());
@@ -853,7 +962,7 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir) {
 
     int code = 0;
     if (opt.headless)
-        code = run_headless(runtime, opt, dir, replayer, replay ? &replay->header : nullptr, recorder);
+        code = run_headless(runtime, opt, dir, replayer, replay, recorder);
     else if (replayer)
         code = run_replay_windowed(runtime, opt, *replayer);
     else

@@ -3,28 +3,31 @@
 // the bot, a record or a replay drives.
 //
 // A record is a text file of JSON lines of our own:
-//   {"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,...}
+//   {"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,"start":{...},...}
 //   {"dt":0.016666666666666666,"a":{"Horizontal":1},"b":{"Jump":3}}
 //   {}
 //   ...
 //   {"end":36000}
-// The header gives what the run starts from: the seed, the first scene and a digest of the data
-// directory's record (a replay must start from the same one). Each frame line holds what changed
-// since the frame before: the frame time ("dt"), the named axes ("a") and buttons ("b": held 1,
-// went down 2, went up 4) as the frame's components read them, the pointer ("p", "ph"), the
-// touches ("t"), the size the devices take the window to have ("w"), the drawable size the
-// interface is laid out for ("s") and the window's events
+// The header gives what the run starts from: the seed, the first scene, the data directory's
+// progress record and settings ("start": each file's bytes in base64) and a digest of them (a
+// replay must start from the same ones; it writes them into its own data directory). Records of
+// older builds have no "start": they play from a first start, or from the directory given. Each frame line
+// holds what changed since the frame before: the frame time ("dt"), the named axes ("a") and buttons ("b":
+// held 1, went down 2, went up 4) as the frame's components read them, the pointer ("p", "ph"), the touches
+// ("t"), the size the devices take the window to have ("w"), the drawable size the interface is laid out for
+// ("s") and the window's events
 // ("e": keys, mouse, fingers, window and app events) that reached the game before the frame.
 // Axes and buttons replay what the devices, the on-screen controls or the bot made of the input;
 // the events replay the menus' buttons and sliders. Every line is checked on reading: a damaged or
 // foreign file is a one-line error, never a crash. A record whose session ended without its end
-// line (a crash) plays as far as it goes.
+// line (a crash) plays as far as it goes; a last line cut short is dropped.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +56,10 @@ struct RecordHeader {
     bool headless = false;
     /// record_digest() of the data directory when the session started.
     std::string data_digest;
+    /// The files the digest is of (name, bytes), written as "start" when `has_start`; records of
+    /// older builds carry none.
+    std::vector<std::pair<std::string, std::string>> start_files;
+    bool has_start = false;
     std::string game_version;
 };
 
@@ -77,14 +84,38 @@ struct Recording {
     std::vector<InputFrame> frames;
     /// The end line was there.
     bool complete = false;
+    /// The number of a last line cut short (a crash while it was written), dropped; 0 for none.
+    std::size_t torn_line = 0;
 };
+
+/// The longest record read: a day (the longest --seconds) of 1/60 s frames at 50 bytes each,
+/// eight times the bot's mean (6 bytes a frame; its longest line is 66).
+inline constexpr std::size_t kLongestRecord = std::size_t{256} << 20;
+
+/// The files of a data directory a session starts from, read with no side effect. A file that is
+/// there but cannot be read is left out and named in `problems`.
+struct RecordStart {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string digest;
+    std::vector<std::string> problems;
+};
+RecordStart read_record_start(const std::filesystem::path& data_dir);
 
 /// A digest of the progress record and settings in a data directory ("none" when it has neither):
 /// a replay starts from the record its session started from.
 std::string record_digest(const std::filesystem::path& data_dir);
 
+/// Writes the files a record started from into a (fresh) data directory; false with `why`.
+bool write_record_start(const RecordHeader& header, const std::filesystem::path& data_dir, std::string& why);
+
+/// Whether a record can be written at `path`: opened (created, or emptied) and a byte written, so
+/// that a full disk or a device that takes nothing is found before anything else is done.
+bool can_write_record(const std::string& path, std::string& why);
+
 /// Reads a record; on failure, nothing, with `error` saying what is wrong and on which line.
-std::optional<Recording> parse_recording(std::istream& in, std::string& error);
+std::optional<Recording> parse_recording(std::string_view text, std::string& error);
+/// The same from a file, read through the guarded reader (a regular file of at most
+/// kLongestRecord bytes).
 std::optional<Recording> read_recording(const std::string& path, std::string& error);
 
 /// The record line of an event, or null for events a record leaves out (controllers, quit, ...).
@@ -103,7 +134,8 @@ class InputRecorder final : public RuntimeService, public EventSink {
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    /// Whether the file could be opened and written; error() says why not.
+    /// Whether the file could be opened and written; error() says why not (logged once, when it
+    /// happens).
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
@@ -171,9 +203,10 @@ class InputReplayer final : public RuntimeService {
     std::size_t mismatches_ = 0;
 };
 
-/// Sessions driven by the bot, a record or a replay, and every headless one: the bot, the
-/// recorder or the replayer put in place, then the window loop or the headless run with its
-/// report and screenshot. Returns the process exit code.
-int run_driven_session(const Options& options, const std::filesystem::path& data_dir);
+/// Sessions driven by the bot, a record or a replay (`replay`, read already), and every headless
+/// one: the bot, the recorder or the replayer put in place, then the window loop or the headless
+/// run with its report and screenshot. Returns the process exit code.
+int run_driven_session(const Options& options, const std::filesystem::path& data_dir,
+                       const Recording* replay);
 
 } // namespace sk::app

@@ -36,15 +36,6 @@ struct Watched final : SceneService {
     }
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    // Nearest rank: the smallest value with at least p of the frames at or below it.
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
-}
-
 } // namespace
 
 struct RunWatch::AdCounter final : AdListener {
@@ -99,7 +90,7 @@ void RunWatch::watch_adverts() {
 
 void RunWatch::after_frame(double frame_ms) {
     ++frames_;
-    frame_ms_.push_back(frame_ms);
+    frame_ms_.add(frame_ms);
     watch_adverts();
     Scene* scene = runtime_->scene();
     if (!scene)
@@ -137,9 +128,9 @@ void RunWatch::after_frame(double frame_ms) {
 
 nlohmann::json RunWatch::report(std::uint64_t seed, double wall_seconds,
                                 const std::filesystem::path& data_dir) const {
-    float coins_after = coins_now_;
-    if (const std::optional<game::DataClass> saved = game::SaveSystem::LoadData(data_dir))
-        coins_after = saved->CoinCount;
+    // Only what is on disk: a read that fails is said, never filled in from the game's memory, and
+    // reading changes nothing (no recovery from a backup behind the run's back).
+    const game::SavedRecord saved = game::SaveSystem::ReadData(data_dir);
     nlohmann::json r;
     r["seed"] = seed;
     r["frames"] = frames_;
@@ -150,16 +141,21 @@ nlohmann::json RunWatch::report(std::uint64_t seed, double wall_seconds,
     r["score"] = score_;
     r["run_over"] = run_over_;
     r["coins_before"] = coins_before_;
-    r["coins_after"] = coins_after;
+    if (saved.status == game::SavedStatus::Loaded) {
+        r["coins_after"] = saved.data.CoinCount;
+    } else {
+        r["coins_after"] = nullptr;
+        r["coins_after_error"] = game::SaveSystem::SavePath(data_dir) + ": " + saved.problem;
+    }
     r["adverts_started"] = adverts_->started;
     r["source_health"] = source_health_;
     r["player_health"] = player_health_;
     r["player_shield"] = player_shield_;
     r["enemies_alive_max"] = enemies_max_;
     r["bullets_alive_max"] = bullets_max_;
-    r["frame_ms_p50"] = percentile(frame_ms_, 0.50);
-    r["frame_ms_p99"] = percentile(frame_ms_, 0.99);
-    r["frame_ms_max"] = frame_ms_.empty() ? 0.0 : *std::max_element(frame_ms_.begin(), frame_ms_.end());
+    r["frame_ms_p50"] = frame_ms_.percentile(0.50);
+    r["frame_ms_p99"] = frame_ms_.percentile(0.99);
+    r["frame_ms_max"] = frame_ms_.max();
     r["wall_seconds"] = wall_seconds;
     return r;
 }

@@ -7,14 +7,18 @@
 //                                       health left, counted apart from the score); the score
 //   run_over                            the run ended (death screen)
 //   coins_before, coins_after           the record's balance when the run began and at the end
-//                                       (as saved)
+//                                       as read back from the save file; null when it cannot be
+//                                       read, with coins_after_error saying why
 //   adverts_started                     adverts shown during the run
 //   source_health, player_health        at the end
 //   player_shield                       at the end
 //   enemies_alive_max, bullets_alive_max  the most at once (bullets: every projectile in flight)
-//   frame_ms_p50, frame_ms_p99, frame_ms_max  measured simulation time of one frame
+//   frame_ms_p50, frame_ms_p99, frame_ms_max  measured simulation time of one frame (percentiles
+//                                       within half a percent, the largest exact)
 //   wall_seconds                        measured time of the whole run
 //   replay_mismatches                   (replays) frames whose input came out other than recorded
+//   replay_complete                     (replays) every frame of a whole record was played (false
+//                                       for a record cut short)
 //
 // Every measured figure ends in "_ms" or is wall_seconds; the rest is the same for the same seed,
 // binary and record.
@@ -26,6 +30,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/frame_histogram.h"
 
 namespace sk {
 class Runtime;
@@ -59,7 +65,7 @@ class RunWatch final {
     bool run_over() const { return run_over_; }
     std::uint64_t frames() const { return frames_; }
 
-    /// The report; coins_after is read from the save file in `data_dir` when there is one.
+    /// The report; coins_after is read from the save file in `data_dir` (never changing it).
     nlohmann::json report(std::uint64_t seed, double wall_seconds,
                           const std::filesystem::path& data_dir) const;
 
@@ -90,7 +96,7 @@ class RunWatch final {
     std::set<std::uint64_t> dead_;   ///< enemies of this scene seen dying, by object id
     std::size_t enemies_max_ = 0;
     std::size_t bullets_max_ = 0;
-    std::vector<double> frame_ms_;
+    FrameHistogram frame_ms_;
 };
 
 /// Writes the report, pretty-printed; false (with a line on standard error) when it cannot.

@@ -7,6 +7,7 @@
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/replay.h"
+#include "app/scratch_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -19,10 +20,10 @@ namespace sk::app {
 
 namespace {
 
-int play(const Options& opt, const std::filesystem::path& dir) {
+int play(const Options& opt, const std::filesystem::path& dir, const Recording* replay) {
     // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
     if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
-        return run_driven_session(opt, dir);
+        return run_driven_session(opt, dir, replay);
     const std::unique_ptr<Runtime> started = start_runtime(opt, dir);
     return run_windowed(*started, opt);
 }
@@ -45,10 +46,35 @@ int run_session(const Options& opt) {
         return run_balance(opt); // in temporary records of its own
     if (opt.print_progress && !opt.data_dir.empty())
         return game::print_progress(opt.data_dir); // a look only: not even the directory is made
+
+    // What can be checked before a data directory is touched: the record can be written, the
+    // replayed one loads.
+    std::string why;
+    if (!opt.record.empty() && !can_write_record(opt.record, why)) {
+        std::fprintf(stderr, "sourcekeeper: cannot write the record %s: %s\n", opt.record.c_str(),
+                     why.c_str());
+        return 1;
+    }
+    std::optional<Recording> replay;
+    if (!opt.replay.empty() && !(replay = read_recording(opt.replay, why))) {
+        std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
+        return 1;
+    }
+    // A run no person plays keeps off the player's record: a directory of its own, from the
+    // record's start files for a replay, gone at the end.
+    const bool unattended = opt.autoplay || opt.headless || replay.has_value();
+    std::optional<ScratchDir> scratch;
+    if (opt.data_dir.empty() && unattended && !opt.print_progress)
+        scratch.emplace("sk-run");
     std::optional<std::filesystem::path> dir =
-        opt.data_dir.empty() ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
-                             : platform::prepare_data_dir(opt.data_dir);
-    if (!dir) {
+        scratch                ? platform::prepare_data_dir(scratch->path())
+        : opt.data_dir.empty() ? platform::default_data_dir("Sourcekeeper", "Sourcekeeper")
+                               : platform::prepare_data_dir(opt.data_dir);
+    if (dir && scratch && replay && !write_record_start(replay->header, *dir, why)) {
+        std::fprintf(stderr, "sourcekeeper: cannot start the replay's data directory: %s\n", why.c_str());
+        return 1;
+    }
+    if (!dir || (scratch && scratch->path().empty())) {
         std::fprintf(stderr, "sourcekeeper: no usable data directory\n");
         return 1;
     }
@@ -56,18 +82,18 @@ int run_session(const Options& opt) {
         return game::print_progress(*dir);
     // Held until the session ends: a second copy of the game must not write the same record.
     platform::DirLock lock;
-    if (std::string why; lock.take(*dir, why) == platform::DirLock::Status::InUse) {
+    if (lock.take(*dir, why) == platform::DirLock::Status::InUse) {
         std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
         return 1;
     }
     if (opt.headless)
-        return play(opt, *dir);
+        return play(opt, *dir, replay ? &*replay : nullptr);
     // The display first: without one, nothing is built and the player reads one line.
     if (const std::string failed = start_window_video(); !failed.empty()) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return kNoDisplay;
     }
-    const int code = play(opt, *dir);
+    const int code = play(opt, *dir, replay ? &*replay : nullptr);
     stop_window_video();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/data_dir.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -89,6 +90,11 @@ std::optional<fs::path> prepare_data_dir(const fs::path& dir) {
 }
 
 std::optional<fs::path> default_data_dir(const std::string& organisation, const std::string& application) {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // An empty XDG_DATA_HOME means unset; SDL would take it as a path and put the save at the root.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '\0')
+        ::unsetenv("XDG_DATA_HOME");
+#endif
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) {
         log::error(std::string("No per-user data directory: ") + SDL_GetError());

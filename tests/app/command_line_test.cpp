@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 
 #include "app/command_line.h"
 #include "tests/app/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace sk::app {
 namespace {
@@ -71,7 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--headless"}, "--headless needs --seconds T, the frame time to run"},
         Rejected{{"--headless", "--scene", "2", "--screenshot", "a.png"},
                  "--headless needs --seconds T, the frame time to run"},
-        Rejected{{"--screenshot", "a.png"}, "--screenshot works with --headless"}),
+        Rejected{{"--screenshot", "a.png"}, "--screenshot works with --headless"},
+        // An empty value is not a value left out; a number is written in decimal.
+        Rejected{{"--data-dir", ""}, "--data-dir takes a directory, got ''"},
+        Rejected{{"--scene", ""}, kScene + "''"}, Rejected{{"--seed", ""}, kSeed + "''"},
+        Rejected{{"--fps", ""}, kFps + "''"}, Rejected{{"--size", ""}, kSize + "''"},
+        Rejected{{"--headless", "--seconds", ""}, kSeconds + "''"},
+        Rejected{{"--headless", "--seconds", "0x10"}, kSeconds + "'0x10'"},
+        Rejected{{"--headless", "--seconds", "0x1p3"}, kSeconds + "'0x1p3'"},
+        Rejected{{"--headless", "--seconds", " 5"}, kSeconds + "' 5'"},
+        Rejected{{"--headless", "--seconds", "+5"}, kSeconds + "'+5'"},
+        Rejected{{"--headless", "--seconds", "1e3"}, kSeconds + "'1e3'"},
+        Rejected{{"--headless", "--seconds", "."}, kSeconds + "'.'"},
+        Rejected{{"--headless", "--seconds", "1.2.3"}, kSeconds + "'1.2.3'"},
+        Rejected{{"--record", ""}, "--record takes a file name, got ''"},
+        Rejected{{"--replay", ""}, "--replay takes a file name, got ''"},
+        Rejected{{"--headless", "--seconds", "1", "--report", ""}, "--report takes a file name, got ''"},
+        Rejected{{"--headless", "--seconds", "1", "--screenshot", ""},
+                 "--screenshot takes a file name, got ''"},
+        Rejected{{"--balance", "--runs", ""},
+                 "--balance needs --runs N, a whole number from 1 to 1000, got ''"},
+        Rejected{{"--balance", "--runs", "2", "--upgrades", ""},
+                 "--upgrades takes a whole number from 0 to 50, got ''"},
+        Rejected{{"--runs", ""}, "--runs and --upgrades work with --balance"}),
     [](const ::testing::TestParamInfo<Rejected>& info) {
         std::string name = std::to_string(info.index);
         for (const auto& a : info.param.args)
@@ -136,6 +160,9 @@ TEST(CommandLine, TakesEveryValueAtTheEndsOfItsRange) {
              EXPECT_TRUE(o.fullscreen);
          }},
         {{"--headless", "--print-progress"}, [](const Options& o) { EXPECT_TRUE(o.print_progress); }},
+        {{"--headless", "--seconds", "2."}, [](const Options& o) { EXPECT_EQ(o.seconds, 2.0); }},
+        {{"--headless", "--seconds", ".5"}, [](const Options& o) { EXPECT_EQ(o.seconds, 0.5); }},
+        {{"--headless", "--seconds", "007.25"}, [](const Options& o) { EXPECT_EQ(o.seconds, 7.25); }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -174,6 +201,8 @@ TEST(CommandLineOfTheProgram, RejectsBadValuesBeforeOpeningAnything) {
         {{"--headless", "--seconds", "nan"}, "sourcekeeper: " + kSeconds + "'nan'"},
         {{"--seed", "-1"}, "sourcekeeper: " + kSeed + "'-1'"},
         {{"--headless"}, "sourcekeeper: --headless needs --seconds T, the frame time to run"},
+        {{"--data-dir", "", "--print-progress"}, "sourcekeeper: --data-dir takes a directory, got ''"},
+        {{"--headless", "--seconds", "0x10"}, "sourcekeeper: " + kSeconds + "'0x10'"},
     };
     for (const auto& c : cases) {
         const auto run = test_support::run_program(c.args);
@@ -183,6 +212,20 @@ TEST(CommandLineOfTheProgram, RejectsBadValuesBeforeOpeningAnything) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], c.first_line);
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(CommandLineOfTheProgram, AnEmptyXdgDataHomeMeansUnset) {
+    // As if unset: the save goes under the home directory, never "/Sourcekeeper" at the root.
+    test_support::TempDir home{"sk-home"};
+    const bool at_root_before = std::filesystem::exists("/Sourcekeeper");
+    const test_support::ProgramEnv env{{}, {{"HOME", home.path().string()}, {"XDG_DATA_HOME", ""}}};
+    const auto run = test_support::run_program({"--print-progress"}, env);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / ".local/share/Sourcekeeper/Sourcekeeper"));
+    if (!at_root_before) {
+        EXPECT_FALSE(std::filesystem::exists("/Sourcekeeper"));
     }
 }
 

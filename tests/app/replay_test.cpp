@@ -4,15 +4,17 @@
 // same place, frame for frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include "app/base64.h"
 #include "app/replay.h"
 #include "app/session.h"
 #include "engine/core/object.h"
@@ -37,8 +39,7 @@ const std::string kHeader =
     R"("headless":true,"data":"none","game":"0.1.0"})";
 
 std::optional<Recording> parse(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    return parse_recording(in, error);
+    return parse_recording(text, error);
 }
 
 TEST(RecordFile, ReadsWhatTheRecorderWrites) {
@@ -241,6 +242,204 @@ TEST(RecordFile, AMissingFileIsAnErrorToo) {
     std::string error;
     EXPECT_FALSE(read_recording(temp.file("none.jsonl").string(), error));
     EXPECT_NE(error.find("cannot read the record"), std::string::npos) << error;
+}
+
+std::string record_of(int frames, bool end) {
+    std::string text = kHeader + "\n";
+    for (int i = 0; i < frames; ++i)
+        text += std::string(i == 0 ? R"({"dt":0.016666666666666666,"a":{"Horizontal":-0.5},"b":{"Jump":3}})"
+                                   : R"({"a":{"Horizontal":0.25},"e":[{"k":"key","d":true,"sc":4,"sym":97,)"
+                                     R"("mod":0,"r":0}]})") +
+                "\n";
+    if (end)
+        text += R"({"end":)" + std::to_string(frames) + "}\n";
+    return text;
+}
+
+TEST(RecordFile, ACutAnywhereAfterTheHeaderPlaysTheWholeLinesBeforeIt) {
+    // Every length a crash can leave: a torn last line is dropped, never the whole record.
+    const int kFrames = 6;
+    const std::string whole = record_of(kFrames, true);
+    int torn = 0;
+    for (std::size_t cut = kHeader.size() + 1; cut < whole.size(); ++cut) {
+        const std::string text = whole.substr(0, cut);
+        std::string error;
+        const auto rec = parse(text, error);
+        ASSERT_TRUE(rec) << "cut at " << cut << ": " << error;
+        const std::size_t newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        // Cut just before a newline, the line is whole all the same.
+        const bool line_whole = text.back() == '\n' || whole[cut] == '\n';
+        const std::size_t whole_lines = newlines + (whole[cut] == '\n' ? 1 : 0);
+        // The header, then frames; the end line counts as no frame.
+        EXPECT_EQ(rec->frames.size(), std::min<std::size_t>(whole_lines - 1, kFrames)) << "cut at " << cut;
+        EXPECT_EQ(rec->torn_line != 0, !line_whole) << "cut at " << cut;
+        if (!line_whole) {
+            EXPECT_EQ(rec->torn_line, newlines + 1) << "cut at " << cut;
+        }
+        EXPECT_EQ(rec->complete, whole_lines == kFrames + 2) << "cut at " << cut;
+        torn += rec->torn_line != 0;
+    }
+    EXPECT_GT(torn, 300) << "cuts inside lines were tried";
+    std::string error;
+    EXPECT_FALSE(parse(whole.substr(0, kHeader.size() / 2), error)) << "a cut header is no record";
+    EXPECT_EQ(error, "line 1: the header is cut short");
+}
+
+TEST(RecordFile, ALastLineThatIsWholeButWrongIsStillDamage) {
+    // Cut short means a line JSON would go on from; anything else is refused as before.
+    for (const char* last : {"{\"dt\":0.01}x", "PK", "{\"dt\":1e999}"}) {
+        std::string error;
+        EXPECT_FALSE(parse(record_of(2, false) + last, error)) << last;
+        EXPECT_EQ(error, "line 4: the line is not JSON") << last;
+    }
+}
+
+TEST(RecordFile, TheFilesARecordStartsFromTravelInItsHeader) {
+    test_support::TempDir temp{"sk-record"};
+    std::string save;
+    for (int i = 0; i < 256; ++i)
+        save += static_cast<char>(i);
+    std::ofstream(temp.file("Data.binary"), std::ios::binary) << save;
+    std::ofstream(temp.file("Settings.json"), std::ios::binary) << R"({"control_size":1.2})";
+    const RecordStart start = read_record_start(temp.path());
+    ASSERT_EQ(start.files.size(), 2u);
+    EXPECT_TRUE(start.problems.empty());
+    EXPECT_EQ(start.digest, record_digest(temp.path()));
+
+    const std::string path = temp.file("run.jsonl").string();
+    {
+        Options opt;
+        opt.scene = game::kMainMenuScene;
+        test_support::TempDir data{"sk-session"};
+        const auto runtime = start_runtime(opt, data.path());
+        RecordHeader header;
+        header.data_digest = start.digest;
+        header.start_files = start.files;
+        header.has_start = true;
+        auto& recorder = runtime->emplace_service<InputRecorder>(
+            *runtime, path, header, std::vector<std::string>{}, std::vector<std::string>{});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        runtime->frame(1.0 / 60.0);
+        recorder.finish();
+    }
+    std::string error;
+    const auto rec = read_recording(path, error);
+    ASSERT_TRUE(rec) << error;
+    ASSERT_TRUE(rec->header.has_start);
+    EXPECT_EQ(rec->header.start_files, start.files) << "every byte as it was";
+
+    test_support::TempDir fresh{"sk-replay"};
+    ASSERT_TRUE(write_record_start(rec->header, fresh.path(), error)) << error;
+    EXPECT_EQ(record_digest(fresh.path()), rec->header.data_digest) << "the replay starts where the run did";
+
+    // A header whose files are not what its digest says, or not files of a data directory.
+    const std::string base =
+        R"({"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,)"
+        R"("headless":true,"game":"0.1.0",)";
+    const std::pair<std::string, std::string> bad[] = {
+        {base + R"("data":"0123456789abcdef","start":{"Data.binary":"AAAA"}})",
+         "line 1: the header's start files are not the ones its digest is of"},
+        {base + R"("data":"none","start":{"Data.binary":"A@=="}})",
+         "line 1: the header's Data.binary is not base64 of at most 64 kB"},
+        {base + R"("data":"none","start":{"Data.binary":7}})",
+         "line 1: the header's Data.binary is not base64 of at most 64 kB"},
+        {base + R"("data":"none","start":{"../../etc/passwd":"AAAA"}})",
+         "line 1: the header's start files hold one that no data directory has"},
+        {base + R"("data":"none","start":[]})", "line 1: the header's start files are not an object"},
+    };
+    for (const auto& [header, message] : bad) {
+        EXPECT_FALSE(parse(header + "\n", error)) << header;
+        EXPECT_EQ(error, message);
+    }
+    EXPECT_TRUE(parse(base + R"("data":"none","start":{}})" + "\n", error)) << error;
+    EXPECT_TRUE(parse(kHeader + "\n", error)) << "a record of an older build, without its start files";
+}
+
+TEST(Base64, RoundTripsEveryLengthAndRefusesWhatIsNotIt) {
+    std::string bytes;
+    for (int n = 0; n < 300; ++n) {
+        EXPECT_EQ(base64_decode(base64_encode(bytes)), bytes) << n;
+        bytes += static_cast<char>((n * 37 + 11) & 0xFF);
+    }
+    EXPECT_EQ(base64_encode("Man"), "TWFu");
+    EXPECT_EQ(base64_encode("Ma"), "TWE=");
+    EXPECT_EQ(base64_encode("M"), "TQ==");
+    for (const char* text : {"TWF", "TW=u", "T===", "TWE", "TWF=", "TR==", "TWFu\n", "TQ==TWFu", "TW-u"})
+        EXPECT_FALSE(base64_decode(text)) << text;
+}
+
+/// Things in a file's place: a directory, a FIFO, a device, a file too large.
+enum class Odd { Directory, Fifo, TooLarge };
+
+void put(Odd odd, const std::filesystem::path& at, std::uintmax_t too_large) {
+    switch (odd) {
+    case Odd::Directory:
+        std::filesystem::create_directory(at);
+        break;
+    case Odd::Fifo:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        break;
+    case Odd::TooLarge:
+        std::ofstream(at).put('x');
+        std::filesystem::resize_file(at, too_large); // sparse: no disk space used
+        break;
+    }
+}
+
+TEST(RecordFile, OddThingsInPlaceOfTheDataDirectorysFilesAreLeftOutNeverACrashOrAHang) {
+    for (const Odd odd : {Odd::Directory, Odd::Fifo, Odd::TooLarge}) {
+        for (const char* name : {"Data.binary", "Settings.json"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(static_cast<int>(odd)));
+            test_support::TempDir temp{"sk-digest"};
+            put(odd, temp.file(name), 64 * 1024 + 1);
+            const RecordStart start = read_record_start(temp.path());
+            EXPECT_TRUE(start.files.empty());
+            ASSERT_EQ(start.problems.size(), 1u);
+            EXPECT_NE(start.problems[0].find(temp.file(name).string() + " cannot be read: "),
+                      std::string::npos)
+                << start.problems[0];
+            EXPECT_EQ(record_digest(temp.path()), "none");
+        }
+    }
+}
+
+TEST(RecordFile, OnlyARegularFileOfARecordsSizeIsRead) {
+    test_support::TempDir temp{"sk-record"};
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {temp.file("dir").string(), "not a regular file"},
+        {temp.file("fifo").string(), "not a regular file"},
+        {temp.file("huge.jsonl").string(), "larger than " + std::to_string(kLongestRecord) + " bytes"},
+    };
+    put(Odd::Directory, temp.file("dir"), 0);
+    put(Odd::Fifo, temp.file("fifo"), 0);
+    put(Odd::TooLarge, temp.file("huge.jsonl"), kLongestRecord + 1);
+    for (const auto& [path, why] : cases) {
+        std::string error;
+        EXPECT_FALSE(read_recording(path, error));
+        EXPECT_EQ(error, "cannot read the record " + path + ": " + why);
+    }
+}
+
+TEST(RecordFile, WhereARecordCannotBeWrittenIsFoundBeforeTheRun) {
+    test_support::TempDir temp{"sk-record"};
+    put(Odd::Fifo, temp.file("fifo"), 0);
+    const std::pair<std::string, std::string> refused[] = {
+        {"/dev/full", "No space left on device"},
+        {temp.file("no-such-dir/run.jsonl").string(), "No such file or directory"},
+        {temp.file("fifo").string(), "No such device or address"}, // no one reads it: not waited on
+        {temp.path().string(), "Is a directory"},
+    };
+    for (const auto& [path, why] : refused) {
+        std::string error;
+        EXPECT_FALSE(can_write_record(path, error)) << path;
+        EXPECT_EQ(error, why) << path;
+    }
+    const std::string good = temp.file("run.jsonl").string();
+    std::ofstream(good) << "an old record";
+    std::string error;
+    EXPECT_TRUE(can_write_record(good, error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(good), 0u) << "nothing left of the probe";
 }
 
 // --- a person's session ---------------------------------------------------------------------

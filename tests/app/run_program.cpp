@@ -6,7 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <csignal>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,11 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramEnv& e
         close(out_pipe[1]);
         close(err_pipe[0]);
         close(err_pipe[1]);
+        if (env.file_size_limit != 0) {
+            const rlimit limit{env.file_size_limit, env.file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN); // kept across exec
+        }
         alarm(limit_seconds); // survives exec: the program itself is stopped when it runs on
         execve(argv[0], argv.data(), envp.data());
         _exit(127);

@@ -19,6 +19,9 @@ struct ProgramRun {
 struct ProgramEnv {
     std::vector<std::string> unset;                       // variables removed
     std::vector<std::pair<std::string, std::string>> set; // variables given
+    /// When not 0, the most bytes a file may grow to (RLIMIT_FSIZE): writes past it fail as on a
+    /// full disk, with EFBIG (SIGXFSZ ignored).
+    unsigned long file_size_limit = 0;
 };
 
 ProgramRun run_program(const std::vector<std::string>& args, const ProgramEnv& env = {},

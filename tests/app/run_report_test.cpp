@@ -4,9 +4,12 @@
 // first-start record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,9 @@
 #include "app/session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
+#include "game/progress/SaveSystem.h"
 #include "tests/app/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +50,20 @@ Played run(const std::vector<std::string>& args, const test_support::TempDir& di
     if (in)
         r.report = json::parse(in, nullptr, false);
     return r;
+}
+
+/// The names and bytes of every file under a directory.
+std::map<std::string, std::string> listing(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string bytes = "(directory)";
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        files[std::filesystem::relative(e.path(), dir).string()] = bytes;
+    }
+    return files;
 }
 
 std::vector<std::string> autoplay(std::uint64_t seed, double seconds) {
@@ -129,17 +148,235 @@ TEST(RunReport, ADamagedRecordIsOneLineAndExitCodeOne) {
     EXPECT_TRUE(r.report.is_null()) << "no report of a run that did not run";
 }
 
-TEST(RunReport, ARecordThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+TEST(RunReport, ARecordThatCannotBeWrittenStopsTheRunBeforeTheDataDirectoryIsTouched) {
     test_support::TempDir dir{"sk-report"};
-    std::vector<std::string> args = autoplay(1, 5.0);
-    const std::string record = dir.file("no-such-dir/run.jsonl").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("no-such-dir/run.jsonl").string(), "No such file or directory"},
+        {"/dev/full", "No space left on device"}, // a full disk
+    };
+    for (const auto& [record, why] : cases) {
+        std::vector<std::string> args = autoplay(1, 5.0);
+        args.insert(args.end(), {"--record", record});
+        const Played r = run(args, dir, "unwritable");
+        ASSERT_TRUE(r.program.exited);
+        EXPECT_EQ(r.program.exit_code, 1);
+        EXPECT_EQ(test_support::lines_of(r.program.err),
+                  std::vector<std::string>{"sourcekeeper: cannot write the record " + record + ": " + why});
+        EXPECT_FALSE(std::filesystem::exists(dir.file("unwritable"))) << "the data directory not even made";
+    }
+}
+
+TEST(RunReport, ARecordThatFillsTheDiskSaysSoWhenItHappensAndAtTheEnd) {
+    test_support::TempDir dir{"sk-report"};
+    const std::string record = dir.file("run.jsonl").string();
+    std::vector<std::string> args = autoplay(2, 30.0);
+    args.insert(args.end(), {"--record", record, "--data-dir", dir.file("data").string(), "--report",
+                             dir.file("r.json").string()});
+    test_support::ProgramEnv env = kQuiet;
+    // About 11 kB of record in 30 s passes it; the save (0.5 kB) and the report (1 kB) do not.
+    env.file_size_limit = 4 * 1024;
+    const auto r = test_support::run_program(args, env, 300);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const std::string failed = "the record " + record + " could not be written on";
+    const auto at_once = r.err.find(failed);
+    const auto report = r.err.find("Run report written to");
+    ASSERT_NE(at_once, std::string::npos) << r.err;
+    ASSERT_NE(report, std::string::npos) << r.err;
+    EXPECT_LT(at_once, report) << "said while the run goes on";
+    EXPECT_EQ(test_support::lines_of(r.err).back(), "sourcekeeper: " + failed);
+    EXPECT_EQ(r.err.find("Record written to"), std::string::npos);
+}
+
+TEST(RunReport, ARecordCutShortByACrashPlaysItsWholeLinesAndSaysItIsNotComplete) {
+    test_support::TempDir dir{"sk-report"};
+    const std::string record = dir.file("run.jsonl").string();
+    std::vector<std::string> args = autoplay(4, 10.0);
     args.insert(args.end(), {"--record", record});
-    const Played r = run(args, dir, "unwritable");
-    ASSERT_TRUE(r.program.exited);
-    EXPECT_EQ(r.program.exit_code, 1);
-    EXPECT_EQ(test_support::lines_of(r.program.err),
-              std::vector<std::string>{"sourcekeeper: cannot write the record " + record});
-    EXPECT_FALSE(std::filesystem::exists(dir.file("unwritable") / "Data.binary")) << "the record untouched";
+    const Played recorded = run(args, dir, "recorded");
+    ASSERT_EQ(recorded.program.exit_code, 0) << recorded.program.err;
+    // Cut in the middle of the last frame's line: its end line and half a frame gone.
+    std::string text;
+    {
+        std::ifstream in(record, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The end line goes, and the last frame with something in it is cut in half: the frames
+    // after it ("{}") go with it.
+    auto end = text.rfind('\n', text.size() - 2);
+    auto start = text.rfind('\n', end - 1);
+    while (end - start <= 3) {
+        end = start;
+        start = text.rfind('\n', end - 1);
+    }
+    const auto frames_left =
+        std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'); // header too
+    text.resize(start + 1 + (end - start) / 2);
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << text;
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
+
+    const Played replayed = run({"--headless", "--replay", record}, dir, "replayed");
+    ASSERT_EQ(replayed.program.exit_code, 0) << replayed.program.err;
+    EXPECT_NE(replayed.program.err.find("ends inside line " + std::to_string(lines) + ", which is dropped"),
+              std::string::npos)
+        << replayed.program.err;
+    EXPECT_FALSE(replayed.report["replay_complete"].get<bool>());
+    EXPECT_EQ(replayed.report["frames"].get<long long>(), frames_left);
+    EXPECT_LT(frames_left, recorded.report["frames"].get<long long>());
+    EXPECT_EQ(replayed.report["replay_mismatches"], 0);
+}
+
+// The report's balance after the run is what the save file holds: read with no side effect, and
+// when it cannot be read, no balance at all (never the game's own idea of it).
+TEST(RunReport, CoinsAfterAreReadFromDiskWithoutTouchingIt) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::filesystem::path& save); // nullptr: the record as saved
+        bool known;
+    };
+    const Case cases[] = {
+        {"the record as saved", nullptr, true},
+        {"damaged",
+         [](const std::filesystem::path& p) { std::ofstream(p, std::ios::trunc) << "not a record"; }, false},
+        {"a directory",
+         [](const std::filesystem::path& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         },
+         false},
+        {"gone", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir{"sk-report"};
+        Options opt;
+        opt.scene = 2;
+        opt.headless = true;
+        const auto runtime = start_runtime(opt, dir.path());
+        RunWatch watch(*runtime);
+        for (int i = 0; i < 30; ++i) {
+            runtime->frame(1.0 / 60.0);
+            watch.after_frame(0.5);
+        }
+        const std::filesystem::path save = dir.file("Data.binary");
+        ASSERT_TRUE(std::filesystem::is_regular_file(save)) << "a first-start record";
+        std::filesystem::copy_file(save, dir.file("Data.binary.bak")); // a good backup beside it
+        runtime->scene()->find_object_of_type<game::HighScore>()->CurrentCoins = 999.f; // never saved
+        if (c.spoil)
+            c.spoil(save);
+        const auto before = listing(dir.path());
+        const json report = watch.report(1, 0.0, dir.path());
+        EXPECT_EQ(listing(dir.path()), before) << "nothing renamed, restored or written";
+        if (c.known) {
+            EXPECT_EQ(report["coins_after"], 50) << "what the disk holds";
+            EXPECT_FALSE(report.contains("coins_after_error"));
+        } else {
+            EXPECT_TRUE(report["coins_after"].is_null()) << report["coins_after"];
+            ASSERT_TRUE(report["coins_after_error"].is_string());
+            EXPECT_EQ(report["coins_after_error"].get<std::string>().rfind(save.string() + ": ", 0), 0u)
+                << report["coins_after_error"];
+        }
+    }
+}
+
+// Runs no person plays keep off the player's record: a fresh directory of their own, removed at
+// the end; a replay starts from the files its record carries.
+struct PlayersMachine {
+    test_support::TempDir root{"sk-home"};
+    test_support::ProgramEnv env = kQuiet;
+    PlayersMachine() {
+        std::filesystem::create_directories(root.file("tmp"));
+        env.set.emplace_back("HOME", root.file("home").string());
+        env.set.emplace_back("XDG_DATA_HOME", root.file("xdg").string());
+        env.set.emplace_back("TMPDIR", root.file("tmp").string());
+    }
+    std::filesystem::path players_dir() const { return root.file("xdg") / "Sourcekeeper" / "Sourcekeeper"; }
+    bool tmp_empty() const { return std::filesystem::is_empty(root.file("tmp")); }
+};
+
+TEST(RunsNoPersonPlays, UseADataDirectoryOfTheirOwn) {
+    test_support::TempDir files{"sk-report"};
+    const std::string record = files.file("run.jsonl").string();
+    const Played made = run(
+        {"--headless", "--scene", "2", "--autoplay", "--seconds", "3", "--record", record}, files, "made");
+    ASSERT_EQ(made.program.exit_code, 0) << made.program.err;
+    const std::string report = files.file("r.json").string();
+    const std::vector<std::string> cases[] = {
+        {"--headless", "--seconds", "1"},
+        {"--headless", "--scene", "2", "--autoplay", "--seconds", "3", "--report", report},
+        {"--headless", "--replay", record, "--report", report},
+        {"--balance", "--runs", "1", "--seconds", "2"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1]);
+        PlayersMachine machine;
+        const auto r = test_support::run_program(args, machine.env, 300);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(machine.players_dir())) << "the player's directory untouched";
+        EXPECT_TRUE(machine.tmp_empty()) << "its own directory removed at the end";
+    }
+}
+
+TEST(RunsNoPersonPlays, AReplayStartsFromTheRecordItsRunStartedFrom) {
+    test_support::TempDir dir{"sk-report"};
+    const std::filesystem::path data = dir.file("rich");
+    std::filesystem::create_directories(data);
+    game::DataClass rich;
+    rich.CoinCount = 220.f;
+    ASSERT_TRUE(game::SaveSystem::Write(data, rich));
+    const std::string record = dir.file("run.jsonl").string();
+    std::vector<std::string> args = autoplay(9, 40.0);
+    args.insert(args.end(), {"--record", record, "--data-dir", data.string(), "--report",
+                             dir.file("recorded.json").string()});
+    ASSERT_EQ(test_support::run_program(args, kQuiet, 300).exit_code, 0);
+    json recorded;
+    std::ifstream(dir.file("recorded.json")) >> recorded;
+    ASSERT_EQ(recorded["coins_before"], 220);
+
+    PlayersMachine machine;
+    const std::string report = dir.file("replayed.json").string();
+    const auto r =
+        test_support::run_program({"--headless", "--replay", record, "--report", report}, machine.env, 300);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("not the one the record"), std::string::npos) << r.err;
+    json replayed;
+    std::ifstream(report) >> replayed;
+    EXPECT_EQ(replayed["replay_mismatches"], 0);
+    EXPECT_EQ(played(replayed).dump(1), played(recorded).dump(1));
+    EXPECT_FALSE(std::filesystem::exists(machine.players_dir()));
+    EXPECT_TRUE(machine.tmp_empty());
+}
+
+TEST(RunsNoPersonPlays, ARecordOfAnOlderBuildReplaysFromAFirstStart) {
+    // Its header holds the digest alone: a first start, which is what its digest says here.
+    test_support::TempDir dir{"sk-report"};
+    const std::string record = dir.file("run.jsonl").string();
+    std::vector<std::string> args = autoplay(3, 20.0);
+    args.insert(args.end(), {"--record", record});
+    const Played recorded = run(args, dir, "recorded");
+    ASSERT_EQ(recorded.program.exit_code, 0) << recorded.program.err;
+    std::string text;
+    {
+        std::ifstream in(record, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto header_end = text.find('\n');
+    json header = json::parse(text.substr(0, header_end));
+    ASSERT_TRUE(header.contains("start"));
+    EXPECT_EQ(header["data"], "none");
+    header.erase("start");
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << header.dump() << text.substr(header_end);
+
+    PlayersMachine machine;
+    const std::string report = dir.file("replayed.json").string();
+    const auto r =
+        test_support::run_program({"--headless", "--replay", record, "--report", report}, machine.env, 300);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("not the one the record"), std::string::npos) << r.err;
+    json replayed;
+    std::ifstream(report) >> replayed;
+    EXPECT_EQ(played(replayed).dump(1), played(recorded.report).dump(1));
 }
 
 // Sound and music off (as the menu's switches turn them off) change nothing of the run: what is
