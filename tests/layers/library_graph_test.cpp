@@ -118,8 +118,9 @@ TEST_F(ProjectGraph, HoldsEveryFolderLibrary) {
          {"engine_core", "engine_render", "engine_anim", "game_progress", "game_shop", "game_ui", "game_ads",
           "game_enemies", "game_waves", "game_scenes", "sourcekeeper_app"})
         EXPECT_TRUE(graph.folder_of.count(library)) << library;
-    if (const auto shop = graph.folder_of.find("game_shop"); shop != graph.folder_of.end())
+    if (const auto shop = graph.folder_of.find("game_shop"); shop != graph.folder_of.end()) {
         EXPECT_EQ(shop->second, "game/shop");
+    }
     EXPECT_TRUE(folders_without_library(graph, root).empty())
         << folders_without_library(graph, root).front() << " has sources and no library";
 }
