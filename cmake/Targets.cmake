@@ -10,6 +10,12 @@ function(sk_warnings target)
   endif()
 endfunction()
 
+# Names the library that owns the calling folder's sources and headers: the layers test checks
+# their includes against its links.
+function(sk_owns_folder target)
+  set_property(GLOBAL APPEND PROPERTY SK_FOLDER_LIBRARIES ${target})
+endfunction()
+
 # A static library made of every .cpp in the calling folder.
 function(sk_folder_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -25,4 +31,5 @@ function(sk_folder_library target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+  sk_owns_folder(${target})
 endfunction()

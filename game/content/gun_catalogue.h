@@ -1,13 +1,11 @@
 #pragma once
 // The gun catalogue: one row per gun identifier, the only place a gun's numbers live. The weapon's
 // ChangeGun, the gun pictures (muzzles), the pickups and the shop all read it; a new gun is one row
-// here and its picture.
+// here and its picture. Which record flag unlocks a gun is the shop's (progress/shop_goods.h).
 #include <array>
 #include <string_view>
 
 #include <glm/vec2.hpp>
-
-#include "game/progress/HighScore.h"
 
 namespace sk::game {
 
@@ -36,8 +34,6 @@ struct GunDef {
     glm::vec2 muzzle{0.f};
     /// The shot clip's sound key ("ArShot", "ShotgunShot", "SniperShot", "BazookaShot").
     std::string_view sound;
-    /// The record's flag that unlocks the gun; null for guns that are always available.
-    bool HighScore::*unlock = nullptr;
 };
 
 inline constexpr std::array<GunDef, 11> kGuns{{
@@ -84,8 +80,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Ar+",
      .size = 1.8f,
      .muzzle = {0.779f, 0.125f},
-     .sound = "ArShot",
-     .unlock = &HighScore::ImpAR},
+     .sound = "ArShot"},
     {.id = "GatlingGun",
      .fire_rate = 0.1f,
      .bullets = 1,
@@ -96,8 +91,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "GatlingGun",
      .size = 2.5f,
      .muzzle = {0.443f, -0.048f},
-     .sound = "ArShot",
-     .unlock = &HighScore::GatlingGun},
+     .sound = "ArShot"},
     {.id = "Bazooka",
      .fire_rate = 1.3f,
      .bullets = 1,
@@ -108,8 +102,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Bazooka",
      .size = 3.f,
      .muzzle = {0.497f, 0.066f},
-     .sound = "BazookaShot",
-     .unlock = &HighScore::Bazooka},
+     .sound = "BazookaShot"},
     {.id = "Ak47",
      .fire_rate = 0.25f,
      .bullets = 1,
@@ -120,8 +113,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Ak47",
      .size = 2.f,
      .muzzle = {0.789f, 0.105f},
-     .sound = "ArShot",
-     .unlock = &HighScore::AK},
+     .sound = "ArShot"},
     {.id = "PumpShotgun",
      .fire_rate = 0.5f,
      .bullets = 4,
@@ -132,8 +124,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "PumpShotgun",
      .size = 2.f,
      .muzzle = {0.694f, 0.052f},
-     .sound = "ShotgunShot",
-     .unlock = &HighScore::PumpShotgun},
+     .sound = "ShotgunShot"},
     {.id = "Uzi",
      .fire_rate = 0.05f,
      .bullets = 1,
@@ -144,8 +135,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Uzi",
      .size = 0.6f,
      .muzzle = {1.3f, 0.23f},
-     .sound = "ArShot",
-     .unlock = &HighScore::Uzi},
+     .sound = "ArShot"},
     {.id = "GrenadeLauncher",
      .fire_rate = 0.95f,
      .bullets = 1,
@@ -156,8 +146,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "GrenadeLauncher",
      .size = 1.f,
      .muzzle = {1.56f, 0.2f},
-     .sound = "BazookaShot",
-     .unlock = &HighScore::GrenadeLauncher},
+     .sound = "BazookaShot"},
     {.id = "Deagle",
      .fire_rate = 0.75f,
      .bullets = 1,
@@ -168,8 +157,7 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Deagle",
      .size = 0.6f,
      .muzzle = {1.83f, 0.52f},
-     .sound = "SniperShot",
-     .unlock = &HighScore::Deagle},
+     .sound = "SniperShot"},
 }};
 
 /// Not a gun: a pickup with this identifier heals the player instead.

@@ -6,12 +6,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/SourceTarget.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
 #include "game/ui/vibration.h"
-#include "game/waves/SourceHealth.h"
 
 namespace sk::game {
 
@@ -45,7 +45,7 @@ void Bomb::Explosion() {
             enemy->Hit(2.f);
         if (o.get<PlayerMovemnt>() && PlayerScript->Health > 0.f)
             PlayerScript->Hit(3.f, damage);
-        if (auto* source = o.get<SourceHealth>(); source && source->ObjectHealth > 0.f)
+        if (auto* source = o.get<SourceTarget>(); source && source->health() > 0.f)
             source->GotHit(damage);
     }
     cameraShake->start_sequence(cameraShake->ExploisonShake());

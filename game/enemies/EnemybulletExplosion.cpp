@@ -5,8 +5,8 @@
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/enemies/SourceTarget.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/waves/SourceHealth.h"
 
 namespace sk::game {
 
@@ -42,7 +42,7 @@ void EnemybulletExplosion::Touch(const Contact& contact) {
         PlayerScript->Hit(1.f, Damage);
     else if (other.compare_tag("Rodar Source")) {
         Object& hit = contact.other_collider ? contact.other_collider->object() : other;
-        if (auto* source = hit.get<SourceHealth>())
+        if (auto* source = hit.get<SourceTarget>())
             source->GotHit(Damage);
     }
     scene().remove(object());

@@ -1,8 +1,8 @@
 #pragma once
 // What the shop sells: the four upgrades with the record's multiplier and price of each, and the
-// eight guns with the record's unlock flag and their fixed prices. The record's purchase
-// operations, the shop's buttons and the shop scene all read these tables; a gun's price lives
-// here and nowhere else.
+// eight guns with the record's unlock flag, the catalogue's gun it unlocks and their fixed prices.
+// The record's purchase operations, the shop's buttons and the shop scene all read these tables; a
+// gun's price and its unlock flag live here and nowhere else.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -45,6 +45,8 @@ struct GunGood {
     /// The record's flag, which is also the name its control passes to BuyIt.
     std::string_view name;
     bool ProgressFields::*flag = nullptr;
+    /// The gun the flag unlocks: its identifier in the gun catalogue (GunDef::id).
+    std::string_view gun_id;
     /// The price in coins. A run of two or three waves pays some 15 to 30 coins and a new record
     /// holds 50, so the cheapest guns come within the first few runs and the heavy ones take a
     /// while.
@@ -55,14 +57,14 @@ struct GunGood {
 
 /// In Buycode order.
 inline constexpr std::array<GunGood, 8> kUnlockableGuns{{
-    {1, "AK", &ProgressFields::AK, 150, "AK-47"},
-    {2, "Uzi", &ProgressFields::Uzi, 100, "UZI"},
-    {3, "PumpShotgun", &ProgressFields::PumpShotgun, 200, "PUMP SHOTGUN"},
-    {4, "ImpAR", &ProgressFields::ImpAR, 350, "IMPROVED AR"},
-    {5, "GatlingGun", &ProgressFields::GatlingGun, 450, "GATLING GUN"},
-    {6, "Deagle", &ProgressFields::Deagle, 250, "DEAGLE"},
-    {7, "GrenadeLauncher", &ProgressFields::GrenadeLauncher, 600, "GRENADE LAUNCHER"},
-    {8, "Bazooka", &ProgressFields::Bazooka, 750, "BAZOOKA"},
+    {1, "AK", &ProgressFields::AK, "Ak47", 150, "AK-47"},
+    {2, "Uzi", &ProgressFields::Uzi, "Uzi", 100, "UZI"},
+    {3, "PumpShotgun", &ProgressFields::PumpShotgun, "PumpShotgun", 200, "PUMP SHOTGUN"},
+    {4, "ImpAR", &ProgressFields::ImpAR, "Ar+", 350, "IMPROVED AR"},
+    {5, "GatlingGun", &ProgressFields::GatlingGun, "GatlingGun", 450, "GATLING GUN"},
+    {6, "Deagle", &ProgressFields::Deagle, "Deagle", 250, "DEAGLE"},
+    {7, "GrenadeLauncher", &ProgressFields::GrenadeLauncher, "GrenadeLauncher", 600, "GRENADE LAUNCHER"},
+    {8, "Bazooka", &ProgressFields::Bazooka, "Bazooka", 750, "BAZOOKA"},
 }};
 
 /// The row of that BuyCode (1 to 4) or name, or null.

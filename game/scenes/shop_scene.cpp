@@ -26,8 +26,6 @@
 #include "game/ads/RewardedAdButton.h"
 #include "game/content/art.h"
 #include "game/content/gun_catalogue.h"
-#include "game/progress/BuyingSomethig.h"
-#include "game/progress/BuyingUnlockable.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/MultiplierText.h"
@@ -35,6 +33,8 @@
 #include "game/scenes/ad_parts.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shop/BuyingSomethig.h"
+#include "game/shop/BuyingUnlockable.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonLevelController.h"
 #include "game/ui/ButtonSound.h"
@@ -184,21 +184,20 @@ void upgrade_card(Scene& scene, Object& page, int slot, const UpgradeGood& good,
 
 // The gun's row in the catalogue (its picture and numbers): the row its flag unlocks.
 constexpr const GunDef* catalogue_row(const GunGood& good) {
-    for (const GunDef& d : kGuns)
-        // Compared as the record's own member: clang 14 (the web build) misjudges the converted
-        // pointers in constant evaluation where HighScore was declared before it was defined.
-        if (static_cast<bool ProgressFields::*>(d.unlock) == good.flag)
-            return &d;
-    return nullptr;
+    return find_gun(good.gun_id);
 }
 
 constexpr bool every_gun_is_catalogued() {
-    for (const GunGood& g : kUnlockableGuns)
+    for (const GunGood& g : kUnlockableGuns) {
         if (!catalogue_row(g))
             return false;
+        for (const GunGood& other : kUnlockableGuns)
+            if (&other != &g && catalogue_row(other) == catalogue_row(g))
+                return false;
+    }
     return true;
 }
-static_assert(every_gun_is_catalogued(), "a gun of the shop has no catalogue row with its unlock flag");
+static_assert(every_gun_is_catalogued(), "a gun of the shop has no catalogue row of its own");
 
 std::string one_decimal(float v) {
     char buffer[32];

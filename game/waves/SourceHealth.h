@@ -3,6 +3,7 @@
 // from 3.5 game seconds after the latest hit, and ending the run (as the player's death does)
 // when it reaches 0.
 #include "engine/core/component.h"
+#include "game/enemies/SourceTarget.h"
 
 namespace sk {
 class Object;
@@ -16,7 +17,7 @@ namespace sk::game {
 class HighScore;
 class PlayerMovemnt;
 
-class SourceHealth final : public Component {
+class SourceHealth final : public Component, public SourceTarget {
   public:
     ui::Slider* slider = nullptr;
     float ObjectHealth = 0.f;
@@ -36,7 +37,8 @@ class SourceHealth final : public Component {
 
     /// The only way to damage the Source: lowers the health, restarts the regeneration, and ends
     /// the run when the health reaches 0 (once: a hit that finds it at 0 already ends nothing).
-    void GotHit(float value);
+    void GotHit(float value) override;
+    float health() const override { return ObjectHealth; }
 
   private:
     Sequence Regen();

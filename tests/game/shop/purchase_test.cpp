@@ -301,7 +301,7 @@ TEST_F(ShopScene, EveryGunCardShowsItsCatalogueGunAndItsPrice) {
             child(std::string(g.name) + "Card", "Picture").get<ui::Image>()->picture();
         const GunDef* def = find_gun(picture);
         ASSERT_NE(def, nullptr) << g.name << " shows " << picture;
-        EXPECT_TRUE(def->unlock == g.flag) << g.name << " shows the gun its flag unlocks";
+        EXPECT_EQ(def->id, g.gun_id) << g.name << " shows the gun its flag unlocks";
     }
 }
 

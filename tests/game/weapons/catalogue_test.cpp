@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "game/content/gun_catalogue.h"
 #include "game/content/sounds.h"
+#include "game/progress/shop_goods.h"
 #include "game/weapons/ExplosiveBullet.h"
 #include "tests/game/weapons/weapon_scene.h"
 
@@ -178,9 +179,15 @@ TEST_F(GunCatalogue, UnlockFlagsOfTheRecordBelongToEightGuns) {
           Unlock{"Bazooka", &HighScore::Bazooka}, Unlock{"Ak47", &HighScore::AK},
           Unlock{"PumpShotgun", &HighScore::PumpShotgun}, Unlock{"Uzi", &HighScore::Uzi},
           Unlock{"GrenadeLauncher", &HighScore::GrenadeLauncher}, Unlock{"Deagle", &HighScore::Deagle}}) {
-        const GunDef* g = find_gun(u.id);
-        ASSERT_NE(g, nullptr) << u.id;
-        EXPECT_EQ(g->unlock, u.flag) << u.id;
+        ASSERT_NE(find_gun(u.id), nullptr) << u.id;
+        // The shop's row of the gun holds the flag; a gun always available has no row.
+        bool ProgressFields::*flag = nullptr;
+        for (const GunGood& good : kUnlockableGuns)
+            if (good.gun_id == u.id) {
+                EXPECT_EQ(flag, nullptr) << u.id << " has two rows in the shop";
+                flag = good.flag;
+            }
+        EXPECT_EQ(flag, static_cast<bool ProgressFields::*>(u.flag)) << u.id;
     }
     EXPECT_EQ(find_gun("Heal"), nullptr) << "Heal is not a gun";
     EXPECT_EQ(std::size(kRows), kGuns.size());

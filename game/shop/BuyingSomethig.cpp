@@ -1,4 +1,4 @@
-#include "game/progress/BuyingSomethig.h"
+#include "game/shop/BuyingSomethig.h"
 
 #include <string>
 #include <utility>

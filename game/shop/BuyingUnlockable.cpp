@@ -1,4 +1,4 @@
-#include "game/progress/BuyingUnlockable.h"
+#include "game/shop/BuyingUnlockable.h"
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
