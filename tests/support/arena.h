@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
@@ -39,6 +40,17 @@ struct ArenaSetup {
     std::optional<game::DataClass> record;
     /// Game seconds a frame; 0.02 is one physics step a frame, which keeps step counts exact.
     double frame = 1.0 / 60.0;
+
+    /// One physics step a frame.
+    static ArenaSetup stepwise(bool waves, std::optional<game::DataClass> record = std::nullopt,
+                               std::uint64_t seed = 1) {
+        ArenaSetup s;
+        s.waves = waves;
+        s.seed = seed;
+        s.record = std::move(record);
+        s.frame = 0.02;
+        return s;
+    }
 };
 
 class Arena {

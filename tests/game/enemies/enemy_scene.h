@@ -62,7 +62,7 @@ class EnemyScene : public ::testing::Test {
 
     void start() {
         arena = std::make_unique<test_support::Arena>(
-            test_support::ArenaSetup{.waves = with_waves, .seed = seed, .frame = kStep});
+            test_support::ArenaSetup::stepwise(with_waves, std::nullopt, seed));
         arena->place_player(player_at);
         points().Particle = counting("PointParticle");
     }

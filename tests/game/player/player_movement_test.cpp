@@ -34,7 +34,7 @@ TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
 
 TEST_F(PlayerScene, StickRunsTwentyUnitsASecondAndFacesTheRun) {
     start();
-    place({-30.f, 0.6f}); // room for a run of 20
+    place(kClearFloor); // with room for a run of 20 to the right
     settle();
     float x0 = move().transform().position().x;
     input().set_axis("Horizontal", 1.f);
@@ -78,7 +78,7 @@ TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
     start();
     Object& enemy = add_block(scene(), "Enemy", "Enemy", {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
     enemy.set_layer(0);
-    add_block(scene(), "Crate", "Untagged", {28.f, 1.f}, {2.f, 2.f}, "wall");
+    add_block(scene(), "Crate", "Untagged", {31.f, 1.f}, {2.f, 2.f}, "wall");
     place(kClearFloor);
     settle();
     EXPECT_TRUE(move().Grounded);
@@ -102,7 +102,7 @@ TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
     // The arena's own Source (its top at 3.2), the enemy block's top at 1 and the crate's at 2.
     const glm::vec2 source = arena->source_at();
     for (Stand s : {Stand{"Source", {source.x, 3.8f}, true}, Stand{"Enemy", {-30.f, 1.6f}, true},
-                    Stand{"Crate", {28.f, 2.6f}, false}}) {
+                    Stand{"Crate", {31.f, 2.6f}, false}}) {
         move().transform().set_position(s.at);
         body().set_velocity({0.f, 0.f});
         settle();

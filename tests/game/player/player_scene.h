@@ -15,7 +15,7 @@ namespace sk::game::testing {
 
 constexpr double kStep = 0.02; // one physics step per frame keeps counts exact
 /// On the arena's floor, clear of the Source, with nothing overhead.
-constexpr glm::vec2 kClearFloor{-26.f, 0.6f};
+constexpr glm::vec2 kClearFloor{-24.f, 0.6f};
 
 class PlayerScene : public ::testing::Test {
   protected:
@@ -27,7 +27,7 @@ class PlayerScene : public ::testing::Test {
     void TearDown() override { arena.reset(); }
 
     void start() {
-        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup{.waves = false, .frame = kStep});
+        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup::stepwise(false));
         count_effects();
     }
     /// Loads the arena again, its player's effects counted as before.

@@ -2,6 +2,8 @@
 // recoil per volley, and each projectile's impulse along the gun with the two spread draws.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -23,12 +25,20 @@ class GunFiring : public WeaponScene {
     /// Game times of the volleys fired while the control is held for `seconds` of 1/60 s frames.
     std::vector<double> hold_fire(double seconds) {
         std::vector<double> at;
+        // By id: a bullet of an earlier volley may end (on the Source) in the frame of the next.
+        std::set<std::uint64_t> seen;
+        auto made_new = [&] {
+            bool any = false;
+            for (Projectile* p : projectiles())
+                any = seen.insert(p->object().id()).second || any;
+            return any;
+        };
+        made_new();
         input().set_axis("Vertical", 1.f);
         const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) {
-            std::size_t before = projectiles().size();
             frames(1, kFrame);
-            if (projectiles().size() > before)
+            if (made_new())
                 at.push_back(runtime().clock().time());
         }
         input().set_axis("Vertical", 0.f);

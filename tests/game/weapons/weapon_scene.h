@@ -46,10 +46,12 @@ class WeaponScene : public ::testing::Test {
 
     void start() {
         arena.reset();
-        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup{.waves = false, .frame = kStep});
+        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup::stepwise(false));
         arena->place_player(player_at);
-        if (extra)
+        if (extra) {
+            Scene::Batch batch(scene()); // as the scene's own content: fields set before the created hooks
             extra(scene());
+        }
     }
 
     /// A point `dx` beside where the player stands, at height y.
