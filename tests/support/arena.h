@@ -71,7 +71,8 @@ class Arena {
         game::register_scenes(*runtime);
         load(setup.record);
     }
-    explicit Arena(bool waves, std::uint64_t seed = 1) : Arena(ArenaSetup{waves, seed, std::nullopt, kFrame}) {}
+    explicit Arena(bool waves, std::uint64_t seed = 1)
+        : Arena(ArenaSetup{waves, seed, std::nullopt, kFrame}) {}
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
@@ -134,7 +135,9 @@ class Arena {
     Object& enemy(const game::EnemyDef& def, glm::vec2 at, const game::EnemyDrops& drops) const {
         return scene().instantiate(game::enemy_template(def, drops), at);
     }
-    static const game::EnemyDef& kind_def(int kind) { return game::kEnemyKinds[static_cast<std::size_t>(kind)]; }
+    static const game::EnemyDef& kind_def(int kind) {
+        return game::kEnemyKinds[static_cast<std::size_t>(kind)];
+    }
 
     /// A dropped pickup of the gun (or "Heal") at a point; it falls onto what is below.
     Object& pickup(const std::string& gun, glm::vec2 at) const {

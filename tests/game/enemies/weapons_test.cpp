@@ -45,7 +45,9 @@ class EnemyGuns : public EnemyScene {
         player().object().transform().set_position(glm::vec2(kGunX + at.x, at.y));
         player().body()->set_gravity_scale(0.f);
     }
-    void put_source(glm::vec2 at) { source().object().transform().set_position(glm::vec2(kGunX + at.x, at.y)); }
+    void put_source(glm::vec2 at) {
+        source().object().transform().set_position(glm::vec2(kGunX + at.x, at.y));
+    }
     std::vector<Object*> bullets() { return scene().find_with_tag("EnemyBullet"); }
 };
 

@@ -42,8 +42,7 @@ class ArenaLife : public ::testing::Test {
     void TearDown() override { arena.reset(); }
     /// Without waves, the test places the enemies; with a record, the run starts from it.
     void load(bool waves = true, const std::optional<DataClass>& record = std::nullopt) {
-        arena = std::make_unique<test_support::Arena>(
-            test_support::ArenaSetup::stepwise(waves, record));
+        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup::stepwise(waves, record));
         frames(30);
     }
     Runtime& runtime() const { return *arena->runtime; }

@@ -22,9 +22,7 @@ protected:
         move().SlideCounter();
         frames(static_cast<int>(gap / kStep + 0.5));
     }
-    AudioSource& slide_sound() {
-        return arena->sound("SlideSound3");
-    }
+    AudioSource& slide_sound() { return arena->sound("SlideSound3"); }
 };
 
 TEST_F(Dash, TwoTapsCountOnlyWithinTheWindow) {

@@ -6,9 +6,8 @@
 namespace sk::game {
 namespace {
 
-using testing::PlayerScene;
 using testing::kClearFloor;
-
+using testing::PlayerScene;
 
 TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
     start();

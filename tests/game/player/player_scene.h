@@ -52,7 +52,8 @@ class PlayerScene : public ::testing::Test {
   private:
     void count_effects() {
         Object& player = move().object();
-        player.get_in_children<GRoundCehckImp>()->particle = {"Landing", [this](Object&) { ++landing_effects; }};
+        player.get_in_children<GRoundCehckImp>()->particle = {"Landing",
+                                                              [this](Object&) { ++landing_effects; }};
         move().DashParticle = {"DashBurst", [this](Object&) { ++dash_bursts; }};
         move().dashEffect = {"AfterImage", [this](Object&) { ++after_images; }};
     }

@@ -38,8 +38,9 @@ TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
         glm::vec2 at;
         bool left;
     };
-    for (Case c : {Case{beside2(8.f, 4.f), false}, Case{beside2(-8.f, 4.f), true}, Case{beside2(-3.f, -0.2f), true},
-                   Case{beside2(20.f, 12.f), false}, Case{beside2(-1.f, 9.f), true}}) {
+    for (Case c :
+         {Case{beside2(8.f, 4.f), false}, Case{beside2(-8.f, 4.f), true}, Case{beside2(-3.f, -0.2f), true},
+          Case{beside2(20.f, 12.f), false}, Case{beside2(-1.f, 9.f), true}}) {
         enemy->transform().set_position(c.at);
         frames(1);
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
