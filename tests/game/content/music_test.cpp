@@ -15,7 +15,7 @@
 #include "game/player/PlayerMovemnt.h"
 #include "game/waves/Spawners.h"
 #include "game/waves/SourceHealth.h"
-#include "tests/game/menus/menus_scene.h"
+#include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::content {
 namespace {

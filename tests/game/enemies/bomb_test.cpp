@@ -19,7 +19,7 @@ namespace {
 class BombCarrier : public EnemyScene {
   protected:
     void SetUp() override {
-        player_at = {-40.f, 0.5f};
+        player_at = {-30.f, 0.5f};
         start();
     }
     EnemyAI& bomb(glm::vec2 at) {
@@ -38,8 +38,8 @@ class BombCarrier : public EnemyScene {
 };
 
 TEST_F(BombCarrier, TouchingThePlayerBlowsUpWithThreeTimesItsDamage) {
-    player().object().transform().set_position(glm::vec2(0.f, 0.5f));
-    EnemyAI& b = bomb({-6.f, 0.75f});
+    player().object().transform().set_position(glm::vec2(20.f, 0.5f));
+    EnemyAI& b = bomb({14.f, 0.75f});
     ASSERT_FLOAT_EQ(b.EnemyBulletDamage, 20.f);
     const std::uint64_t id = b.object().id();
     int n = 0;
@@ -67,11 +67,11 @@ TEST_F(BombCarrier, TouchingTheSourceTakesTheCarriersDamageOffIt) {
 }
 
 TEST_F(BombCarrier, TheBlastPushesAwayAndHitsEveryEnemyWithABodyInReach) {
-    EnemyAI& b = bomb({0.f, 0.75f});
-    EnemyAI& right = spawn(kWalker, {1.f, 0.75f});
-    EnemyAI& left = spawn(kSniper, {-1.f, 0.75f});
-    EnemyAI& level = spawn(kHeavy, {0.f, 0.75f});
-    EnemyAI& far = spawn(kWalker, {3.f, 0.75f});
+    EnemyAI& b = bomb({12.f, 0.75f});
+    EnemyAI& right = spawn(kWalker, {13.f, 0.75f});
+    EnemyAI& left = spawn(kSniper, {11.f, 0.75f});
+    EnemyAI& level = spawn(kHeavy, {12.f, 0.75f});
+    EnemyAI& far = spawn(kWalker, {15.f, 0.75f});
     const std::uint64_t bomb_id = b.object().id();
     b.object().get<Bomb>()->Explosion();
 
@@ -100,7 +100,7 @@ TEST_F(BombCarrier, TheBlastPassesOverCollidersWithoutABody) {
     EnemyAI* ai = nullptr;
     {
         Scene::Batch batch(scene()); // the scene data goes in before the created hooks
-        still.transform().set_position(glm::vec2(0.5f, 0.75f));
+        still.transform().set_position(glm::vec2(12.5f, 0.75f));
         still.add<BoxCollider>(glm::vec2(0.5f, 0.5f));
         health = &still.add<SourceHealth>();
         health->SaveScript = &record();
@@ -108,7 +108,7 @@ TEST_F(BombCarrier, TheBlastPassesOverCollidersWithoutABody) {
         ai->EnemyMaxHealth = 50.f;
     }
     const float before = health->ObjectHealth;
-    EnemyAI& b = bomb({0.f, 0.75f});
+    EnemyAI& b = bomb({12.f, 0.75f});
     b.object().get<Bomb>()->Explosion();
     EXPECT_FLOAT_EQ(health->ObjectHealth, before);
     EXPECT_FLOAT_EQ(ai->EnemyHealth, 50.f);
@@ -128,7 +128,7 @@ TEST_F(BombCarrier, TheBlastSkipsAPlayerOrSourceAtZeroAndHurtsThemAboveIt) {
 
 TEST_F(BombCarrier, WithSoundOffTheBlastIsSilentButStillShakesAndShows) {
     record().Sound = false;
-    EnemyAI& b = bomb({0.f, 0.75f});
+    EnemyAI& b = bomb({12.f, 0.75f});
     b.object().get<Bomb>()->Explosion();
     EXPECT_FALSE(blast_sound().is_playing());
     EXPECT_FLOAT_EQ(noise().amplitude_gain(), explosion_shake());
@@ -136,8 +136,8 @@ TEST_F(BombCarrier, WithSoundOffTheBlastIsSilentButStillShakesAndShows) {
 }
 
 TEST_F(BombCarrier, ACarrierShotDeadDoesNotExplode) {
-    player().object().transform().set_position(glm::vec2(10.f, 0.5f));
-    EnemyAI& b = bomb({0.f, 0.75f});
+    player().object().transform().set_position(glm::vec2(22.f, 0.5f));
+    EnemyAI& b = bomb({12.f, 0.75f});
     b.Hit(1.f);
     b.Hit(1.f);
     ASSERT_LE(b.EnemyHealth, 0.f);

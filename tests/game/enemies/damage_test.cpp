@@ -24,7 +24,7 @@ namespace {
 class Damage : public EnemyScene {
   protected:
     void SetUp() override {
-        player_at = {-40.f, 0.5f};
+        player_at = {-30.f, 0.5f};
         start();
     }
     AudioSource* catalogue_source(std::string_view name) {
@@ -45,8 +45,8 @@ class Damage : public EnemyScene {
 
 TEST_F(Damage, AHitTakesThePlayersBulletDamageTimesTheMultiplier) {
     ASSERT_FLOAT_EQ(player().PlayerBulletDamage, 34.f);
-    EnemyAI& a = spawn(kWalker, {0.f, 0.8f});
-    EnemyAI& b = spawn(kWalker, {10.f, 0.8f});
+    EnemyAI& a = spawn(kWalker, {10.f, 0.8f});
+    EnemyAI& b = spawn(kWalker, {20.f, 0.8f});
     ASSERT_FLOAT_EQ(a.EnemyHealth, 100.f) << "starts at EnemyMaxHealth";
     a.Hit(1.f);
     b.Hit(2.f);
@@ -63,7 +63,7 @@ TEST_F(Damage, AHitTakesThePlayersBulletDamageTimesTheMultiplier) {
 TEST_F(Damage, AHitToExactlyZeroKillsAndTheBodyGoesATenthOfASecondLater) {
     EnemyDef def = kEnemyKinds[kWalker];
     def.EnemyMaxHealth = 68.f;
-    EnemyAI& ai = spawn(def, {0.f, 0.8f});
+    EnemyAI& ai = spawn(def, {10.f, 0.8f});
     frames(10);
     const std::uint64_t id = ai.object().id();
     const glm::vec2 at(ai.transform().position());
@@ -83,11 +83,11 @@ TEST_F(Damage, AHitToExactlyZeroKillsAndTheBodyGoesATenthOfASecondLater) {
 TEST_F(Damage, TwoFatalBulletsInOneStepKillOnce) {
     EnemyDef def = kEnemyKinds[kWalker];
     def.EnemyMaxHealth = 30.f;
-    EnemyAI& ai = spawn(def, {0.f, 0.8f});
+    EnemyAI& ai = spawn(def, {10.f, 0.8f});
     frames(10);
     const float y = ai.transform().position().y;
     for (float dy : {-0.1f, 0.1f}) {
-        Object& bullet = scene().instantiate(normal_bullet(), {-3.f, y + dy});
+        Object& bullet = scene().instantiate(normal_bullet(), {7.f, y + dy});
         bullet.get<Projectile>()->set_velocity({100.f, 0.f});
     }
     frames(4);
@@ -100,22 +100,22 @@ TEST_F(Damage, TwoFatalBulletsInOneStepKillOnce) {
 }
 
 TEST_F(Damage, ABulletThatStaysInTheHitBoxCountsOnce) {
-    EnemyAI& ai = spawn(kHeavy, {0.f, 1.05f});
+    EnemyAI& ai = spawn(kHeavy, {10.f, 1.05f});
     Object& stay = scene().create("Bullet");
     stay.set_tag("Bullet");
     stay.set_layer(kBulletLayer);
-    stay.transform().set_position(glm::vec2(0.f, 1.05f));
+    stay.transform().set_position(glm::vec2(10.f, 1.05f));
     stay.add<BoxCollider>(glm::vec2(0.3f, 0.3f), ColliderDef{.is_trigger = true});
     frames(20);
     EXPECT_FLOAT_EQ(ai.EnemyHealth, 320.f - 34.f);
 }
 
 TEST_F(Damage, OnlyObjectsTaggedBulletHit) {
-    EnemyAI& ai = spawn(kHeavy, {0.f, 1.05f});
+    EnemyAI& ai = spawn(kHeavy, {10.f, 1.05f});
     Object& other = scene().create("NotABullet");
     other.set_tag("EnemyBullet");
     other.set_layer(kBulletLayer);
-    other.transform().set_position(glm::vec2(0.f, 1.05f));
+    other.transform().set_position(glm::vec2(10.f, 1.05f));
     other.add<BoxCollider>(glm::vec2(0.3f, 0.3f), ColliderDef{.is_trigger = true});
     frames(5);
     EXPECT_FLOAT_EQ(ai.EnemyHealth, 320.f);
@@ -124,7 +124,7 @@ TEST_F(Damage, OnlyObjectsTaggedBulletHit) {
 // "HurtSound6" on the fatal hit too, then "Simple bell sound" and the death clip, all before the
 // point; the death effect first.
 TEST_F(Damage, AFatalHitSoundsInOrder) {
-    EnemyAI& ai = spawn(kWalker, {0.f, 0.8f});
+    EnemyAI& ai = spawn(kWalker, {10.f, 0.8f});
     AudioSource* hurt = catalogue_source("HurtSound6");
     AudioSource* bell = catalogue_source("Simple bell sound");
     ASSERT_TRUE(hurt && bell);
@@ -153,7 +153,7 @@ TEST_F(Damage, AFatalHitSoundsInOrder) {
 }
 
 TEST_F(Damage, TheDeathClipIsHeardInFullAfterTheEnemyIsGone) {
-    EnemyAI& ai = spawn(kSniper, {0.f, 0.95f});
+    EnemyAI& ai = spawn(kSniper, {10.f, 0.95f});
     const AudioSource& own = *ai.object().get<AudioSource>();
     const ClipRef clip = own.clip();
     ASSERT_TRUE(clip);
@@ -176,7 +176,7 @@ TEST_F(Damage, TheDeathClipIsHeardInFullAfterTheEnemyIsGone) {
 
 TEST_F(Damage, TheDeathClipFollowsTheRecordsSoundSwitch) {
     record().Sound = false;
-    EnemyAI& ai = spawn(kWalker, {0.f, 0.8f});
+    EnemyAI& ai = spawn(kWalker, {10.f, 0.8f});
     ai.Hit(10.f);
     EXPECT_EQ(scene().find("EnemyDeathSound"), nullptr);
     EXPECT_EQ(points().point, 1.f) << "the rest of the death happens";
@@ -203,7 +203,7 @@ TEST_F(Damage, TheDropTableWithEveryFlagOffAndOn) {
         {{38, 46}, "GrenadeLauncher", &HighScore::GrenadeLauncher},
         {{39, 47}, "Deagle", &HighScore::Deagle},
     };
-    EnemyAI& ai = spawn(kWalker, {0.f, 0.8f});
+    EnemyAI& ai = spawn(kWalker, {10.f, 0.8f});
     HighScore& r = record();
     for (bool on : {false, true}) {
         for (const DropRow& row : rows)
@@ -238,7 +238,7 @@ TEST_F(Damage, KillsDropAtTheDropPoint) {
     int kills = 0;
     std::vector<glm::vec2> drop_points;
     for (; kills < 40 && drops() < 3; ++kills) {
-        EnemyAI& ai = spawn(kWalker, {static_cast<float>(kills) * 3.f, 0.8f});
+        EnemyAI& ai = spawn(kWalker, {8.f + static_cast<float>(kills % 6) * 3.f, 0.8f});
         drop_points.push_back(glm::vec2(ai.AwardPoint->transform().position()));
         ai.Hit(10.f);
     }
@@ -256,21 +256,21 @@ TEST_F(Damage, KillsDropAtTheDropPoint) {
 }
 
 TEST_F(Damage, ClassWideReferencesNeverOutliveThePlayerOrTheScene) {
-    spawn(kWalker, {0.f, 0.8f});
+    spawn(kWalker, {10.f, 0.8f});
     frames(1);
     ASSERT_EQ(EnemyAI::player, &player().object());
     ASSERT_EQ(EnemyAI::PlayerScript, &player());
     ASSERT_EQ(EnemyShooting::Player, &player().object());
-    runtime->register_scene(0, "Empty", [](Scene&) {});
-    runtime->load_scene(0);
+    runtime().register_scene(0, "Empty", [](Scene&) {});
+    runtime().load_scene(0);
     frames(1);
     EXPECT_EQ(EnemyAI::player, nullptr);
     EXPECT_EQ(EnemyAI::PlayerScript, nullptr);
     EXPECT_EQ(EnemyShooting::Player, nullptr);
 
-    runtime->load_scene(2);
+    arena->load();
     frames(1);
-    spawn(kWalker, {0.f, 0.8f});
+    spawn(kWalker, {10.f, 0.8f});
     ASSERT_EQ(EnemyAI::player, &player().object()) << "the new scene's player";
     scene().remove(player().object());
     frames(1);
@@ -291,7 +291,7 @@ TEST_F(Damage, TheRosterListsWhatAFindOfEveryEnemyWouldList) {
     };
     std::vector<EnemyAI*> enemies;
     for (int i = 0; i < 6; ++i)
-        enemies.push_back(&spawn(i % 5, {static_cast<float>(i) * 4.f, 1.f}));
+        enemies.push_back(&spawn(i % 5, {4.f + static_cast<float>(i) * 4.f, 1.f}));
     same();
     enemies[1]->Hit(100.f); // dying: listed until it goes
     enemies[2]->object().set_active(false);

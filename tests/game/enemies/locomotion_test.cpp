@@ -16,7 +16,7 @@ namespace {
 class Locomotion : public EnemyScene {
   protected:
     void SetUp() override {
-        player_at = {40.f, 0.5f};
+        player_at = {30.f, 0.5f};
         start();
     }
     void put(Object& o, glm::vec2 at) { o.transform().set_position(at); }
@@ -62,7 +62,7 @@ TEST_F(Locomotion, StopsBesideTheSourceAndThePlayerAndTheBombRushes) {
 }
 
 TEST_F(Locomotion, WalksBySettingThePositionAtItsSpeed) {
-    EnemyAI& ai = spawn(kWalker, {0.f, 0.8f});
+    EnemyAI& ai = spawn(kWalker, {10.f, 0.8f});
     frames(25); // land and settle
     const float x0 = ai.transform().position().x;
     frames(50);
@@ -115,7 +115,7 @@ TEST_F(Locomotion, ObstacleRaysLeftFirstAndOnlyOnThePlayersSide) {
         {"wall right just out of reach", 0.f, 2.05f, 10.f, 0.f},
         {"wall right just in reach", 0.f, 1.95f, 10.f, 1.f},
     };
-    const glm::vec2 at{0.f, 0.95f}; // a sniper standing on the floor
+    const glm::vec2 at{12.f, 0.95f}; // a sniper standing on the floor
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Object*> walls;
@@ -189,19 +189,20 @@ TEST_F(Locomotion, HorizontalSpeedIsCappedAt26ToExactly25AndLosesTheVerticalPart
     }
 }
 
-// Every kind, walking at the player, meets one of the arena's barricades (1.2 wide, 2 tall), hops
-// it within a few seconds and walks on to stand 2 units from the player.
+// Every kind, walking at the player, meets the arena's left barricade (1.2 wide, 2 tall, at -27),
+// hops it within a few seconds and walks on to stand 2 units from the player.
 TEST_F(Locomotion, EveryKindHopsABarricadeOnItsWayToThePlayer) {
-    wall({-3.f, 1.f}, {1.2f, 2.f});
-    put(player().object(), {6.f, 0.5f});
+    const Object& barricade = *scene().find("Barricade L");
+    ASSERT_FLOAT_EQ(barricade.transform().position().x, -27.f);
+    put(player().object(), {-18.f, 0.5f});
     player().Health = 1e6f; // the armed kinds shoot it while they stand
     for (int kind : {kBomb, kWalker, kShotgun, kSniper, kHeavy}) {
         SCOPED_TRACE(kEnemyKinds[static_cast<std::size_t>(kind)].name);
-        EnemyAI& ai = spawn(kind, {-7.f, 1.2f});
+        EnemyAI& ai = spawn(kind, {-31.f, 1.2f});
         const std::uint64_t id = ai.object().id();
         float highest = 0.f;
         int n = 0;
-        for (; n < 500 && ai.transform().position().x < -1.5f; ++n) {
+        for (; n < 500 && ai.transform().position().x < -25.5f; ++n) {
             frames(1);
             highest = std::max(highest, ai.transform().position().y);
         }
@@ -223,12 +224,8 @@ TEST_F(Locomotion, EveryKindHopsABarricadeOnItsWayToThePlayer) {
 }
 
 TEST_F(Locomotion, TheKillBarrierRemovesAnEnemyWithoutPointOrDropOrEffect) {
-    Object& barrier = scene().create("DeadBarrier");
-    barrier.set_tag("DeadBarrier");
-    barrier.set_layer(kBarrierLayer);
-    barrier.transform().set_position(glm::vec2(-20.f, 0.5f));
-    barrier.add<BoxCollider>(glm::vec2(6.f, 1.f));
-    EnemyAI& ai = spawn(kWalker, {-20.f, 3.f});
+    ASSERT_NE(scene().find("DeadBarrier"), nullptr);
+    EnemyAI& ai = spawn(kWalker, {10.f, -8.f}); // under the floor, above the arena's barrier
     const std::uint64_t id = ai.object().id();
     frames(60);
     EXPECT_EQ(scene().find_by_id(id), nullptr);

@@ -22,16 +22,18 @@ namespace {
 
 class EnemyGuns : public EnemyScene {
   protected:
-    // The gun stands at the body's centre: (0, kGunY).
+    // The gun stands at the body's centre: (kGunX, kGunY), 15 from the Source; the player and the
+    // Source are put at x offsets from it.
+    static constexpr float kGunX = -15.f;
     static constexpr float kGunY = 0.8f;
 
     void SetUp() override {
-        player_at = {-60.f, 0.5f};
+        player_at = {30.f, 0.5f};
         start();
         player().Health = 1e6f;
     }
     EnemyAI& armed(int kind = kWalker) {
-        EnemyAI& ai = spawn(kind, {0.f, kGunY});
+        EnemyAI& ai = spawn(kind, {kGunX, kGunY});
         ai.Speed = 0.f; // stands where it is put
         ai.body()->set_gravity_scale(0.f);
         return ai;
@@ -40,10 +42,12 @@ class EnemyGuns : public EnemyScene {
     EnemyAutoAim& aim(EnemyAI& ai) { return *ai.object().get_in_children<EnemyAutoAim>(); }
     AudioSource& shot(EnemyAI& ai) { return *gun(ai).object().get<AudioSource>(); }
     void put_player(glm::vec2 at) {
-        player().object().transform().set_position(at);
+        player().object().transform().set_position(glm::vec2(kGunX + at.x, at.y));
         player().body()->set_gravity_scale(0.f);
     }
-    void put_source(glm::vec2 at) { source().object().transform().set_position(at); }
+    void put_source(glm::vec2 at) {
+        source().object().transform().set_position(glm::vec2(kGunX + at.x, at.y));
+    }
     std::vector<Object*> bullets() { return scene().find_with_tag("EnemyBullet"); }
 };
 
@@ -175,7 +179,7 @@ TEST_F(EnemyGuns, WithSoundOffItFiresSilently) {
 
 TEST_F(EnemyGuns, ATargetAtTheBodysVeryPositionGetsNoBulletButTheGateAndSoundStillGo) {
     EnemyAI& ai = armed(kWalker);
-    put_player(glm::vec2(ai.transform().position()));
+    put_player({0.f, ai.transform().position().y});
     frames(1);
     EXPECT_FALSE(aim(ai).TargetedSource);
     EXPECT_TRUE(bullets().empty());
@@ -225,7 +229,7 @@ TEST_F(EnemyGuns, EnemyBulletsPassThroughFriendsAndVanishOnAnythingElse) {
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.tag);
-        Object& bullet = scene().instantiate(enemy_bullet(kEnemyKinds[kWalker]), {0.f, 10.f});
+        Object& bullet = scene().instantiate(enemy_bullet(kEnemyKinds[kWalker]), {kGunX, 20.f});
         auto& rule = *bullet.get<EnemybulletExplosion>();
         rule.Damage = 20.f;
         Object* other = nullptr;
@@ -286,11 +290,11 @@ TEST_F(EnemyGuns, AnEnemyBulletCrossesEnemiesAndVanishesOnAWall) {
     const float y = ai.transform().position().y;
     put_player({16.f, y});
     put_source({0.f, 300.f});
-    EnemyAI& in_the_way = spawn(kHeavy, {5.f, y});
+    EnemyAI& in_the_way = spawn(kHeavy, {kGunX + 5.f, y});
     in_the_way.Speed = 0.f;
     in_the_way.body()->set_gravity_scale(0.f);
     in_the_way.object().get_in_children<EnemyShooting>()->set_enabled(false);
-    Object& w = wall({10.f, y}, {0.5f, 4.f});
+    Object& w = wall({kGunX + 10.f, y}, {0.5f, 4.f});
     frames(1);
     ASSERT_EQ(bullets().size(), 1u);
     ai.object().set_active(false);

@@ -1,5 +1,6 @@
 // The double-tap dash: tap timing, the cool-down, and everything one dash does.
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera_noise.h"
 #include "tests/game/player/player_scene.h"
 
 namespace sk::game {
@@ -13,6 +14,7 @@ protected:
     void SetUp() override {
         PlayerScene::SetUp();
         start();
+        place(testing::kClearFloor);
         settle();
     }
     // Taps the dash control, then lets `gap` game seconds pass.
@@ -20,9 +22,7 @@ protected:
         move().SlideCounter();
         frames(static_cast<int>(gap / kStep + 0.5));
     }
-    AudioSource& slide_sound() {
-        return *scene().find_object_of_type<AudioManager>()->sounds.front().source;
-    }
+    AudioSource& slide_sound() { return arena->sound("SlideSound3"); }
 };
 
 TEST_F(Dash, TwoTapsCountOnlyWithinTheWindow) {

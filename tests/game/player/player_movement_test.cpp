@@ -1,11 +1,13 @@
-// The player's character on a real Box2D floor: start values, stick, velocity rule, jumps, landings.
+// The player's character on the arena's floor: start values, stick, velocity rule, jumps, landings.
+#include "engine/physics/physics_world.h"
+#include "game/scenes/scene_parts.h"
 #include "tests/game/player/player_scene.h"
 
 namespace sk::game {
 namespace {
 
+using testing::kClearFloor;
 using testing::PlayerScene;
-
 
 TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
     start();
@@ -20,7 +22,7 @@ TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
     record.DamageMultiplier = 1.25f;
     record.Save();
     for (int load = 0; load < 2; ++load) { // a second load starts from the defaults again
-        runtime->load_scene(2);
+        reload();
         EXPECT_FLOAT_EQ(move().MaxHealth, 450.f);
         EXPECT_FLOAT_EQ(move().Health, 450.f);
         EXPECT_FLOAT_EQ(move().MaxPlayerShield, 400.f);
@@ -31,6 +33,7 @@ TEST_F(PlayerScene, StartsWithTheUpgradesAppliedOnce) {
 
 TEST_F(PlayerScene, StickRunsTwentyUnitsASecondAndFacesTheRun) {
     start();
+    place(kClearFloor); // with room for a run of 20 to the right
     settle();
     float x0 = move().transform().position().x;
     input().set_axis("Horizontal", 1.f);
@@ -71,13 +74,11 @@ TEST_F(PlayerScene, HorizontalVelocityRuleTriggersAtTwentySixAndWritesTwentyFive
 }
 
 TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
-    extra = [](Scene& s) {
-        add_block(s, "Source", "Rodar Source", {10.f, 1.f}, {2.f, 2.f}, "source");
-        Object& enemy = add_block(s, "Enemy", "Enemy", {-10.f, 0.5f}, {2.f, 1.f}, "enemy");
-        enemy.set_layer(0);
-        add_block(s, "Crate", "Untagged", {20.f, 1.f}, {2.f, 2.f}, "wall");
-    };
     start();
+    Object& enemy = add_block(scene(), "Enemy", "Enemy", {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
+    enemy.set_layer(0);
+    add_block(scene(), "Crate", "Untagged", {31.f, 1.f}, {2.f, 2.f}, "wall");
+    place(kClearFloor);
     settle();
     EXPECT_TRUE(move().Grounded);
     press_jump();
@@ -97,8 +98,10 @@ TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
         glm::vec2 at;
         bool jumps;
     };
-    for (Stand s : {Stand{"Source", {10.f, 2.6f}, true}, Stand{"Enemy", {-10.f, 1.6f}, true},
-                    Stand{"Crate", {20.f, 2.6f}, false}}) {
+    // The arena's own Source (its top at 3.2), the enemy block's top at 1 and the crate's at 2.
+    const glm::vec2 source = arena->source_at();
+    for (Stand s : {Stand{"Source", {source.x, 3.8f}, true}, Stand{"Enemy", {-30.f, 1.6f}, true},
+                    Stand{"Crate", {31.f, 2.6f}, false}}) {
         move().transform().set_position(s.at);
         body().set_velocity({0.f, 0.f});
         settle();
@@ -113,8 +116,9 @@ TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
 }
 
 TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
-    extra = [](Scene& s) { add_block(s, "Enemy", "Enemy", {-10.f, 0.5f}, {2.f, 1.f}, "enemy"); };
     start();
+    add_block(scene(), "Enemy", "Enemy", {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
+    place(kClearFloor);
     settle();
     auto& check = *scene().find_object_of_type<GRoundCehckImp>();
     EXPECT_EQ(check.landings(), 1);
@@ -124,7 +128,7 @@ TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
     EXPECT_EQ(check.landings(), 2);
     EXPECT_EQ(landing_effects, 1);
 
-    move().transform().set_position(glm::vec2(-10.f, 2.5f));
+    move().transform().set_position(glm::vec2(-30.f, 2.5f));
     settle();
     EXPECT_TRUE(move().Grounded);
     EXPECT_EQ(check.landings(), 2) << "landing on an enemy is not a landing";
@@ -133,6 +137,7 @@ TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
 
 TEST_F(PlayerScene, JumpRisesAboutFourUnits) {
     start();
+    place(kClearFloor);
     settle();
     float y0 = move().transform().position().y, top = y0;
     press_jump();

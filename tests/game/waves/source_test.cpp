@@ -13,7 +13,7 @@ namespace {
 class Source : public EnemyScene {
   protected:
     void SetUp() override { start(); }
-    float game_time() { return static_cast<float>(runtime->clock().time()); }
+    float game_time() { return static_cast<float>(runtime().clock().time()); }
     void run_until(float t) {
         while (game_time() < t - 1e-4f)
             frames(1);
@@ -95,7 +95,7 @@ TEST_F(Source, AHitThatLeavesExactlyZeroEndsTheRunAndShowsDeadText) {
     EXPECT_FLOAT_EQ(source().ObjectHealth, 0.f);
     EXPECT_TRUE(player().run_ended());
     EXPECT_TRUE(dead_text.active_self());
-    EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 0.f);
+    EXPECT_FLOAT_EQ(runtime().clock().time_scale(), 0.f);
     EXPECT_TRUE(scene().find("DeadScreen")->active_self());
 }
 

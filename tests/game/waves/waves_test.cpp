@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/scenes/arena_layout.h"
 #include "game/waves/Spawners.h"
 #include "tests/game/enemies/enemy_scene.h"
 
@@ -32,12 +33,12 @@ class Waves : public EnemyScene {
   protected:
     Spawners& spawners() { return *scene().find_object_of_type<Spawners>(); }
     ui::Text& timer() { return *spawners().timer; }
-    float game_time() { return static_cast<float>(runtime->clock().time()); }
+    float game_time() { return static_cast<float>(runtime().clock().time()); }
 
     /// The spawner with templates that only count, so that nothing fights and time runs fast.
     void start_counting() {
         with_waves = true;
-        player_at = {0.f, 0.5f};
+        player_at = arena::kPlayerStart; // where the arena puts it
         start();
         Spawners& s = spawners();
         s.BombEnemy = counting("0");
@@ -141,7 +142,7 @@ TEST_F(Waves, TheCountdownRunsFrom60To0AndJumpsBackAtTheWave) {
 // With real enemies: none of wave 1 left, the next check turns fast-forward on until wave 2.
 TEST_F(Waves, AnEmptyArenaAfterTheFirstWaveRunsFastUntilTheNextWave) {
     with_waves = true;
-    player_at = {0.f, 0.5f};
+    player_at = arena::kPlayerStart; // where the arena puts it
     start();
     player().Health = 1e6f;
     Object& indicator = *spawners().FastForwardObj;
@@ -152,18 +153,18 @@ TEST_F(Waves, AnEmptyArenaAfterTheFirstWaveRunsFastUntilTheNextWave) {
     run_until(2.6f);
     ASSERT_EQ(scene().find_objects_of_type<EnemyAI>().size(), 4u);
     run_until(5.f);
-    EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.f) << "enemies alive: no fast-forward";
+    EXPECT_FLOAT_EQ(runtime().clock().time_scale(), 1.f) << "enemies alive: no fast-forward";
     for (EnemyAI* e : scene().find_objects_of_type<EnemyAI>())
         e->Hit(100.f);
     run_until(6.2f); // the checks run every 3 s from 0
-    EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.4f);
+    EXPECT_FLOAT_EQ(runtime().clock().time_scale(), 1.4f);
     EXPECT_TRUE(indicator.active_self());
     EXPECT_TRUE(anim.is_in_state("FastForwardAnim"));
     EXPECT_EQ(indicator.get_in_children<ui::Text>()->color(), glm::vec4(0.f, 0.f, 0.f, 1.f));
 
     while (spawners().waves_started() < 2)
         frames(1);
-    EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.f) << "the wave ends it";
+    EXPECT_FLOAT_EQ(runtime().clock().time_scale(), 1.f) << "the wave ends it";
     EXPECT_TRUE(anim.is_in_state("FastForwardTransparent"));
     EXPECT_TRUE(indicator.active_self()) << "it fades first";
     const float wave_start = game_time();
@@ -178,7 +179,7 @@ TEST_F(Waves, TheSpawnerStopsWithGameTime) {
     frames(10);
     const std::size_t before = copies.size();
     const float t = spawners().clock_seconds();
-    runtime->clock().set_time_scale(0.f);
+    runtime().clock().set_time_scale(0.f);
     frames(500);
     EXPECT_EQ(copies.size(), before);
     EXPECT_FLOAT_EQ(spawners().clock_seconds(), t);

@@ -31,15 +31,16 @@ class GunAiming : public WeaponScene {
 
 TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {8.f, 4.f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(8.f, 4.f)); };
     start();
     settle();
     struct Case {
         glm::vec2 at;
         bool left;
     };
-    for (Case c : {Case{{8.f, 4.f}, false}, Case{{-8.f, 4.f}, true}, Case{{-3.f, -0.2f}, true},
-                   Case{{20.f, 12.f}, false}, Case{{-1.f, 9.f}, true}}) {
+    for (Case c :
+         {Case{beside2(8.f, 4.f), false}, Case{beside2(-8.f, 4.f), true}, Case{beside2(-3.f, -0.2f), true},
+          Case{beside2(20.f, 12.f), false}, Case{beside2(-1.f, 9.f), true}}) {
         enemy->transform().set_position(c.at);
         frames(1);
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
@@ -52,22 +53,22 @@ TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
 
 TEST_F(GunAiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-5.f, 5.f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-5.f, 5.f)); };
     start();
     settle();
-    ASSERT_EQ(parent().x, 0.f);
+    ASSERT_EQ(parent().x, player_at.x);
     const float y = parent().y;
     frames(1);
     ASSERT_TRUE(gun().isItOnLeft);
     const float last = angle();
 
-    enemy->transform().set_position(glm::vec2(-29.9f, y));
+    enemy->transform().set_position(glm::vec2(player_at.x - 29.9f, y));
     frames(1);
     EXPECT_TRUE(gun().isItOnLeft) << "29.9 is in reach";
     const float level = angle();
     EXPECT_NE(level, last);
 
-    enemy->transform().set_position(glm::vec2(-30.f, y));
+    enemy->transform().set_position(glm::vec2(player_at.x - 30.f, y));
     ASSERT_EQ(glm::length(glm::vec2(enemy->transform().position()) - glm::vec2(parent())), 30.f);
     input().set_axis("Horizontal", 1.f);
     frames(1);
@@ -87,7 +88,7 @@ TEST_F(GunAiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
 
 TEST_F(GunAiming, NoEnemyAndTheStickAtRestChangeNothing) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-6.f, 3.f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-6.f, 3.f)); };
     start();
     settle();
     frames(1);
@@ -104,7 +105,7 @@ TEST_F(GunAiming, NoEnemyAndTheStickAtRestChangeNothing) {
 
 TEST_F(GunAiming, AnEnemyStraightAboveLeavesFacingAndAngleAlone) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {-6.f, 3.f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-6.f, 3.f)); };
     start();
     settle();
     frames(1);
@@ -122,8 +123,8 @@ TEST_F(GunAiming, TiesGoToTheEnemyListedFirst) {
         SCOPED_TRACE(left_first ? "left one made first" : "right one made first");
         Object* first = nullptr;
         extra = [&](Scene& s) {
-            first = &add_target(s, "Enemy", {left_first ? -7.f : 7.f, 3.5f, 0.f});
-            add_target(s, "Enemy", {left_first ? 7.f : -7.f, 3.5f, 0.f});
+            first = &add_target(s, "Enemy", beside(left_first ? -7.f : 7.f, 3.5f));
+            add_target(s, "Enemy", beside(left_first ? 7.f : -7.f, 3.5f));
         };
         start();
         frames(1);
@@ -136,8 +137,8 @@ TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
     Object* deep = nullptr;
     Object* far = nullptr;
     extra = [&](Scene& s) {
-        deep = &add_target(s, "Enemy", {5.f, 0.5f, 40.f}); // plane distance 5, but far in depth
-        far = &add_target(s, "Enemy", {-31.f, 0.5f, 0.f});
+        deep = &add_target(s, "Enemy", beside(5.f, 0.5f, 40.f)); // plane distance 5, but far in depth
+        far = &add_target(s, "Enemy", beside(-31.f, 0.5f));
     };
     start();
     settle();
@@ -146,7 +147,7 @@ TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
     EXPECT_FALSE(gun().isItOnLeft) << "the nearest is out of reach, so nobody is aimed at";
     EXPECT_EQ(scale(), glm::vec3(2.5f, 2.5f, 1.f));
 
-    far->transform().set_position(glm::vec3(-20.f, 0.5f, 0.f));
+    far->transform().set_position(beside(-20.f, 0.5f));
     frames(1);
     EXPECT_TRUE(gun().isItOnLeft);
     (void)deep;
@@ -154,22 +155,22 @@ TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
 
 TEST_F(GunAiming, ANewGunsSizeShowsAtTheNextAimingStepThatWritesTheScale) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {40.f, 3.f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(40.f, 3.f)); };
     start();
     settle();
     frames(1);
     shooting().ChangeGun("Uzi");
     frames(3);
     EXPECT_EQ(scale(), glm::vec3(2.5f, 2.5f, 1.f)) << "nobody in reach, stick at rest";
-    enemy->transform().set_position(glm::vec2(10.f, 3.f));
+    enemy->transform().set_position(beside(10.f, 3.f));
     frames(1);
     EXPECT_EQ(scale(), glm::vec3(0.6f, 0.6f, 1.f));
 }
 
 TEST_F(GunAiming, TheCrosshairHidesThePointerFollowsItAndOpensWhilePressed) {
-    extra = [](Scene& s) { add_main_camera(s, 10.5f, {3.f, 4.f}); };
     start();
-    EXPECT_FALSE(runtime->service<Screen>().cursor_visible());
+    settle(); // the arena's camera comes to rest behind the player
+    EXPECT_FALSE(runtime().service<Screen>().cursor_visible());
     Object& cross = *scene().find("Crosshair");
     Camera& camera = *Camera::main(scene());
     struct Case {

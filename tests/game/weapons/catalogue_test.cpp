@@ -64,7 +64,7 @@ class GunCatalogue : public WeaponScene {
         std::vector<Projectile*> all = projectiles();
         return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
-    ClipRef clip(std::string_view key) { return runtime->service<content::SoundLibrary>().get(key); }
+    ClipRef clip(std::string_view key) { return runtime().service<content::SoundLibrary>().get(key); }
 
     struct Weapon {
         float rate, spread, force, size, damage, health;

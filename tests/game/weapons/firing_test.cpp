@@ -2,6 +2,8 @@
 // recoil per volley, and each projectile's impulse along the gun with the two spread draws.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -23,13 +25,21 @@ class GunFiring : public WeaponScene {
     /// Game times of the volleys fired while the control is held for `seconds` of 1/60 s frames.
     std::vector<double> hold_fire(double seconds) {
         std::vector<double> at;
+        // By id: a bullet of an earlier volley may end (on the Source) in the frame of the next.
+        std::set<std::uint64_t> seen;
+        auto made_new = [&] {
+            bool any = false;
+            for (Projectile* p : projectiles())
+                any = seen.insert(p->object().id()).second || any;
+            return any;
+        };
+        made_new();
         input().set_axis("Vertical", 1.f);
         const int n = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < n; ++i) {
-            std::size_t before = projectiles().size();
             frames(1, kFrame);
-            if (projectiles().size() > before)
-                at.push_back(runtime->clock().time());
+            if (made_new())
+                at.push_back(runtime().clock().time());
         }
         input().set_axis("Vertical", 0.f);
         return at;
@@ -61,7 +71,7 @@ TEST_F(GunFiring, TheBazookasIntervalOutlastsAChangeToTheUzi) {
     input().set_axis("Vertical", 1.f);
     frames(1, kFrame);
     ASSERT_EQ(projectiles().size(), 1u);
-    const double first = runtime->clock().time();
+    const double first = runtime().clock().time();
     shooting().ChangeGun("Uzi");
     std::vector<double> at = hold_fire(1.6);
     ASSERT_GE(at.size(), 3u);
@@ -81,7 +91,7 @@ TEST_F(GunFiring, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
     EXPECT_EQ(projectiles().size(), 6u);
     EXPECT_EQ(bullets(), 6u);
     EXPECT_TRUE(shot.is_playing());
-    EXPECT_EQ(shot.clip(), runtime->service<content::SoundLibrary>().get("ShotgunShot"));
+    EXPECT_EQ(shot.clip(), runtime().service<content::SoundLibrary>().get("ShotgunShot"));
     EXPECT_EQ(recoil().current_state(), "Recoilnew");
     EXPECT_FALSE(shooting().AllowShooting);
     std::uint64_t newest = 0;
@@ -96,7 +106,7 @@ TEST_F(GunFiring, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
 
 TEST_F(GunFiring, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", {10.f, 0.5f, 0.f}); };
+    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(10.f, 0.5f)); };
     start();
     settle();
     struct Case {
@@ -104,9 +114,9 @@ TEST_F(GunFiring, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
         glm::vec2 enemy;
         bool left;
     };
-    for (Case c : {Case{"Ar", {12.f, 0.5f}, false}, Case{"Ar", {-12.f, 0.5f}, true},
-                   Case{"sniper", {-7.f, 6.f}, true}, Case{"Deagle", {9.f, 5.f}, false},
-                   Case{"Bazooka", {-15.f, 3.f}, true}, Case{"Uzi", {6.f, -0.4f}, false}}) {
+    for (Case c : {Case{"Ar", beside2(12.f, 0.5f), false}, Case{"Ar", beside2(-12.f, 0.5f), true},
+                   Case{"sniper", beside2(-7.f, 6.f), true}, Case{"Deagle", beside2(9.f, 5.f), false},
+                   Case{"Bazooka", beside2(-15.f, 3.f), true}, Case{"Uzi", beside2(6.f, -0.4f), false}}) {
         SCOPED_TRACE(std::string(c.gun) + (c.left ? " to the left" : " to the right"));
         shooting().ChangeGun(c.gun);
         enemy->transform().set_position(c.enemy);
@@ -120,7 +130,7 @@ TEST_F(GunFiring, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
         const glm::vec2 pivot(gun_object().transform().position());
         const glm::vec2 muzzle(shooting().transform().position());
 
-        Random replay = runtime->random();
+        Random replay = runtime().random();
         std::size_t before = projectiles().size();
         input().set_axis("Vertical", 1.f);
         frames(1);
@@ -148,14 +158,14 @@ TEST_F(GunFiring, AtTimeScaleZeroAHeldControlFiresOnceMoreAndTheShotsWait) {
     start();
     settle();
     const glm::vec2 muzzle(shooting().transform().position());
-    runtime->clock().set_time_scale(0.f);
+    runtime().clock().set_time_scale(0.f);
     std::vector<double> at = hold_fire(1.0);
     ASSERT_EQ(at.size(), 1u);
     Projectile& shot = *projectiles().front();
     const glm::vec2 where = shot.position();
     EXPECT_NEAR(glm::distance(where, muzzle), 0.f, 1e-4f) << "still where it was made";
     EXPECT_FALSE(shooting().AllowShooting) << "re-armed only in game time";
-    runtime->clock().set_time_scale(1.f);
+    runtime().clock().set_time_scale(1.f);
     frames(20, kFrame);
     EXPECT_TRUE(shooting().AllowShooting);
     EXPECT_GT(glm::distance(shot.position(), where), 10.f) << "flies once time runs";

@@ -36,7 +36,7 @@ TEST_F(GunPickups, StandingOnOneTakesItOnlyWhileTheControlIsHeld) {
 TEST_F(GunPickups, WalkingOntoOneWithTheControlHeldTakesItAtTheFirstStepOfTheOverlap) {
     start();
     settle();
-    Object& pickup = drop("Uzi", {5.f, 3.f});
+    Object& pickup = drop("Uzi", beside2(5.f, 3.f));
     const std::uint64_t id = pickup.id();
     frames(60); // it falls and comes to rest on the floor
     ASSERT_TRUE(exists(id));
@@ -76,14 +76,14 @@ TEST_F(GunPickups, NothingButThePlayerCanTakeOne) {
         enemy = &s.create("Enemy");
         enemy->set_tag("Enemy");
         enemy->set_layer(kEnemyLayer);
-        enemy->transform().set_position(glm::vec2(-10.f, 0.5f));
+        enemy->transform().set_position(beside2(-10.f, 0.5f));
         enemy->add<Rigidbody>(RigidbodyDef{.fixed_rotation = true});
         enemy->add<BoxCollider>(glm::vec2(1.f, 1.f));
     };
     start();
     input().set_axis("PickUp", 1.f);
-    const std::uint64_t on_floor = drop("sniper", {20.f, 0.3f}).id();
-    const std::uint64_t on_enemy = drop("Ak47", {-10.f, 0.5f}).id();
+    const std::uint64_t on_floor = drop("sniper", beside2(16.f, 0.3f)).id();
+    const std::uint64_t on_enemy = drop("Ak47", beside2(-10.f, 0.5f)).id();
     frames(100);
     EXPECT_TRUE(exists(on_floor)) << "the floor does not take it";
     EXPECT_TRUE(exists(on_enemy)) << "an enemy does not take it";

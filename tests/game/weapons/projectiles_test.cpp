@@ -86,7 +86,7 @@ TEST_F(PlayerShots, ABulletThatTouchesNothingGoesAfterThirtySeconds) {
 TEST_F(PlayerShots, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
     Object* box = nullptr;
     extra = [&](Scene& s) {
-        box = &add_target(s, "Enemy", {8.f, 0.5f, 0.f}, {0.1f, 3.f}, kEnemyLayer);
+        box = &add_target(s, "Enemy", beside(8.f, 0.5f), {0.1f, 3.f}, kEnemyLayer);
         box->get<BoxCollider>()->is_trigger = true;
         box->add<BulletCounter>();
     };
@@ -98,7 +98,7 @@ TEST_F(PlayerShots, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
     ASSERT_GT(per_step, 2.f) << "each step jumps far past the 0.1 wide box";
     int shots = 0;
     for (float offset = 0.f; offset < per_step; offset += per_step / 7.f) {
-        box->transform().set_position(glm::vec2(6.f + offset, 0.5f));
+        box->transform().set_position(beside2(6.f + offset, 0.5f));
         while (!shooting().AllowShooting)
             frames(1);
         std::size_t before = projectiles().size();
@@ -132,9 +132,6 @@ class PlayerBlasts : public PlayerShots {
         ai.EnemyMaxHealth = health;
         return ai;
     }
-    void add_source(Scene& s) {
-        add_target(s, "Rodar Source", {60.f, 1.6f, 0.f}, {2.4f, 3.2f}, kSourceLayer);
-    }
 };
 
 TEST_F(PlayerBlasts, PushesEveryBodyInReachAwayAndHitsEnemiesStillAlive) {
@@ -142,7 +139,6 @@ TEST_F(PlayerBlasts, PushesEveryBodyInReachAwayAndHitsEnemiesStillAlive) {
     EnemyAI *alive = nullptr, *dead = nullptr;
     const glm::vec2 c{-20.f, 10.f};
     extra = [&](Scene& s) {
-        add_source(s);
         right = &body_at(s, "Right", c + glm::vec2(1.5f, 0.5f));
         left = &body_at(s, "Left", c + glm::vec2(-1.f, -1.f));
         level = &body_at(s, "Level", c + glm::vec2(0.f, 1.5f));

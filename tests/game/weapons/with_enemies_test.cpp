@@ -16,7 +16,6 @@ constexpr std::size_t kHeavy = 4;
 
 class WithEnemies : public WeaponScene {
   protected:
-    WithEnemies() { with_enemies = true; }
     EnemyAI& spawn(std::size_t kind, glm::vec2 at) {
         return *scene().instantiate(enemy_template(kEnemyKinds[kind], enemy_drops()), at).get<EnemyAI>();
     }
@@ -27,7 +26,7 @@ class WithEnemies : public WeaponScene {
 TEST_F(WithEnemies, HeldFireAimsAtTheWalkerAndKillsItWithThreeArRounds) {
     start();
     settle();
-    EnemyAI& enemy = spawn(kWalker, {12.f, 1.f});
+    EnemyAI& enemy = spawn(kWalker, beside2(12.f, 1.f));
     const std::uint64_t id = enemy.object().id();
     ASSERT_FLOAT_EQ(enemy.EnemyHealth, 100.f);
     frames(20); // it lands
@@ -51,7 +50,7 @@ TEST_F(WithEnemies, NoBulletPassesAHitBoxBetweenTwoStepsAtTheHighestForce) {
     start();
     settle();
     shooting().ChangeGun("Deagle"); // force 80, the most any gun has: 114 units a second
-    EnemyAI& enemy = spawn(kHeavy, {10.f, 1.2f});
+    EnemyAI& enemy = spawn(kHeavy, beside2(10.f, 1.2f));
     frames(30);
     enemy.set_enabled(false); // stands still and holds its fire; its hit box still reports
     const float damage = move().PlayerBulletDamage;
@@ -77,7 +76,7 @@ TEST_F(WithEnemies, ABazookaRoundBlastsTheEnemyItHitsAndPushesIt) {
     start();
     settle();
     shooting().ChangeGun("Bazooka");
-    EnemyAI& enemy = spawn(kHeavy, {9.f, 1.2f});
+    EnemyAI& enemy = spawn(kHeavy, beside2(9.f, 1.2f));
     frames(30);
     enemy.set_enabled(false);
     const float health = enemy.EnemyHealth;

@@ -15,7 +15,7 @@
 #include "game/scenes/menu_parts.h"
 #include "game/ui/Settings.h"
 #include "game/ui/preferences.h"
-#include "tests/game/menus/menus_scene.h"
+#include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
 namespace {

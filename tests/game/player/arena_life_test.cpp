@@ -1,6 +1,8 @@
 // The life parts in the game's own arena: the HUD and its layout on every screen shape, the bars,
 // the death barrier, the death screen, retrying, and a score that stops at the payout.
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -15,7 +17,7 @@
 #include "game/progress/number_format.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/enemy_parts.h"
-#include "tests/game/life/life_scene.h"
+#include "tests/game/player/life_scene.h"
 
 namespace sk::game {
 namespace {
@@ -33,21 +35,25 @@ void collect(Object& o, std::vector<ui::Widget*>& out) {
         collect(*child, out);
 }
 
-class ArenaLife : public ::testing::Test, public life_test::Runner {
+class ArenaLife : public ::testing::Test {
   protected:
-    void SetUp() override { register_scenes(*runtime); }
-    void TearDown() override { runtime.reset(); }
-    /// Without waves, the spawner goes before it starts: the test places the enemies.
-    void load(bool waves = true) {
-        runtime->load_scene(kArenaScene);
-        if (!waves)
-            scene().remove(*scene().find("Spawners"));
+    std::unique_ptr<test_support::Arena> arena;
+
+    void TearDown() override { arena.reset(); }
+    /// Without waves, the test places the enemies; with a record, the run starts from it.
+    void load(bool waves = true, const std::optional<DataClass>& record = std::nullopt) {
+        arena = std::make_unique<test_support::Arena>(test_support::ArenaSetup::stepwise(waves, record));
         frames(30);
     }
+    Runtime& runtime() const { return *arena->runtime; }
+    Scene& scene() const { return arena->scene(); }
+    std::filesystem::path save_file() const { return arena->save_file(); }
+    void frames(int n) const { arena->frames(n); }
+    void seconds(double s) const { frames(life_test::frames_for(s)); }
     EnemyAI& enemy(const EnemyDef& kind, float x, float health) const {
-        Object& o = scene().instantiate(enemy_template(kind, enemy_drops()), {x, 1.2f});
-        o.get<EnemyAI>()->EnemyHealth = health;
-        return *o.get<EnemyAI>();
+        auto& ai = *arena->enemy(kind, {x, 1.2f}, enemy_drops()).get<EnemyAI>();
+        ai.EnemyHealth = health;
+        return ai;
     }
     PlayerMovemnt& move() const { return *scene().find_object_of_type<PlayerMovemnt>(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(); }
@@ -108,8 +114,7 @@ TEST_F(ArenaLife, BarsShowTheUpgradedMaximumsAndStayWithinThem) {
     DataClass d;
     d.healthMultiplier = 1.5f;
     d.ShieldMultiplier = 2.f;
-    write_record(d);
-    load();
+    load(true, d);
     auto& health = *scene().find_object_of_type<HealthBar>()->object().get<ui::Slider>();
     auto& shield = *scene().find_object_of_type<ShieldBar>()->object().get<ui::Slider>();
     EXPECT_FLOAT_EQ(health.max_value(), 450.f);
@@ -176,7 +181,7 @@ TEST_F(ArenaLife, FallingIntoTheBarrierEndsTheRunAsDeathDoes) {
     seconds(1.5);
     EXPECT_TRUE(move().run_ended());
     EXPECT_TRUE(dead_screen().active_self());
-    EXPECT_EQ(runtime->clock().time_scale(), 0.f) << "game time stops";
+    EXPECT_EQ(runtime().clock().time_scale(), 0.f) << "game time stops";
     EXPECT_FLOAT_EQ(record().CurrentCoins, 65.f) << "the run's points are paid";
     EXPECT_FLOAT_EQ(life_test::saved(save_file()).CoinCount, 65.f);
     EXPECT_FLOAT_EQ(life_test::saved(save_file()).HighScore, 10.f);
@@ -193,7 +198,7 @@ TEST_F(ArenaLife, RetryStartsANewRunWithTheClockRunning) {
     retry.click();
     seconds(1.0); // the scene change's transition, in real seconds while game time is stopped
     frames(1);
-    EXPECT_EQ(runtime->clock().time_scale(), 1.f);
+    EXPECT_EQ(runtime().clock().time_scale(), 1.f);
     EXPECT_FALSE(move().run_ended());
     EXPECT_FALSE(dead_screen().active_self());
     EXPECT_TRUE(controls().active_self());

@@ -7,7 +7,7 @@
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"
-#include "tests/game/menus/menus_scene.h"
+#include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
 namespace {

@@ -1,5 +1,5 @@
 // Damage through the shield, the hurt sound, and the shield's regeneration after the latest hit.
-#include "tests/game/life/life_scene.h"
+#include "tests/game/player/life_scene.h"
 
 namespace sk::game {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(Damage, ShieldTakesTheHitFirstAndABrokenShieldSpillsIntoHealth) {
         {50.f, 300.f, 1.f, 0.f, 50.f, 300.f, false},
     };
     for (const Case& c : cases) {
-        runtime->load_scene(kArenaScene);
+        reload();
         frames(2);
         move().PlayerShield = c.shield;
         move().Health = c.health;
@@ -39,7 +39,7 @@ TEST_F(Damage, ShieldTakesTheHitFirstAndABrokenShieldSpillsIntoHealth) {
         EXPECT_EQ(move().run_ended(), c.ended) << c.shield << " " << c.health << " " << c.damage;
         EXPECT_EQ(dead_screen().active_self(), c.ended);
         EXPECT_EQ(time_scale(), c.ended ? 0.f : 1.f);
-        runtime->clock().set_time_scale(1.f);
+        runtime().clock().set_time_scale(1.f);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/ui_pass.h"
 #include "game/input/bindings.h"
 #include "game/scenes/menu_parts.h"
-#include "tests/game/menus/menus_scene.h"
+#include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scene_parts.h"
 #include "game/ui/SwapSoundAndMusic.h"
-#include "tests/game/menus/menus_scene.h"
+#include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
 namespace {

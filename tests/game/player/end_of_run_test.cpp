@@ -2,23 +2,15 @@
 // hits arrive in one physics step and whichever of the player and the Source goes first.
 #include "engine/core/contact.h"
 #include "engine/physics/box_collider.h"
-#include "tests/game/life/life_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "game/waves/SourceHealth.h"
+#include "tests/game/player/life_scene.h"
 
 namespace sk::game {
 namespace {
 
-// Stand-ins for the enemies' parts, driven by real contacts: a bullet that hits the player (or
-// the Source) it touches and goes, and a Source whose fall ends the run through the player.
-class TestSource final : public Component {
-  public:
-    float health = 30.f;
-    void GotHit(float value) {
-        health -= value;
-        if (health <= 0.f)
-            scene().find_object_of_type<PlayerMovemnt>()->Dead();
-    }
-};
-
+// A stand-in for the enemies' bullet, driven by real contacts: it hits the player (or the arena's
+// Source) it touches and goes.
 class TestBullet final : public Component {
   public:
     float damage = 50.f;
@@ -26,27 +18,17 @@ class TestBullet final : public Component {
         if (c.other->compare_tag("Player"))
             c.other->get<PlayerMovemnt>()->Hit(1.f, damage);
         else if (c.other->compare_tag("Rodar Source"))
-            c.other->get<TestSource>()->GotHit(damage);
+            c.other->get<SourceHealth>()->GotHit(damage);
         else
             return;
         scene().remove(object());
     }
 };
 
-constexpr glm::vec2 kSourceAt{8.f, 1.f};
-
 class EndOfRun : public life_test::LifeScene {
   protected:
-    void SetUp() override {
-        extra = [](Scene& s) {
-            Object& source = s.create("Source");
-            source.set_tag("Rodar Source");
-            source.transform().set_position(kSourceAt);
-            source.add<BoxCollider>(glm::vec2(2.f, 2.f));
-            source.add<TestSource>();
-        };
-        start();
-    }
+    void SetUp() override { start(); }
+    SourceHealth& source() const { return arena->source(); }
     // A bullet parked far off, to be moved onto its target between two frames.
     Object& bullet() {
         Object& b = scene().create("EnemyBullet");
@@ -74,10 +56,11 @@ TEST_F(EndOfRun, FatalHitsInOneStepPayOnceAndWriteTheSaveOnce) {
                      << c.on_player << " on the player, " << c.on_source << " on the Source");
         std::filesystem::remove(save_file());
         std::filesystem::remove(backup_file());
-        test_support::new_session(*runtime); // first start: writes the first-start record
-        runtime->load_scene(kArenaScene);
-        runtime->clock().set_time_scale(1.f);
+        test_support::new_session(runtime()); // first start: writes the first-start record
+        reload();
+        runtime().clock().set_time_scale(1.f);
         frames(30);
+        source().ObjectHealth = 30.f; // one bullet ends it
         score(3);
         move().PlayerShield = 0.f;
         move().Health = 10.f;
@@ -87,7 +70,7 @@ TEST_F(EndOfRun, FatalHitsInOneStepPayOnceAndWriteTheSaveOnce) {
         frames(1);
         const glm::vec2 player_at(move().transform().position());
         for (int i = 0; i < c.on_player + c.on_source; ++i)
-            shots[i]->transform().set_position(i < c.on_player ? player_at : kSourceAt);
+            shots[i]->transform().set_position(i < c.on_player ? player_at : arena->source_at());
         frames(1);
 
         EXPECT_TRUE(move().run_ended());
@@ -117,10 +100,10 @@ TEST_F(EndOfRun, DeadShowsTheDeathScreenFadesTheLiveOneAndStopsGameTime) {
     EXPECT_EQ(time_scale(), 0.f);
 
     // The screens animate in real time with the game stopped; the game does not move on.
-    const double game_time = runtime->clock().time();
+    const double game_time = runtime().clock().time();
     const glm::vec3 at = move().transform().position();
     seconds(1.0);
-    EXPECT_EQ(runtime->clock().time(), game_time);
+    EXPECT_EQ(runtime().clock().time(), game_time);
     EXPECT_EQ(move().transform().position(), at);
     EXPECT_TRUE(dead_screen().get<Animator>()->state_finished());
     EXPECT_FLOAT_EQ(alive.get<ui::Widget>()->opacity(), 0.f);
@@ -138,16 +121,17 @@ TEST_F(EndOfRun, ASecondDeadInTheSameRunChangesNothing) {
     EXPECT_FLOAT_EQ(life_test::saved(backup_file()).CoinCount, 50.f);
 }
 
-// The arena's barrier is solid; a trigger barrier ends the run the same way.
+// The arena's barrier is solid; a trigger barrier (under the floor, above the arena's own) ends
+// the run the same way.
 TEST_F(EndOfRun, ATriggerBarrierEndsTheRunAndPays) {
     Object& barrier = scene().create("DeadBarrier");
     barrier.set_tag("DeadBarrier");
-    barrier.transform().set_position(glm::vec2(150.f, -6.f)); // past the end of the floor
+    barrier.transform().set_position(glm::vec2(20.f, -6.f));
     ColliderDef trigger;
     trigger.is_trigger = true;
     barrier.add<BoxCollider>(glm::vec2(20.f, 2.f), trigger);
     score(4);
-    move().transform().set_position(glm::vec2(150.f, -3.f));
+    move().transform().set_position(glm::vec2(20.f, -3.f));
     seconds(1.0);
     EXPECT_TRUE(move().run_ended());
     EXPECT_EQ(time_scale(), 0.f);

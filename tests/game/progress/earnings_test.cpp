@@ -2,7 +2,7 @@
 // line, the advert's second payment, rewards, the balance line and the score counter.
 #include "game/progress/CoinScript.h"
 #include "game/progress/number_format.h"
-#include "tests/game/life/life_scene.h"
+#include "tests/game/player/life_scene.h"
 
 namespace sk::game {
 namespace {
@@ -14,9 +14,8 @@ class Earnings : public life_test::LifeScene {
     void load_with_best(float best) {
         DataClass d;
         d.HighScore = best;
-        write_record(d);
-        runtime->load_scene(kArenaScene);
-        runtime->clock().set_time_scale(1.f);
+        reload(d);
+        runtime().clock().set_time_scale(1.f);
         frames(2);
     }
     Object& marker() const { return *record().NewText; }

@@ -1,37 +1,36 @@
 // Heal points: 8 health every 2 s from 1.5 s after stepping on, up to the maximum; one heal per
 // "Player" that enters, all stopped by any of them leaving.
 #include "engine/physics/box_collider.h"
-#include "tests/game/life/life_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/game/player/life_scene.h"
 
 namespace sk::game {
 namespace {
 
-constexpr glm::vec2 kPad{10.f, 0.f}; // a heal point moved down onto the floor
-constexpr glm::vec2 kAway{-10.f, 0.5f};
+constexpr glm::vec2 kAway{-10.f, 0.5f}; // on the floor
 
 class HealPoint : public life_test::LifeScene {
   protected:
     Object* other_player = nullptr;
+    glm::vec2 pad; // where the arena's first heal point stands on its platform
 
     void SetUp() override {
-        extra = [this](Scene& s) {
-            Object* pad = s.find_with_tag("HealPoint").front();
-            pad->transform().set_position(kPad);
-            // A second object that counts as a player, as a copy of the character would.
-            Object& twin = s.create("Twin");
-            twin.set_tag("Player");
-            twin.set_layer(s.find_object_of_type<PlayerMovemnt>()->object().layer());
-            twin.transform().set_position(glm::vec2(-20.f, 0.5f));
-            RigidbodyDef body;
-            body.fixed_rotation = true;
-            twin.add<Rigidbody>(body);
-            twin.add<BoxCollider>(glm::vec2(1.f, 1.f));
-            other_player = &twin;
-        };
         start();
+        pad = glm::vec2(scene().find_with_tag("HealPoint").front()->transform().position());
+        // A second object that counts as a player, as a copy of the character would.
+        Object& twin = scene().create("Twin");
+        twin.set_tag("Player");
+        twin.set_layer(move().object().layer());
+        twin.transform().set_position(glm::vec2(-30.f, 0.5f));
+        RigidbodyDef body;
+        body.fixed_rotation = true;
+        twin.add<Rigidbody>(body);
+        twin.add<BoxCollider>(glm::vec2(1.f, 1.f));
+        other_player = &twin;
+        frames(30); // the twin stands on the floor
     }
     // Side by side on the pad, both well inside it.
-    void step_on(Object& o, float dx = 0.f) { o.transform().set_position(kPad + glm::vec2(dx, 0.5f)); }
+    void step_on(Object& o, float dx = 0.f) { o.transform().set_position(pad + glm::vec2(dx, 0.5f)); }
     void step_off(Object& o) { o.transform().set_position(kAway); }
 };
 
