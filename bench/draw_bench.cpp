@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "bench/stats.h"
 #include "engine/core/runtime.h"
 #include "engine/render/draw_frame.h"
 #include "engine/render/texture_registry.h"
@@ -25,10 +25,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
-}
+using sk::bench::quantile;
 
 void draw_arena(benchmark::State& state, bool copies) {
     SDL_Init(0);

@@ -9,10 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/core/contact.h"
@@ -21,28 +19,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// Every allocation through operator new is counted (Box2D's own allocator is not involved).
-// GCC mistakes the replaced pair, inlined, for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -119,10 +96,10 @@ void ours(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) {
             if (i == kSteps / 2)
-                allocs = static_cast<double>(g_allocations);
+                allocs = static_cast<double>(sk::test_support::allocation_count());
             runtime->frame(kStep);
         }
-        allocs = (static_cast<double>(g_allocations) - allocs) / (kSteps / 2);
+        allocs = (static_cast<double>(sk::test_support::allocation_count()) - allocs) / (kSteps / 2);
         benchmark::DoNotOptimize(runtime->scene()->object_count());
         state.PauseTiming();
         runtime.reset();

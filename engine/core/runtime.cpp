@@ -14,17 +14,8 @@ Runtime::~Runtime() {
     // The scene goes before the services its components may still use.
     tearing_down_ = true;
     scene_.reset();
-    // Newest first (see emplace_service); one made while they go is torn down in its turn.
-    while (!services_.empty()) {
-        std::unique_ptr<RuntimeService> last = std::move(services_.back());
-        services_.pop_back();
-        for (auto it = service_index_.begin(); it != service_index_.end(); ++it)
-            if (it->second == last.get()) {
-                service_index_.erase(it);
-                break;
-            }
-        last.reset();
-    }
+    // Newest first (see emplace_service).
+    destroy_newest_first(services_, service_index_);
 }
 
 void Runtime::drop_service(RuntimeService* s) {

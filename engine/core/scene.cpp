@@ -38,18 +38,7 @@ Scene::~Scene() {
 }
 
 void Scene::destroy_services() {
-    // Newest first: a service may still use one made before it while it goes. One made while
-    // they go is torn down in its turn.
-    while (!services_.empty()) {
-        std::unique_ptr<SceneService> last = std::move(services_.back());
-        services_.pop_back();
-        for (auto it = service_index_.begin(); it != service_index_.end(); ++it)
-            if (it->second == last.get()) {
-                service_index_.erase(it);
-                break;
-            }
-        last.reset();
-    }
+    destroy_newest_first(services_, service_index_);
 }
 
 void Scene::destroy_all_objects() {

@@ -2,6 +2,8 @@
 // Engine parts that live beside the objects of a scene (physics world) or of the runtime (input,
 // audio, screen) and take part in the frame.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace sk {
 
@@ -29,5 +31,21 @@ public:
     /// After the frame's removals and scene load (per-frame input edges are cleared here).
     virtual void end_frame() {}
 };
+
+/// Tears the services down newest first, each out of the index before it goes: a service may
+/// still use one made before it while it goes. One made while they go is torn down in its turn.
+template <class Service, class Index>
+void destroy_newest_first(std::vector<std::unique_ptr<Service>>& services, Index& index) {
+    while (!services.empty()) {
+        std::unique_ptr<Service> last = std::move(services.back());
+        services.pop_back();
+        for (auto it = index.begin(); it != index.end(); ++it)
+            if (it->second == last.get()) {
+                index.erase(it);
+                break;
+            }
+        last.reset();
+    }
+}
 
 } // namespace sk

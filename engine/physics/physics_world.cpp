@@ -8,25 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/projectile.h"
 #include "engine/physics/rigidbody.h"
 
 namespace sk {
-
-namespace {
-
-Collider* collider_of(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-Rigidbody* rigidbody_of(b2Body* b) {
-    return reinterpret_cast<Rigidbody*>(b->GetUserData().pointer);
-}
-glm::vec2 to_glm(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-
-} // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))), listener_(*this),
@@ -51,7 +38,7 @@ void PhysicsWorld::unloading() {
 }
 
 void PhysicsWorld::set_gravity(glm::vec2 g) {
-    world_->SetGravity({g.x, g.y});
+    world_->SetGravity(to_b2(g));
 }
 glm::vec2 PhysicsWorld::gravity() const {
     return to_glm(world_->GetGravity());
@@ -195,7 +182,7 @@ void PhysicsWorld::sweep_bodies() {
         b2Body* body = rb->body();
         if (!body || !body->IsEnabled() || !rb->live())
             continue;
-        b2Vec2 from(rb->sweep_from_.x, rb->sweep_from_.y);
+        b2Vec2 from = to_b2(rb->sweep_from_);
         b2Vec2 to = body->GetPosition();
         if ((to - from).LengthSquared() < 1e-8f)
             continue;

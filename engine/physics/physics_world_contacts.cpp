@@ -4,6 +4,7 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/projectile.h"
@@ -12,13 +13,6 @@
 namespace sk {
 
 namespace {
-
-Collider* collider_of(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-glm::vec2 to_glm(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 // Every enabled component has had on_started: the object may hear contacts.
 bool ready(const Object& o) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -11,12 +12,6 @@ namespace sk {
 
 namespace {
 
-Collider* collider_of(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-glm::vec2 to_glm(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 bool layer_in(const b2Fixture* f, LayerMask mask) {
     return (f->GetFilterData().categoryBits & mask) != 0;
 }
@@ -58,7 +53,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
     cb.mask = mask;
     cb.triggers = include_triggers;
     b2RayCastInput input;
-    input.p1.Set(origin.x, origin.y);
+    input.p1 = to_b2(origin);
     input.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
     input.maxFraction = 1.f;
     cb.broad_phase->RayCast(&cb, input);
@@ -80,7 +75,7 @@ std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radi
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
-    at.Set(b2Vec2(center.x, center.y), 0.f);
+    at.Set(to_b2(center), 0.f);
     struct Query final : b2QueryCallback {
         std::vector<b2Fixture*> found;
         bool ReportFixture(b2Fixture* f) override {

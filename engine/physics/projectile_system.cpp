@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/projectile.h"
@@ -15,16 +16,6 @@ namespace sk {
 namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-
-Collider* collider_of(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-b2Vec2 to_b2(glm::vec2 v) {
-    return {v.x, v.y};
-}
-glm::vec2 to_glm(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 struct Gather final : b2QueryCallback {
     std::vector<b2Fixture*>* out = nullptr;

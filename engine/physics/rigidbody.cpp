@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -46,7 +47,7 @@ b2Body* Rigidbody::ensure_body() {
     glm::vec3 p = transform().position();
     def.position.Set(p.x, p.y);
     def.angle = transform().rotation() * kDegToRad;
-    def.linearVelocity.Set(pending_velocity_.x, pending_velocity_.y);
+    def.linearVelocity = to_b2(pending_velocity_);
     def.angularVelocity = pending_angular_ * kDegToRad;
     def.gravityScale = gravity_scale;
     def.linearDamping = linear_damping;
@@ -107,8 +108,7 @@ void Rigidbody::refresh_mass() {
 glm::vec2 Rigidbody::velocity() const {
     if (!body_)
         return pending_velocity_;
-    b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
+    return to_glm(body_->GetLinearVelocity());
 }
 
 void Rigidbody::set_velocity(glm::vec2 v) {
@@ -116,7 +116,7 @@ void Rigidbody::set_velocity(glm::vec2 v) {
         pending_velocity_ = v;
         return;
     }
-    body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+    body_->SetLinearVelocity(to_b2(v));
 }
 
 float Rigidbody::angular_velocity() const {
@@ -133,19 +133,18 @@ void Rigidbody::set_angular_velocity(float d) {
 
 void Rigidbody::add_impulse(glm::vec2 impulse) {
     if (b2Body* b = ensure_body())
-        b->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+        b->ApplyLinearImpulseToCenter(to_b2(impulse), true);
 }
 
 void Rigidbody::add_force(glm::vec2 force) {
     if (b2Body* b = ensure_body())
-        b->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+        b->ApplyForceToCenter(to_b2(force), true);
 }
 
 glm::vec2 Rigidbody::position() const {
     if (!body_)
         return glm::vec2(transform().position());
-    b2Vec2 p = body_->GetPosition();
-    return {p.x, p.y};
+    return to_glm(body_->GetPosition());
 }
 
 void Rigidbody::move_position(glm::vec2 p) { transform().set_position(p); }

@@ -1,33 +1,11 @@
 // A settled physics scene allocates nothing in a frame in which nothing is made or removed: the
-// contact records, queues and projectile arrays are reused. Counted with a replaced operator new
-// (for this whole test program; only the difference across the frames is checked).
+// contact records, queues and projectile arrays are reused. Counted with the replaced operator new
+// of tests/support/counting_new.h (for this whole test program; only the difference across the
+// frames is checked).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/physics/physics_scene.h"
-
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// GCC mistakes the replaced pair, inlined, for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counting_new.h"
 
 namespace sk {
 namespace {
@@ -101,9 +79,9 @@ TEST(PhysicsAllocations, NoneInAFrameInWhichNothingIsMadeOrRemoved) {
         }
     }
     p.step(300); // records and queues grow to the scene's size
-    const std::size_t before = g_allocations;
+    const std::size_t before = test_support::allocation_count();
     p.step(300);
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(test_support::allocation_count() - before, 0u);
 
     int touched = 0;
     for (const auto& o : p.scene().objects())

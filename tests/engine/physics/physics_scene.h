@@ -1,6 +1,6 @@
 #pragma once
-// A scene with a real Box2D world for physics tests, and a component that writes down every
-// contact call it gets.
+// A scene with a real Box2D world for physics tests, a component that writes down every contact
+// call it gets, and one that goes on its first contact.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,6 +45,13 @@ class Recorder final : public Component {
     int count(const std::string& e) const {
         return static_cast<int>(std::count(events.begin(), events.end(), e));
     }
+};
+
+/// Goes on its first contact, as a shot does.
+class RemoveSelfOnEnter final : public Component {
+  public:
+    void on_trigger_enter(const Contact&) override { scene().remove(object()); }
+    void on_collision_enter(const Contact&) override { scene().remove(object()); }
 };
 
 inline int count_of(const std::vector<std::string>& events, const std::string& e) {

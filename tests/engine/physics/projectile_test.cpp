@@ -14,12 +14,7 @@ namespace {
 using test::count_of;
 using test::PhysicsScene;
 using test::Recorder;
-
-class RemoveSelfOnEnter final : public Component {
-  public:
-    void on_trigger_enter(const Contact&) override { scene().remove(object()); }
-    void on_collision_enter(const Contact&) override { scene().remove(object()); }
-};
+using test::RemoveSelfOnEnter;
 
 // A bullet that flies on through objects tagged "Player" and goes on anything else.
 class PassThroughPlayer final : public Component {

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "engine/platform/rumble.h"
+#include "tests/support/rumble_motors.h"
 
 namespace sk {
 namespace {
 
-struct Motors {
-    std::vector<std::pair<Uint16, Uint16>> calls;
-};
-
-int SDLCALL record_rumble(void* userdata, Uint16 low, Uint16 high) {
-    static_cast<Motors*>(userdata)->calls.emplace_back(low, high);
-    return 0;
-}
+using test_support::Motors;
 
 class RumbleTest : public ::testing::Test {
   protected:
@@ -34,14 +28,7 @@ class RumbleTest : public ::testing::Test {
     }
     /// A virtual game controller, opened as the input devices open one that connects.
     void attach(Motors* motors) {
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.userdata = motors;
-        d.Rumble = motors ? record_rumble : nullptr;
-        const int index = SDL_JoystickAttachVirtualEx(&d);
+        const int index = test_support::attach_rumble_pad(motors);
         ASSERT_GE(index, 0) << SDL_GetError();
         attached_.push_back(index);
         SDL_GameController* c = SDL_GameControllerOpen(index);

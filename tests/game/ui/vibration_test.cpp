@@ -22,24 +22,16 @@
 #include "game/ui/preferences.h"
 #include "game/ui/vibration.h"
 #include "game/weapons/ExplosiveBullet.h"
+#include "tests/support/rumble_motors.h"
 #include "tests/support/temp_dir.h"
 
 namespace sk::game {
 namespace {
 
-struct Motors {
-    std::vector<std::pair<Uint16, Uint16>> calls;
-};
-
-int SDLCALL record_rumble(void* userdata, Uint16 low, Uint16 high) {
-    static_cast<Motors*>(userdata)->calls.emplace_back(low, high);
-    return 0;
-}
-
 class ArenaVibration : public ::testing::Test {
   protected:
     test_support::TempDir temp{"sk-vibration"};
-    Motors motors; // outlives the controller, whose closing stops the motors
+    test_support::Motors motors; // outlives the controller, whose closing stops the motors
     int pad = -1;
     std::unique_ptr<Runtime> runtime;
 
@@ -58,14 +50,7 @@ class ArenaVibration : public ::testing::Test {
         PlayerPreferences p;
         p.vibration = vibration;
         ASSERT_TRUE(Preferences::write(temp.path(), p));
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.userdata = &motors;
-        d.Rumble = record_rumble;
-        pad = SDL_JoystickAttachVirtualEx(&d);
+        pad = test_support::attach_rumble_pad(&motors);
         ASSERT_GE(pad, 0) << SDL_GetError();
 
         RuntimeConfig config;
