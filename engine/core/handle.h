@@ -34,14 +34,14 @@ struct ObjectKey {
     Object* find() const;
 };
 
+/// T may be incomplete where the handle is declared (a member), not where one is made.
 template <class T> class Handle final {
-    static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
-                  "a handle refers to an object or a component");
-
-  public:
+public:
     Handle() = default;
     /// Null makes an empty handle.
     Handle(T* target) : target_(target) {
+        static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
+                      "a handle refers to an object or a component");
         if (target)
             key_ = ObjectKey::of(*target);
     }
@@ -54,7 +54,7 @@ template <class T> class Handle final {
     std::uint64_t id() const { return key_.id; }
     void reset() { *this = Handle(); }
 
-  private:
+private:
     ObjectKey key_;
     T* target_ = nullptr;
 };

@@ -16,13 +16,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class Target final : public Component {
-  public:
+public:
     int value = 7;
 };
 
 // Holds a handle to another object's component and reads it every frame and when it goes.
 class Holder final : public Component {
-  public:
+public:
     Handle<Target> target;
     std::vector<bool> seen; // one per frame
     bool seen_when_removed = false;
