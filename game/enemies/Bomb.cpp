@@ -43,8 +43,9 @@ void Bomb::Explosion() {
             body->add_impulse({-kKnockback.x, kKnockback.y});
         if (auto* enemy = o.get<EnemyAI>(); enemy && enemy->EnemyHealth > 0.f)
             enemy->Hit(2.f);
-        if (PlayerMovemnt* player = PlayerScript.get(); o.get<PlayerMovemnt>() && player && player->Health > 0.f)
-            player->Hit(3.f, damage);
+        if (o.get<PlayerMovemnt>())
+            if (PlayerMovemnt* player = PlayerScript.get(); player && player->Health > 0.f)
+                player->Hit(3.f, damage);
         if (auto* source = o.get<SourceHealth>(); source && source->ObjectHealth > 0.f)
             source->GotHit(damage);
     }

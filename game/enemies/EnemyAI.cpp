@@ -97,7 +97,8 @@ void EnemyAI::ToPlayer() {
     if (!target)
         return;
     glm::vec3 p = transform().position();
-    if (const Object* source = CubeSource.get(); source && std::abs(source->transform().position().x - p.x) < 2.f)
+    const Object* source = CubeSource.get();
+    if (source && std::abs(source->transform().position().x - p.x) < 2.f)
         return;
     const float player_x = target->transform().position().x;
     const float d = std::abs(player_x - p.x);

@@ -27,7 +27,8 @@ void EnemyShooting::on_fixed_update() {
         return; // a dead enemy's gun stays silent until it goes
     const float gun_x = transform().position().x;
     if (AutoAim->TargetedSource) {
-        if (const Object* source = CubeSource.get(); source && std::abs(source->transform().position().x - gun_x) < 14.f)
+        const Object* source = CubeSource.get();
+        if (source && std::abs(source->transform().position().x - gun_x) < 14.f)
             Shoot();
     } else if (std::abs(player->transform().position().x - gun_x) < 18.f) {
         Shoot();

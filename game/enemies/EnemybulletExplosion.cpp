@@ -41,8 +41,7 @@ void EnemybulletExplosion::Touch(const Contact& contact) {
     if (other.compare_tag("Player")) {
         if (PlayerMovemnt* player = PlayerScript.get())
             player->Hit(1.f, Damage);
-    }
-    else if (other.compare_tag("Rodar Source")) {
+    } else if (other.compare_tag("Rodar Source")) {
         Object& hit = contact.other_collider ? contact.other_collider->object() : other;
         if (auto* source = hit.get<SourceHealth>())
             source->GotHit(Damage);
