@@ -40,7 +40,8 @@
 //  - A sequence never outlives its component: removal, deactivation and scene teardown end it
 //    where it waits.
 //  - Components are owned by their object; do not delete them, and do not keep pointers to them
-//    past their object's removal (hold an object id and use Scene::find_by_id).
+//    past their object's removal: a reference kept across frames is a Handle (handle.h), which is
+//    empty once the object is marked for removal.
 #include <functional>
 #include <string>
 #include <string_view>

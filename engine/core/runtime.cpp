@@ -12,8 +12,8 @@ Runtime::Runtime(RuntimeConfig config)
 
 Runtime::~Runtime() {
     // The scene goes before the services its components may still use.
+    destroy_scene();
     tearing_down_ = true;
-    scene_.reset();
     // Newest first (see emplace_service).
     destroy_newest_first(services_, service_index_);
 }
@@ -25,6 +25,23 @@ void Runtime::drop_service(RuntimeService* s) {
             services_.erase(it);
             return; // goes here, out of the list
         }
+}
+
+void Runtime::destroy_scene() {
+    tearing_down_ = true;
+    std::unique_ptr<Scene> going = std::move(scene_);
+    unloading_ = going.get();
+    going.reset();
+    unloading_ = nullptr;
+    tearing_down_ = false;
+}
+
+Scene* Runtime::scene_by_serial(std::uint64_t serial) const {
+    if (scene_ && scene_->serial() == serial)
+        return scene_.get();
+    if (unloading_ && unloading_->serial() == serial)
+        return unloading_;
+    return nullptr;
 }
 
 void Runtime::register_scene(int build_index, std::string name, SceneBuilder builder) {
@@ -50,9 +67,7 @@ void Runtime::load_scene(int build_index) {
 
 void Runtime::load_now(int build_index) {
     pending_load_ = -1;
-    tearing_down_ = true;
-    scene_.reset();
-    tearing_down_ = false;
+    destroy_scene();
     const auto& [name, builder] = builders_.at(build_index);
     scene_ = std::make_unique<Scene>(*this, build_index, name);
     Scene::Batch batch(*scene_);

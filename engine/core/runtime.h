@@ -42,6 +42,8 @@ public:
     /// the first one), loads at once. An unknown index logs an error and changes nothing.
     void load_scene(int build_index);
     Scene* scene() const { return scene_.get(); }
+    /// The loaded scene with this serial, or the one being torn down, else null (handles ask).
+    Scene* scene_by_serial(std::uint64_t serial) const;
     /// The build index of the active scene, or -1.
     int active_scene_index() const { return scene_ ? scene_->build_index() : -1; }
 
@@ -91,8 +93,10 @@ public:
     }
 
 private:
+    friend class Scene;
     void load_now(int build_index);
     void drop_service(RuntimeService* s);
+    void destroy_scene();
 
     RuntimeConfig config_;
     Clock clock_;
@@ -100,6 +104,8 @@ private:
     Random cosmetic_random_;
     std::map<int, std::pair<std::string, SceneBuilder>> builders_;
     std::unique_ptr<Scene> scene_;
+    Scene* unloading_ = nullptr; // while its destructor runs; scene() is null by then
+    std::uint64_t scene_serials_ = 0;
     int pending_load_ = -1;
     bool in_frame_ = false;
     bool tearing_down_ = false;

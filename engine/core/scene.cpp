@@ -14,7 +14,8 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 Scene::Scene(Runtime& runtime, int build_index, std::string name)
-    : runtime_(&runtime), build_index_(build_index), name_(std::move(name)) {}
+    : runtime_(&runtime), build_index_(build_index), name_(std::move(name)),
+      serial_(++runtime.scene_serials_) {}
 
 Scene::~Scene() {
     unloading_ = true;

@@ -29,6 +29,8 @@ public:
     Runtime& runtime() const { return *runtime_; }
     int build_index() const { return build_index_; }
     const std::string& name() const { return name_; }
+    /// Tells this scene from every other its runtime loaded (a new load makes a new one).
+    std::uint64_t serial() const { return serial_; }
 
     /// A new empty object at the origin (under parent, if given).
     Object& create(std::string name, Object* parent = nullptr);
@@ -75,6 +77,7 @@ public:
     /// The object with this id while it exists (marked ones included), else null. Lets a component
     /// hold on to another object without a dangling pointer.
     Object* find_by_id(std::uint64_t id) const;
+    // (To keep such a reference, see Handle in engine/core/handle.h.)
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     std::size_t object_count() const { return objects_.size(); }
 
@@ -155,6 +158,7 @@ private:
     Runtime* runtime_;
     int build_index_;
     std::string name_;
+    std::uint64_t serial_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_order_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;

@@ -43,15 +43,18 @@ void Bomb::Explosion() {
             body->add_impulse({-kKnockback.x, kKnockback.y});
         if (auto* enemy = o.get<EnemyAI>(); enemy && enemy->EnemyHealth > 0.f)
             enemy->Hit(2.f);
-        if (o.get<PlayerMovemnt>() && PlayerScript->Health > 0.f)
-            PlayerScript->Hit(3.f, damage);
+        if (o.get<PlayerMovemnt>())
+            if (PlayerMovemnt* player = PlayerScript.get(); player && player->Health > 0.f)
+                player->Hit(3.f, damage);
         if (auto* source = o.get<SourceTarget>(); source && source->health() > 0.f)
             source->GotHit(damage);
     }
-    cameraShake->start_sequence(cameraShake->ExploisonShake());
+    if (CameraShake* shake = cameraShake.get())
+        shake->start_sequence(shake->ExploisonShake());
     vibrate(runtime(), kBlastVibration);
-    if (SaveScript->Sound)
-        Au->Play("ExplosionSound2");
+    const HighScore* record = SaveScript.get();
+    if (AudioManager* au = Au.get(); au && record && record->Sound)
+        au->Play("ExplosionSound2");
     scene().instantiate(ExplosionEffect, c, transform().rotation());
     scene().remove(*BombTriangle);
 }

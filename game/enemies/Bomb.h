@@ -4,6 +4,7 @@
 // EnemyBulletDamage, the Source once), the camera shakes, the blast is heard and seen, and the
 // carrier is gone.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 
 namespace sk {
@@ -24,16 +25,16 @@ class Bomb final : public Component {
     EnemyAI* AI = nullptr;
 
   private:
-    AudioManager* Au = nullptr;
-    CameraShake* cameraShake = nullptr;
-    HighScore* SaveScript = nullptr;
+    Handle<AudioManager> Au;
+    Handle<CameraShake> cameraShake;
+    Handle<HighScore> SaveScript;
 
   public:
     /// The carrier's whole object, removed by the blast.
     Object* BombTriangle = nullptr;
 
   private:
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
   public:
     void on_created() override;

@@ -10,7 +10,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/DeathSound.h"
-#include "game/enemies/class_wide_refs.h"
 #include "game/enemies/drop_table.h"
 #include "game/enemies/enemy_roster.h"
 #include "game/enemies/obstacle_rays.h"
@@ -27,7 +26,6 @@ void EnemyAI::on_created() {
     RB = object().get<Rigidbody>();
     if (Object* text = scene().find("PointText"))
         pointScript = text->get<Point>();
-    scene().service<ClassWideRefs>();
     player = scene().find_first_with_tag("Player");
     PlayerScript = scene().find_object_of_type<PlayerMovemnt>();
     Camerashake = scene().find_object_of_type<CameraShake>();
@@ -43,7 +41,7 @@ void EnemyAI::on_removed() {
 }
 
 void EnemyAI::on_fixed_update() {
-    // The class-wide player goes with the player's object; without a player there is nowhere to go.
+    // Without a player (none, or its object went) there is nowhere to go.
     if (!player)
         return;
     // Dead, it only waits for its removal 0.1 s later: no jump, no walk, no rush.
@@ -63,8 +61,11 @@ void EnemyAI::on_fixed_update() {
 
 void EnemyAI::raycastGroundCheck() {
     const glm::vec2 origin(transform().position());
+    const Object* target = player.get();
+    if (!target)
+        return;
     ObstacleRays& rays = scene().service<ObstacleRays>();
-    const float player_x = player->transform().position().x;
+    const float player_x = target->transform().position().x;
     // The left ray decides first: when it meets something, the right one does not count. A ray
     // has no effect of its own, so one whose answer cannot change the outcome is not cast.
     if (player_x == origin.x)
@@ -92,10 +93,14 @@ void EnemyAI::Jump(float XInput) {
 }
 
 void EnemyAI::ToPlayer() {
-    glm::vec3 p = transform().position();
-    if (std::abs(CubeSource->transform().position().x - p.x) < 2.f)
+    const Object* target = player.get();
+    if (!target)
         return;
-    const float player_x = player->transform().position().x;
+    glm::vec3 p = transform().position();
+    const Object* source = CubeSource.get();
+    if (source && std::abs(source->transform().position().x - p.x) < 2.f)
+        return;
+    const float player_x = target->transform().position().x;
     const float d = std::abs(player_x - p.x);
     float factor = 0.f;
     if (d < 2.f) {
@@ -120,24 +125,33 @@ void EnemyAI::on_collision_enter(const Contact& contact) {
 }
 
 void EnemyAI::Hit(float multiplier) {
-    if (!PlayerScript)
+    const PlayerMovemnt* shooter = PlayerScript.get();
+    if (!shooter)
         return;
-    EnemyHealth = EnemyHealth - PlayerScript->PlayerBulletDamage * multiplier;
-    Au->Play("HurtSound6");
+    AudioManager* au = Au.get();
+    EnemyHealth = EnemyHealth - shooter->PlayerBulletDamage * multiplier;
+    if (au)
+        au->Play("HurtSound6");
     if (EnemyHealth > 0.f)
         return;
 
     scene().instantiate(ParticleDead, glm::vec2(transform().position()), transform().rotation());
     DropGun();
-    Au->Play("Simple bell sound");
+    if (au)
+        au->Play("Simple bell sound");
     PlayDeathClip();
-    pointScript->PointUp();
-    Camerashake->start_sequence(Camerashake->HitShake());
+    if (Point* points = pointScript.get())
+        points->PointUp();
+    if (CameraShake* shake = Camerashake.get())
+        shake->start_sequence(shake->HitShake());
     scene().remove(object(), 0.1f);
 }
 
 const Template* EnemyAI::drop_for(int r) const {
-    switch (drop_slot(r, *SaveScript)) {
+    const HighScore* record = SaveScript.get();
+    if (!record)
+        return nullptr;
+    switch (drop_slot(r, *record)) {
     case DropSlot::None:
         return nullptr;
     case DropSlot::Ar:
@@ -184,7 +198,7 @@ void EnemyAI::PlayDeathClip() {
     AudioSource* own = object().get<AudioSource>();
     if (!own || !own->clip())
         return;
-    if (SaveScript && !SaveScript->Sound)
+    if (const HighScore* record = SaveScript.get(); record && !record->Sound)
         return;
     Object& o = scene().create("EnemyDeathSound");
     o.transform().set_position(transform().position());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 #include "engine/physics/layers.h"
 
@@ -41,28 +42,27 @@ class EnemyAI final : public Component {
 
   private:
     Rigidbody* RB = nullptr;
-    CameraShake* Camerashake = nullptr;
+    Handle<CameraShake> Camerashake;
 
   public:
     /// Layers the obstacle rays hit: the ground and obstacles, never the enemy's own collider.
     LayerMask groundLayer = 0;
-    /// Shared by every enemy; each one that is created sets them again. They are cleared when the
-    /// player's object or its scene goes, so they never point into a scene that is gone.
-    inline static Object* player = nullptr;
-    inline static PlayerMovemnt* PlayerScript = nullptr;
+    /// The player's object and character, found when created.
+    Handle<Object> player;
+    Handle<PlayerMovemnt> PlayerScript;
     Template ParticleDead;
 
   private:
-    Point* pointScript = nullptr;
+    Handle<Point> pointScript;
 
   public:
     /// Where drops appear (a child of the enemy).
     Object* AwardPoint = nullptr;
 
   private:
-    AudioManager* Au = nullptr;
-    Object* CubeSource = nullptr;
-    HighScore* SaveScript = nullptr;
+    Handle<AudioManager> Au;
+    Handle<Object> CubeSource;
+    Handle<HighScore> SaveScript;
 
   public:
     // Drop templates, one per pickup (DropGun picks one).
@@ -86,7 +86,7 @@ class EnemyAI final : public Component {
     void SetTuning(const Tuning& t) { visualDisG = t.visualDisG; }
     float ray_length() const { return visualDisG; }
     Rigidbody* body() const { return RB; }
-    Object* source() const { return CubeSource; }
+    Object* source() const { return CubeSource.get(); }
 
     void on_created() override;
     void on_removed() override;

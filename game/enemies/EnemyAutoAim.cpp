@@ -22,9 +22,13 @@ void EnemyAutoAim::on_fixed_update() {
         transform().set_position(parent->transform().position());
         return;
     }
+    const Object* aim_player = Player.get();
+    const Object* aim_source = CubeSource.get();
+    if (!aim_player || !aim_source) // nothing to choose between
+        return;
     const glm::vec3 gun = transform().position();
-    const glm::vec3 player = Player->transform().position();
-    const glm::vec3 source = CubeSource->transform().position();
+    const glm::vec3 player = aim_player->transform().position();
+    const glm::vec3 source = aim_source->transform().position();
     const float dP = glm::distance(gun, player);
     const float dS = glm::distance(gun, source);
     TargetedSource = dS <= dP;

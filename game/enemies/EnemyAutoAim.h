@@ -3,6 +3,7 @@
 // and the Source (a tie goes to the Source), turns toward it, mirrors itself to the side it is on,
 // and stays on the enemy's body.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk {
 class Object;
@@ -12,16 +13,16 @@ namespace sk::game {
 
 class EnemyAutoAim final : public Component {
   private:
-    Object* Player = nullptr;
+    Handle<Object> Player;
 
   public:
-    Object* CubeSource = nullptr;
+    Handle<Object> CubeSource;
     /// True while the Source is the target, false while the player is (EnemyShooting reads it).
     bool TargetedSource = false;
     /// The gun's size; its sign is flipped to mirror the gun.
     float Scale = 1.f;
 
-    Object* player() const { return Player; }
+    Object* player() const { return Player.get(); }
 
     void on_created() override;
     void on_fixed_update() override;

@@ -10,13 +10,11 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemybulletExplosion.h"
-#include "game/enemies/class_wide_refs.h"
 #include "game/progress/HighScore.h"
 
 namespace sk::game {
 
 void EnemyShooting::on_created() {
-    scene().service<ClassWideRefs>();
     Player = scene().find_first_with_tag("Player");
     Audio = object().get<AudioSource>();
     SaveScript = scene().find_object_of_type<HighScore>();
@@ -24,13 +22,15 @@ void EnemyShooting::on_created() {
 }
 
 void EnemyShooting::on_fixed_update() {
-    if (!Player || (AI && AI->EnemyHealth <= 0.f))
+    const Object* player = Player.get();
+    if (!player || (AI && AI->EnemyHealth <= 0.f))
         return; // a dead enemy's gun stays silent until it goes
     const float gun_x = transform().position().x;
     if (AutoAim->TargetedSource) {
-        if (std::abs(CubeSource->transform().position().x - gun_x) < 14.f)
+        const Object* source = CubeSource.get();
+        if (source && std::abs(source->transform().position().x - gun_x) < 14.f)
             Shoot();
-    } else if (std::abs(Player->transform().position().x - gun_x) < 18.f) {
+    } else if (std::abs(player->transform().position().x - gun_x) < 18.f) {
         Shoot();
     }
 }
@@ -40,7 +40,7 @@ void EnemyShooting::Shoot() {
         return;
     for (int i = 0; i < numberOfBullets; ++i)
         Fire();
-    if (SaveScript->Sound && Audio)
+    if (const HighScore* record = SaveScript.get(); record && record->Sound && Audio)
         Audio->play();
     AllowShooting = false;
     invoke("FireLoop", FireRate, [this] { FireLoop(); });
@@ -51,7 +51,9 @@ void EnemyShooting::FireLoop() {
 }
 
 void EnemyShooting::Fire() {
-    const Object* target = AutoAim->TargetedSource ? CubeSource : Player;
+    const Object* target = AutoAim->TargetedSource ? CubeSource.get() : Player.get();
+    if (!target)
+        return;
     const glm::vec2 to(target->transform().position());
     const Object* parent = transform().parent();
     const glm::vec2 body =
@@ -77,10 +79,11 @@ void EnemyShooting::Fire() {
     const float sx = random.range(-gunSpread, gunSpread);
     const float sy = random.range(-gunSpread, gunSpread);
     const float rotation = parent ? parent->transform().rotation() : 0.f;
-    bullet = &scene().instantiate(bulletTemplate, glm::vec2(transform().position()), rotation);
-    if (auto* b = bullet->get<EnemybulletExplosion>())
+    Object& fired = scene().instantiate(bulletTemplate, glm::vec2(transform().position()), rotation);
+    bullet = fired;
+    if (auto* b = fired.get<EnemybulletExplosion>())
         b->Damage = AI->EnemyBulletDamage;
-    if (auto* p = bullet->get<Projectile>())
+    if (auto* p = fired.get<Projectile>())
         p->add_impulse(axis * bulletForce + glm::vec2(sx, sy));
 }
 

@@ -4,6 +4,7 @@
 // of numberOfBullets bullets along its axis with a random spread, one shot sound per volley, and
 // closes its gate for FireRate game seconds.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 
 namespace sk {
@@ -19,17 +20,16 @@ class HighScore;
 
 class EnemyShooting final : public Component {
   public:
-    /// Shared by every enemy gun; each one that is created sets it again. Cleared when the
-    /// player's object or its scene goes, so it never points into a scene that is gone.
-    inline static Object* Player = nullptr;
+    /// The player's object, found when created.
+    Handle<Object> Player;
     /// The enemy bullet: a projectile carrying EnemybulletExplosion.
     Template bulletTemplate;
 
   private:
-    Object* bullet = nullptr;
-    HighScore* SaveScript = nullptr;
+    Handle<Object> bullet;
+    Handle<HighScore> SaveScript;
     bool AllowShooting = true;
-    Object* CubeSource = nullptr;
+    Handle<Object> CubeSource;
     AudioSource* Audio = nullptr;
 
   public:
@@ -40,8 +40,8 @@ class EnemyShooting final : public Component {
     EnemyAI* AI = nullptr;
     EnemyAutoAim* AutoAim = nullptr;
 
-    /// The bullet most recently fired (null before the first).
-    Object* last_bullet() const { return bullet; }
+    /// The bullet most recently fired while it is there (null before the first and once it went).
+    Object* last_bullet() const { return bullet.get(); }
     bool gate_open() const { return AllowShooting; }
 
     void on_created() override;

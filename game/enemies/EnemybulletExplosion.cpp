@@ -38,9 +38,10 @@ void EnemybulletExplosion::Touch(const Contact& contact) {
     Object& other = *contact.other;
     if (passes_through(other))
         return;
-    if (other.compare_tag("Player"))
-        PlayerScript->Hit(1.f, Damage);
-    else if (other.compare_tag("Rodar Source")) {
+    if (other.compare_tag("Player")) {
+        if (PlayerMovemnt* player = PlayerScript.get())
+            player->Hit(1.f, Damage);
+    } else if (other.compare_tag("Rodar Source")) {
         Object& hit = contact.other_collider ? contact.other_collider->object() : other;
         if (auto* source = hit.get<SourceTarget>())
             source->GotHit(Damage);

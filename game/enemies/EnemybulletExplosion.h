@@ -3,6 +3,7 @@
 // through enemies, bullets, pickups and heal points, and vanishes on anything else, or 20 game
 // seconds after it was fired.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk::game {
 
@@ -14,7 +15,7 @@ class EnemybulletExplosion final : public Component {
     float Damage = 0.f;
 
   private:
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
   public:
     void on_created() override;

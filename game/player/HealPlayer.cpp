@@ -25,8 +25,11 @@ void HealPlayer::on_trigger_exit(const Contact& c) {
 
 Sequence HealPlayer::Heal() {
     co_await wait(1.5f);
-    while (PlayerScript->Health < PlayerScript->MaxHealth) {
-        PlayerScript->Health = std::min(PlayerScript->Health + 8.f, PlayerScript->MaxHealth);
+    for (;;) {
+        PlayerMovemnt* player = PlayerScript.get();
+        if (!player || !(player->Health < player->MaxHealth))
+            break;
+        player->Health = std::min(player->Health + 8.f, player->MaxHealth);
         co_await wait(2.f);
     }
 }

@@ -3,6 +3,7 @@
 // every 2 game seconds starting 1.5 seconds after stepping on, up to the maximum. Every object
 // tagged "Player" that enters starts a heal of its own; any of them leaving stops them all.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk::game {
 
@@ -10,7 +11,7 @@ class PlayerMovemnt;
 
 class HealPlayer final : public Component {
   private:
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
   public:
     /// Finds the scene's player.

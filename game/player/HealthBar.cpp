@@ -8,11 +8,13 @@ namespace sk::game {
 
 void HealthBar::on_created() {
     slider = object().get<ui::Slider>();
-    slider->set_max_value(PlayerScript->MaxHealth);
+    if (const PlayerMovemnt* player = PlayerScript.get())
+        slider->set_max_value(player->MaxHealth);
 }
 
 void HealthBar::on_update() {
-    slider->set_value(PlayerScript->Health);
+    if (const PlayerMovemnt* player = PlayerScript.get())
+        slider->set_value(player->Health);
 }
 
 } // namespace sk::game

@@ -3,6 +3,7 @@
 // it when the bar was created, and whose value follows the player's health every frame (the
 // slider keeps it within range, so health above the maximum shows full).
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk::ui {
 class Slider;
@@ -18,7 +19,7 @@ class HealthBar final : public Component {
 
   public:
     /// The player (scene data); made before the bar, so the shop's multiplier is in its maximum.
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
     void on_created() override;
     void on_update() override;

@@ -2,6 +2,7 @@
 // The player's character: runs with the stick, jumps when standing on something, faces the way it
 // runs, and starts its run with health, shield and bullet damage scaled by the shop's upgrades.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 #include "engine/physics/layers.h"
 
@@ -41,7 +42,7 @@ class PlayerMovemnt final : public Component {
 
   public:
     bool Grounded = false;
-    EnemyAI* EnemyScript = nullptr;
+    Handle<EnemyAI> EnemyScript;
     Template dashEffect;
     Template DashParticle;
     Object* DeadScreen = nullptr;

@@ -8,11 +8,13 @@ namespace sk::game {
 
 void ShieldBar::on_created() {
     slider = object().get<ui::Slider>();
-    slider->set_max_value(PlayerScript->MaxPlayerShield);
+    if (const PlayerMovemnt* player = PlayerScript.get())
+        slider->set_max_value(player->MaxPlayerShield);
 }
 
 void ShieldBar::on_update() {
-    slider->set_value(PlayerScript->PlayerShield);
+    if (const PlayerMovemnt* player = PlayerScript.get())
+        slider->set_value(player->PlayerShield);
 }
 
 } // namespace sk::game

@@ -3,6 +3,7 @@
 // it when the bar was created, and whose value follows the player's shield every frame (the
 // slider keeps it within range, so a shield below 0 shows empty).
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk::ui {
 class Slider;
@@ -18,7 +19,7 @@ class ShieldBar final : public Component {
 
   public:
     /// The player (scene data); made before the bar, so the shop's multiplier is in its maximum.
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
     void on_created() override;
     void on_update() override;

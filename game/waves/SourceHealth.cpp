@@ -30,7 +30,8 @@ void SourceHealth::GotHit(float value) {
     stop_all_sequences();
     start_sequence(Regen());
     if (ObjectHealth <= 0.f && was_intact) {
-        PlayerScript->Dead();
+        if (PlayerMovemnt* player = PlayerScript.get())
+            player->Dead();
         if (DeadText)
             DeadText->set_active(true);
     }

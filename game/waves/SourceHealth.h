@@ -3,6 +3,7 @@
 // from 3.5 game seconds after the latest hit, and ending the run (as the player's death does)
 // when it reaches 0.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "game/enemies/SourceTarget.h"
 
 namespace sk {
@@ -25,7 +26,7 @@ class SourceHealth final : public Component, public SourceTarget {
     float MaxHealth = 750.f;
 
   private:
-    PlayerMovemnt* PlayerScript = nullptr;
+    Handle<PlayerMovemnt> PlayerScript;
 
   public:
     /// Shown when the Source is destroyed.

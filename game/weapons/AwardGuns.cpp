@@ -19,8 +19,10 @@ void AwardGuns::on_created() {
 void AwardGuns::on_trigger_stay(const Contact&) {
     ButtonValue = runtime().service<InputState>().axis("PickUp");
     if (ButtonValue > 0.f) {
-        Au->Play("PickUpSound");
-        shooting->ChangeGun(gunName);
+        if (AudioManager* au = Au.get())
+            au->Play("PickUpSound");
+        if (Shooting* weapon = shooting.get())
+            weapon->ChangeGun(gunName);
         scene().remove(object());
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk {
 class Object;
@@ -23,8 +24,8 @@ class AwardGuns final : public Component {
     std::string gunName;
 
   private:
-    Shooting* shooting = nullptr;
-    AudioManager* Au = nullptr;
+    Handle<Shooting> shooting;
+    Handle<AudioManager> Au;
 
   public:
     /// Scene data; nothing reads it.

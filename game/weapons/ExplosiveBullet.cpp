@@ -47,10 +47,12 @@ void ExplosiveBullet::Blast(float radius) {
         if (PlayerMovemnt* player = o.get<PlayerMovemnt>(); player && player->Health > 0.f)
             player->Hit(0.5f, 100.f);
     }
-    cameraShake->start_sequence(cameraShake->ExploisonShake());
+    if (CameraShake* shake = cameraShake.get())
+        shake->start_sequence(shake->ExploisonShake());
     vibrate(runtime(), kBlastVibration);
-    if (SaveScript->Sound)
-        Au->Play("ExplosionSound2");
+    const HighScore* record = SaveScript.get();
+    if (AudioManager* au = Au.get(); au && record && record->Sound)
+        au->Play("ExplosionSound2");
     scene().instantiate(ExplosionEffect, c, transform().rotation());
     scene().remove(object());
 }

@@ -4,6 +4,7 @@
 // its effect and goes. It blasts once: the runtime gives a marked object no further contact, so
 // a frame with two physics steps cannot double its damage. Unexploded, it goes after 10 seconds.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/template.h"
 
 namespace sk::game {
@@ -25,9 +26,9 @@ class ExplosiveBullet final : public Component {
     Template ExplosionEffect;
 
   private:
-    AudioManager* Au = nullptr;
-    CameraShake* cameraShake = nullptr;
-    HighScore* SaveScript = nullptr;
+    Handle<AudioManager> Au;
+    Handle<CameraShake> cameraShake;
+    Handle<HighScore> SaveScript;
 
   public:
     void on_created() override;

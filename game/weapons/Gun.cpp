@@ -36,10 +36,11 @@ Object* Gun::FindClosestEnemy() const {
 }
 
 void Gun::on_update() {
-    NearestEnemy = FindClosestEnemy();
+    Object* const nearest = FindClosestEnemy();
+    NearestEnemy = nearest;
     const glm::vec3 parent = transform().parent()->transform().position();
-    if (NearestEnemy) {
-        const glm::vec3 target = NearestEnemy->transform().position();
+    if (nearest) {
+        const glm::vec3 target = nearest->transform().position();
         if (glm::length(glm::vec2(target) - glm::vec2(parent)) < kReach) {
             const glm::vec2 d = glm::vec2(target) - glm::vec2(transform().position());
             const float angle = std::atan2(d.y, d.x) * kRadToDeg;

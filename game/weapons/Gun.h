@@ -2,6 +2,7 @@
 // Turns the gun (a child of the character) toward the nearest enemy within reach, mirrored to the
 // enemy's side; with none in reach, faces the gun the way the player runs and keeps its angle.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace sk {
 class Object;
@@ -27,7 +28,7 @@ class Gun final : public Component {
 
   private:
     Rigidbody* RB = nullptr;
-    Object* NearestEnemy = nullptr;
+    Handle<Object> NearestEnemy;
 
   public:
     void on_created() override;
@@ -37,7 +38,8 @@ class Gun final : public Component {
     /// The object tagged "Enemy" nearest to the gun's parent (squared 3D distance; ties go to the
     /// one listed first), or null when there is none.
     Object* FindClosestEnemy() const;
-    Object* nearest_enemy() const { return NearestEnemy; }
+    /// The result of the latest search while that enemy is there.
+    Object* nearest_enemy() const { return NearestEnemy.get(); }
 };
 
 } // namespace sk::game

@@ -4,6 +4,7 @@
 // heard in full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 #include "engine/physics/projectile.h"
 #include "engine/render/camera_noise.h"
 #include "game/enemies/EnemyAI.h"
-#include "game/enemies/EnemyShooting.h"
+#include "game/enemies/EnemyAutoAim.h"
+#include "game/enemies/EnemybulletExplosion.h"
 #include "game/enemies/enemy_roster.h"
 #include "game/scenes/weapon_parts.h"
 #include "tests/game/enemies/enemy_scene.h"
@@ -255,28 +257,40 @@ TEST_F(Damage, KillsDropAtTheDropPoint) {
     EXPECT_EQ(points().point, static_cast<float>(kills)) << "every kind is worth one point";
 }
 
-TEST_F(Damage, ClassWideReferencesNeverOutliveThePlayerOrTheScene) {
-    spawn(kWalker, {10.f, 0.8f});
-    frames(1);
-    ASSERT_EQ(EnemyAI::player, &player().object());
-    ASSERT_EQ(EnemyAI::PlayerScript, &player());
-    ASSERT_EQ(EnemyShooting::Player, &player().object());
-    runtime().register_scene(0, "Empty", [](Scene&) {});
-    runtime().load_scene(0);
-    frames(1);
-    EXPECT_EQ(EnemyAI::player, nullptr);
-    EXPECT_EQ(EnemyAI::PlayerScript, nullptr);
-    EXPECT_EQ(EnemyShooting::Player, nullptr);
+// An enemy and its gun hold the player by handle: from the removal of the player's object on, the
+// gun aims and fires at it no more, the enemy walks toward it no more, and a hit finds no bullet
+// damage to take.
+TEST_F(Damage, AnEnemyAndItsGunLetGoOfThePlayerWhenItIsRemoved) {
+    EnemyAI& ai = spawn(kSniper, {player_at.x + 10.f, 0.95f});
+    auto* aim = ai.object().get_in_children<EnemyAutoAim>();
+    ASSERT_NE(aim, nullptr);
+    // The newest enemy bullet seen, frame by frame (a bullet may go the frame it is fired).
+    std::uint64_t newest_bullet = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            for (EnemybulletExplosion* b : scene().find_objects_of_type<EnemybulletExplosion>())
+                newest_bullet = std::max(newest_bullet, b->object().id());
+        }
+    };
+    run(50);
+    ASSERT_EQ(aim->player(), &player().object());
+    ASSERT_GT(newest_bullet, 0u) << "it fires at the player in range";
+    const float walked_from = ai.transform().position().x;
+    run(10);
+    ASSERT_LT(ai.transform().position().x, walked_from) << "and walks toward it";
 
-    arena->load();
-    frames(1);
-    spawn(kWalker, {10.f, 0.8f});
-    ASSERT_EQ(EnemyAI::player, &player().object()) << "the new scene's player";
     scene().remove(player().object());
-    frames(1);
-    EXPECT_EQ(EnemyAI::player, nullptr);
-    EXPECT_EQ(EnemyAI::PlayerScript, nullptr);
-    EXPECT_EQ(EnemyShooting::Player, nullptr);
+    EXPECT_EQ(aim->player(), nullptr) << "let go at once";
+    run(1);
+    const std::uint64_t fired = newest_bullet;
+    const float x = ai.transform().position().x;
+    run(100);
+    EXPECT_EQ(newest_bullet, fired) << "no shot at a player who is gone";
+    EXPECT_NEAR(ai.transform().position().x, x, 0.01f) << "no walk toward it";
+    const float health = ai.EnemyHealth;
+    ai.Hit(1.f);
+    EXPECT_EQ(ai.EnemyHealth, health);
 }
 
 // The spawner's empty-arena watch lists the live enemies from the roster: the same list as a find of
