@@ -2,6 +2,7 @@
 
 #include "app/display.h"
 #include "app/frame_pacer.h"
+#include "app/replayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,7 @@ namespace {
 constexpr double kLongestFrame = 0.1;     // a stall (window drag, breakpoint) is not caught up
 constexpr int kDefaultWindowWidth = 1280; // a window that fits most desktops
 constexpr int kDefaultWindowHeight = 720;
+constexpr double kFarBehind = 0.25; // a replay this late (a slow machine) goes on from now
 
 int refresh_rate(SDL_Window* window) {
     SDL_DisplayMode mode{};
@@ -76,7 +78,10 @@ SDL_Window* open_window(const Options& options) {
         w = bounds.w;
         h = bounds.h;
     }
-    return SDL_CreateWindow("Sourcekeeper", x, y, w, h, flags);
+    SDL_Window* window = SDL_CreateWindow("Sourcekeeper", x, y, w, h, flags);
+    if (window)
+        SDL_SetWindowMinimumSize(window, 320, 180);
+    return window;
 }
 
 bool is_quit_request(const SDL_Event& e) {
@@ -99,51 +104,82 @@ bool shows_frames(Uint32 window_flags) {
     return (window_flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-int run_windowed(Runtime& runtime, const Options& options) {
-    SDL_Window* window = open_window(options);
-    if (!window) {
-        std::fprintf(
-            stderr, "%s\n",
-            no_display_line(std::string("could not open a window (") + SDL_GetError() + ")").c_str());
-        return kNoDisplay;
+GameWindow::GameWindow(Runtime& runtime, SDL_Window* window, bool fullscreen)
+    : runtime_(&runtime), window_(window) {
+    if (!window_) {
+        sdl_error_ = SDL_GetError();
+        failure_ = "could not open a window (" + sdl_error_ + ")";
+        return;
     }
-    SDL_SetWindowMinimumSize(window, 320, 180);
-    bool vsync = false;
-    SDL_Renderer* renderer = open_renderer(window, vsync);
-    if (!renderer) {
-        std::fprintf(
-            stderr, "%s\n",
-            no_display_line(std::string("could not make a renderer (") + SDL_GetError() + ")").c_str());
-        SDL_DestroyWindow(window);
-        return kNoDisplay;
+    renderer_ = open_renderer(window_, vsync_);
+    if (!renderer_) {
+        sdl_error_ = SDL_GetError();
+        failure_ = "could not make a renderer (" + sdl_error_ + ")";
+        return;
     }
-
     prepare_drawing(runtime);
-    Screen& screen = runtime.service<Screen>();
-    screen.attach_window(window, options.fullscreen);
+    runtime.service<Screen>().attach_window(window_, fullscreen);
     runtime.service<AudioSystem>().open_device();
+}
+
+GameWindow::~GameWindow() {
+    if (renderer_) {
+        runtime_->service<AudioSystem>().close_device();
+        runtime_->service<Screen>().detach_window();
+        runtime_->service<TextureRegistry>().release(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+bool GameWindow::visible() const {
+    return shows_frames(SDL_GetWindowFlags(window_));
+}
+
+void GameWindow::draw() {
+    // The renderer's own size: the window manager may not have given the window the size asked.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    draw_frame(*runtime_, renderer_, {w, h});
+    SDL_RenderPresent(renderer_);
+}
+
+int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replayer) {
+    GameWindow window(runtime, open_window(options), options.fullscreen);
+    if (!window.ok()) {
+        std::fprintf(stderr, "%s\n", no_display_line(window.failure()).c_str());
+        return kNoDisplay;
+    }
 
     auto& sinks = runtime.service<EventSinks>();
-    InputDevices& devices = install_input_devices(runtime, game::input::bindings());
-    devices.open_connected_controllers();
+    // A replay's input is the record's: the devices are neither sized nor given controllers here.
+    InputDevices* devices = nullptr;
+    if (!replayer) {
+        devices = &install_input_devices(runtime, game::input::bindings());
+        devices->open_connected_controllers();
+    }
     // --fps holds; otherwise the cap chosen on the settings screen, taken up when it changes.
-    const int refresh_hz = refresh_rate(window);
+    const int refresh_hz = refresh_rate(window.window());
     const auto pacer_for = [&](int cap) {
-        return cap > 0 ? FramePacer(cap, true, vsync, refresh_hz)
-                       : FramePacer(options.fps, false, vsync, refresh_hz);
+        return cap > 0 ? FramePacer(cap, true, window.vsync(), refresh_hz)
+                       : FramePacer(options.fps, false, window.vsync(), refresh_hz);
     };
     int cap = options.fps_given ? options.fps : game::preferences(runtime).get().frame_rate_cap;
     FramePacer pacer = pacer_for(cap);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double last = seconds_now();
+    double due = last; // a replay's next frame, at the record's pace
     double played = 0.0;
     bool backgrounded = false; // a phone's app switcher: the drawing surface may be gone
     bool running = true;
-    while (running && !runtime.quit_requested()) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window, &ww, &wh); // the units of SDL's mouse events
-        devices.set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
+    while (running && !runtime.quit_requested() && !(replayer && replayer->done())) {
+        if (devices) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window.window(), &ww, &wh); // the units of SDL's mouse events
+            devices->set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
+        }
         SDL_Event e;
         while (running && SDL_PollEvent(&e)) {
             if (is_quit_request(e)) {
@@ -154,7 +190,9 @@ int run_windowed(Runtime& runtime, const Options& options) {
                 backgrounded = true;
             else if (e.type == SDL_APP_DIDENTERFOREGROUND)
                 backgrounded = false;
-            if (!sinks.dispatch(e) && is_back_key(e)) {
+            // A person's input does not reach a replay.
+            const bool taken = !replayer && sinks.dispatch(e);
+            if (!taken && is_back_key(e)) {
                 running = false;
                 break;
             }
@@ -162,34 +200,35 @@ int run_windowed(Runtime& runtime, const Options& options) {
         if (!running)
             break;
         const double now = seconds_now();
-        const double dt = std::min(now - last, kLongestFrame);
+        double dt = std::min(now - last, kLongestFrame);
         last = now;
+        if (replayer) {
+            dt = replayer->next_frame_seconds();
+            replayer->dispatch_events();
+        }
         runtime.frame(dt);
         played += dt;
         if (const int chosen = game::preferences(runtime).get().frame_rate_cap;
             !options.fps_given && chosen != cap)
             pacer = pacer_for(cap = chosen);
-        if (options.seconds && played >= *options.seconds)
+        if (!replayer && options.seconds && played >= *options.seconds)
             break;
 
-        const bool visible = !backgrounded && shows_frames(SDL_GetWindowFlags(window));
-        if (visible) {
-            // The renderer's own size: the window manager may not have given the window the size asked.
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(renderer, &w, &h);
-            draw_frame(runtime, renderer, {w, h});
-            SDL_RenderPresent(renderer);
+        const bool visible = !backgrounded && window.visible();
+        if (visible)
+            window.draw();
+        const double drawn = seconds_now();
+        double wait = pacer.after_frame(drawn, visible);
+        if (replayer) {
+            // Not sooner than the record's frames came.
+            due += dt;
+            if (due < drawn - kFarBehind)
+                due = drawn;
+            wait = std::max(wait, due - drawn);
         }
-        const double wait = pacer.after_frame(seconds_now(), visible);
         if (wait >= 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
-
-    runtime.service<AudioSystem>().close_device();
-    screen.detach_window();
-    runtime.service<TextureRegistry>().release(renderer);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     return 0;
 }
 

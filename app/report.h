@@ -1,6 +1,6 @@
 #pragma once
 // The report of a headless run (--report FILE.json): one JSON object of what the run did, watched
-// frame by frame from outside the game.
+// frame by frame from outside the game (through its run observer).
 //
 //   seed, frames, game_seconds          the run's seed, frames run, game time at the end
 //   waves_started, kills, score         waves the spawner began; enemies that died (seen with no
@@ -25,26 +25,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/frame_histogram.h"
+#include "game/scenes/run_observer.h"
 
 namespace sk {
 class Runtime;
-class Scene;
 } // namespace sk
-
-namespace sk::game {
-class HighScore;
-class PlayerMovemnt;
-class Point;
-class SourceHealth;
-class Spawners;
-} // namespace sk::game
 
 namespace sk::app {
 
@@ -62,7 +53,7 @@ class RunWatch final {
     /// After every frame, with the frame's measured simulation time.
     void after_frame(double frame_ms);
     /// The arena's run has ended.
-    bool run_over() const { return run_over_; }
+    bool run_over() const { return game_.run_over(); }
     std::uint64_t frames() const { return frames_; }
 
     /// The report; coins_after is read from the save file in `data_dir` (never changing it).
@@ -70,31 +61,14 @@ class RunWatch final {
                           const std::filesystem::path& data_dir) const;
 
   private:
-    void find_parts(Scene& scene);
     void watch_adverts();
 
     Runtime* runtime_;
-    game::HighScore* record_ = nullptr;
-    game::PlayerMovemnt* player_ = nullptr;
-    game::SourceHealth* source_ = nullptr;
-    game::Spawners* spawners_ = nullptr;
-    game::Point* points_ = nullptr;
+    game::RunObserver game_;
     struct AdCounter;
     std::unique_ptr<AdCounter> adverts_;
 
     std::uint64_t frames_ = 0;
-    bool have_coins_before_ = false;
-    float coins_before_ = 0.f;
-    float coins_now_ = 0.f;
-    int waves_ = 0;
-    float score_ = 0.f;
-    bool run_over_ = false;
-    float source_health_ = 0.f;
-    float player_health_ = 0.f;
-    float player_shield_ = 0.f;
-    std::uint64_t kills_before_ = 0; ///< in scenes before this one
-    std::set<std::uint64_t> dead_;   ///< enemies of this scene seen dying, by object id
-    std::size_t enemies_max_ = 0;
     std::size_t bullets_max_ = 0;
     FrameHistogram frame_ms_;
 };

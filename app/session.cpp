@@ -5,8 +5,9 @@
 
 #include "app/balance.h"
 #include "app/display.h"
+#include "app/driven_session.h"
 #include "app/frontend.h"
-#include "app/replay.h"
+#include "app/record_codec.h"
 #include "app/scratch_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

@@ -21,7 +21,6 @@
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/session.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -30,7 +29,6 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
-#include "engine/render/draw_frame.h"
 #include "engine/render/viewport.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
@@ -49,8 +47,7 @@ struct Page {
     Options options;
     std::filesystem::path data_dir;
     std::unique_ptr<Runtime> runtime;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    std::optional<GameWindow> window; // open for as long as the page is
     InputDevices* devices = nullptr;
     double last = 0.0;
     std::uint64_t frames = 0;
@@ -113,17 +110,16 @@ bool start(Page& p) {
     Runtime& runtime = *p.runtime;
     // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).
     const glm::ivec2 css = canvas_css_size();
-    p.window =
-        SDL_CreateWindow("Sourcekeeper", 0, 0, css.x, css.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    bool vsync = false;
-    p.renderer = p.window ? open_renderer(p.window, vsync) : nullptr;
-    if (!p.renderer) {
-        fail(no_display_line(std::string("no drawing surface in this browser (") + SDL_GetError() + ")"));
+    // Not full screen: the page, not the game, sizes it. The sound is silent until the page's
+    // first touch or key.
+    p.window.emplace(
+        runtime,
+        SDL_CreateWindow("Sourcekeeper", 0, 0, css.x, css.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+        false);
+    if (!p.window->ok()) {
+        fail(no_display_line("no drawing surface in this browser (" + p.window->sdl_error() + ")"));
         return false;
     }
-    prepare_drawing(runtime);
-    runtime.service<Screen>().attach_window(p.window, false); // the page, not the game, sizes it
-    runtime.service<AudioSystem>().open_device();             // silent until the page's first touch or key
     p.devices = &install_input_devices(runtime, game::input::bindings());
     p.devices->open_connected_controllers();
     p.last = emscripten_get_now() / 1000.0;
@@ -133,7 +129,7 @@ bool start(Page& p) {
 void frame(Page& p) {
     Runtime& runtime = *p.runtime;
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(p.window, &ww, &wh);
+    SDL_GetWindowSize(p.window->window(), &ww, &wh);
     p.devices->set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
     auto& sinks = runtime.service<EventSinks>();
     SDL_Event e;
@@ -155,12 +151,8 @@ void frame(Page& p) {
         p.told_quit = true;
         log::info("Quit asked for: a page stays open until the browser closes it");
     }
-    if (shows_frames(SDL_GetWindowFlags(p.window))) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(p.renderer, &w, &h);
-        draw_frame(runtime, p.renderer, {w, h});
-        SDL_RenderPresent(p.renderer);
-    }
+    if (p.window->visible())
+        p.window->draw();
     if (++p.frames == 1) {
         log::info("First frame drawn");
         tell_page("first-frame");
@@ -208,7 +200,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
             out["player"] = {at.x, at.y};
         }
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(page->window, &ww, &wh);
+        if (page->window)
+            SDL_GetWindowSize(page->window->window(), &ww, &wh);
         const Viewport v = Viewport::fit({ww, wh});
         nlohmann::json controls = nlohmann::json::object();
         for (const ui::OnScreenJoystick* stick : scene.find_objects_of_type<ui::OnScreenJoystick>()) {

@@ -15,7 +15,10 @@
 #include <sys/stat.h>
 
 #include "app/base64.h"
-#include "app/replay.h"
+#include "app/driven_session.h"
+#include "app/record_codec.h"
+#include "app/recorder.h"
+#include "app/replayer.h"
 #include "app/session.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"

@@ -8,8 +8,10 @@
 
 #include "app/display.h"
 #include "app/frontend.h"
+#include "app/replayer.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/draw_pass.h"
 #include "game/ui/BackButton.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,10 +77,18 @@ TEST(ShowsFrames, NotWhileMinimisedOrHidden) {
     EXPECT_FALSE(shows_frames(SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
+/// Counts the frames drawn.
+struct CountingPass final : DrawPass {
+    explicit CountingPass(int& count) : count(&count) {}
+    void draw(Scene&, SDL_Renderer*, const Viewport&) override { ++*count; }
+    int* count;
+};
+
 /// A runtime with an empty scene, played in a window with `event` waiting in the queue, for at
-/// most `seconds` of frame time.
+/// most `seconds` of frame time; with `replay`, that record played back instead.
 struct WindowRun {
-    WindowRun(const SDL_Event* event, double seconds, std::function<void(Scene&)> build = {}) {
+    WindowRun(const SDL_Event* event, double seconds, std::function<void(Scene&)> build = {},
+              const Recording* replay = nullptr) {
         EXPECT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "dummy") << "run through CTest";
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -90,14 +100,18 @@ struct WindowRun {
                 build(s);
         });
         runtime->load_scene(0);
+        runtime->service<DrawPasses>().add(1000, std::make_unique<CountingPass>(drawn));
+        InputReplayer* replayer =
+            replay ? &runtime->emplace_service<InputReplayer>(*runtime, *replay) : nullptr;
         if (event) {
             SDL_Event copy = *event;
             EXPECT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
         }
         Options options;
-        options.seconds = seconds;
+        if (seconds > 0.0)
+            options.seconds = seconds;
         EXPECT_EQ(start_window_video(), "");
-        exit_code = run_windowed(*runtime, options);
+        exit_code = run_windowed(*runtime, options, replayer);
         stop_window_video();
     }
     ~WindowRun() {
@@ -108,6 +122,7 @@ struct WindowRun {
     test_support::TempDir dir{"sk-window-loop"};
     std::unique_ptr<Runtime> runtime;
     int exit_code = -1;
+    int drawn = 0;
 };
 
 TEST(WindowLoop, QuitsBeforeItsFirstFrameOnAQuitRequest) {
@@ -122,7 +137,8 @@ TEST(WindowLoop, QuitsBeforeItsFirstFrameOnAQuitRequest) {
 TEST(WindowLoop, ASceneThatTakesTheBackKeyKeepsTheGameGoing) {
     int backs = 0;
     const SDL_Event escape = key_down(SDLK_ESCAPE);
-    const WindowRun run(&escape, 0.25, [&](Scene& s) { s.create("Back").add<game::BackButton>().OnBack = [&] { ++backs; }; });
+    const WindowRun run(
+        &escape, 0.25, [&](Scene& s) { s.create("Back").add<game::BackButton>().OnBack = [&] { ++backs; }; });
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(backs, 1);
     EXPECT_GE(run.runtime->clock().real_time(), 0.25) << "played on to the end of its seconds";
@@ -134,6 +150,47 @@ TEST(WindowLoop, OtherKeysPlayOnUntilTheSecondsAreOver) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_GT(run.runtime->clock().frame_count(), 0u);
     EXPECT_GE(run.runtime->clock().real_time(), 0.25);
+}
+
+/// A record of `frames` frames of `dt` seconds each, with no input.
+Recording still_record(int frames, double dt) {
+    Recording rec;
+    rec.complete = true;
+    for (int i = 0; i < frames; ++i) {
+        InputFrame f;
+        f.dt = dt;
+        rec.frames.push_back(f);
+    }
+    return rec;
+}
+
+TEST(WindowedReplay, PlaysEveryFrameOfTheRecordAtItsFrameTimes) {
+    const Recording rec = still_record(6, 0.02);
+    const WindowRun run(nullptr, 0.0, {}, &rec);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.runtime->clock().frame_count(), 6u);
+    EXPECT_NEAR(run.runtime->clock().real_time(), 6 * 0.02, 1e-9);
+    EXPECT_EQ(run.drawn, 6) << "a window that shows draws every frame";
+}
+
+TEST(WindowedReplay, DrawsNothingWhileTheAppIsInTheBackground) {
+    const Recording rec = still_record(6, 0.02);
+    const SDL_Event background = of_type(SDL_APP_WILLENTERBACKGROUND);
+    const WindowRun run(&background, 0.0, {}, &rec);
+    EXPECT_EQ(run.runtime->clock().frame_count(), 6u) << "the record plays on";
+    EXPECT_EQ(run.drawn, 0);
+}
+
+TEST(WindowedReplay, APersonsBackKeyEndsItWithoutReachingTheScene) {
+    int backs = 0;
+    const Recording rec = still_record(6, 0.02);
+    const SDL_Event escape = key_down(SDLK_ESCAPE);
+    const WindowRun run(
+        &escape, 0.0, [&](Scene& s) { s.create("Back").add<game::BackButton>().OnBack = [&] { ++backs; }; },
+        &rec);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(run.runtime->clock().frame_count(), 0u);
 }
 
 } // namespace

@@ -1,0 +1,177 @@
+#include "app/driven_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/frontend.h"
+#include "app/recorder.h"
+#include "app/replayer.h"
+#include "app/report.h"
+#include "app/session.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
+#include "engine/ui/ui_pass.h"
+#include "game/bot/autoplay.h"
+#include "game/input/bindings.h"
+
+namespace sk::app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+std::vector<std::string> axis_names() {
+    std::vector<std::string> names;
+    for (const auto& a : game::input::bindings().axes)
+        names.push_back(a.axis);
+    return names;
+}
+
+std::vector<std::string> button_names() {
+    std::vector<std::string> names;
+    for (const auto& b : game::input::bindings().buttons)
+        names.push_back(b.button);
+    return names;
+}
+
+bool has_events(const Recording& rec) {
+    return std::any_of(rec.frames.begin(), rec.frames.end(),
+                       [](const InputFrame& f) { return !f.events.empty() || f.window; });
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::path& dir,
+                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder) {
+    RunWatch watch(runtime);
+    const auto wall_start = std::chrono::steady_clock::now();
+    long long frames =
+        opt.seconds ? std::llround(*opt.seconds / kHeadlessFrame) : std::numeric_limits<long long>::max();
+    long long end_at = -1; // an autoplay run ends a second after it is over
+    for (long long i = 0; i < frames && !runtime.quit_requested(); ++i) {
+        double dt = kHeadlessFrame;
+        if (replayer) {
+            if (replayer->done())
+                break;
+            dt = replayer->next_frame_seconds();
+            replayer->dispatch_events();
+        }
+        if (recorder)
+            recorder->set_frame_seconds(dt);
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.frame(dt);
+        watch.after_frame(seconds_since(t0) * 1000.0);
+        if (opt.autoplay) {
+            if (end_at < 0 && watch.run_over())
+                end_at = i + 1 + std::llround(1.0 / kHeadlessFrame);
+            if (end_at >= 0 && i + 1 >= end_at)
+                break;
+        }
+    }
+    const double wall = seconds_since(wall_start);
+    int code = 0;
+    if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
+        code = 1;
+    if (!opt.report.empty()) {
+        json report = watch.report(opt.seed, wall, dir);
+        report["autoplay"] = opt.autoplay || (replay && replay->header.autoplay); // the bot drove
+        report["replay"] = replayer != nullptr;
+        if (replayer && replay) {
+            report["replay_mismatches"] = replayer->mismatches();
+            // Every frame played, of a record that ends as a record ends: not one cut short.
+            report["replay_complete"] = replayer->done() && replay->complete;
+        }
+        if (!write_report(opt.report, report))
+            code = 1;
+        else
+            log::info("Run report written to " + opt.report);
+    }
+    return code;
+}
+
+} // namespace
+
+int run_driven_session(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
+    Options opt = given;
+    // Before the scene's record writes a first one.
+    const RecordStart start = read_record_start(dir);
+    for (const std::string& problem : start.problems)
+        log::warning(problem + "; the record of this session starts without it");
+    if (replay) {
+        opt.seed = replay->header.seed;
+        opt.scene = replay->header.scene;
+        if (replay->header.data_digest != start.digest)
+            log::warning("The data directory's record is not the one the record " + opt.replay +
+                         " started from; the replay may go otherwise");
+        if (replay->torn_line != 0)
+            log::warning("The record " + opt.replay + " ends inside line " +
+                         std::to_string(replay->torn_line) +
+                         ", which is dropped; it plays as far as it goes");
+        else if (!replay->complete)
+            log::warning("The record " + opt.replay +
+                         " ends without its end line; it plays as far as it goes");
+    }
+
+    const std::unique_ptr<Runtime> owned = start_runtime(opt, dir);
+    Runtime& runtime = *owned;
+    // Whatever writes InputState before whatever reads it back: the devices, then the bot or the
+    // replayer, then the recorder.
+    const bool events = !opt.headless || (replay && has_events(*replay));
+    if (events)
+        install_input_devices(runtime, game::input::bindings());
+    InputReplayer* replayer = replay ? &runtime.emplace_service<InputReplayer>(runtime, *replay) : nullptr;
+    if (opt.autoplay)
+        runtime.emplace_service<game::bot::Autoplay>(runtime, game::bot::bot_seed(opt.seed));
+    InputRecorder* recorder = nullptr;
+    if (!opt.record.empty()) {
+        RecordHeader header;
+        header.seed = opt.seed;
+        header.scene = opt.scene;
+        header.autoplay = opt.autoplay;
+        header.headless = opt.headless;
+        header.data_digest = start.digest;
+        header.start_files = start.files;
+        header.has_start = true;
+        header.game_version = SK_VERSION;
+        recorder = &runtime.emplace_service<InputRecorder>(runtime, opt.record, header, axis_names(),
+                                                           button_names());
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "sourcekeeper: %s\n", recorder->error().c_str());
+            return 1;
+        }
+    }
+    if (opt.headless && replayer && events)
+        ui::install_ui(runtime); // the menus' widgets take the recorded events
+
+    int code = 0;
+    if (opt.headless)
+        code = run_headless(runtime, opt, dir, replayer, replay, recorder);
+    else
+        code = run_windowed(runtime, opt, replayer);
+    if (recorder) {
+        recorder->finish();
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "sourcekeeper: %s\n", recorder->error().c_str());
+            code = code == 0 ? 1 : code;
+        } else {
+            log::info("Record written to " + opt.record + " (" + std::to_string(recorder->frames()) +
+                      " frames)");
+        }
+    }
+    return code;
+}
+
+} // namespace sk::app

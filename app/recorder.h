@@ -1,0 +1,76 @@
+#pragma once
+// The recorder of a session's input (--record), a line a frame as it goes.
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL_events.h>
+#include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
+
+#include "app/record_format.h"
+#include "engine/core/service.h"
+#include "engine/input/input_state.h"
+#include "engine/platform/event_sink.h"
+
+namespace sk {
+class Runtime;
+}
+
+namespace sk::app {
+
+/// Writes the record of a session, one line a frame, as it goes. A runtime service: put it in
+/// place after everything that writes InputState (devices, the bot), so that its begin_frame sees
+/// what the frame's components will read. It is also the first of the event sinks (it takes its
+/// place again every frame), using no event up.
+class InputRecorder final : public RuntimeService, public EventSink {
+  public:
+    /// `axes` and `buttons`: the names recorded (the game's binding table).
+    InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
+                  std::vector<std::string> axes, std::vector<std::string> buttons);
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    /// Whether the file could be opened and written; error() says why not (logged once, when it
+    /// happens).
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    /// The exact frame time of the frames to come (headless runs). Without it, a frame's time is
+    /// read from the runtime's real clock.
+    void set_frame_seconds(double seconds) { frame_seconds_ = seconds; }
+
+    void begin_frame() override;
+    bool handle(const SDL_Event& event) override;
+
+    /// Writes the end line and closes the file (the destructor does it otherwise).
+    void finish();
+    std::uint64_t frames() const { return frames_; }
+
+  private:
+    Runtime* runtime_;
+    std::ofstream out_;
+    std::string path_;
+    bool ok_ = false;
+    bool finished_ = false;
+    std::string error_;
+    std::vector<std::string> axis_names_;
+    std::vector<std::string> button_names_;
+    std::optional<double> frame_seconds_;
+    double last_real_time_ = 0.0;
+    double last_dt_ = -1.0;
+    std::vector<float> axes_;
+    std::vector<int> buttons_;
+    glm::vec2 pointer_{0.f};
+    int pointer_held_ = 0;
+    std::vector<Touch> touches_;
+    glm::vec2 window_{0.f};
+    glm::ivec2 screen_{0};
+    std::vector<std::string> pending_events_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace sk::app
