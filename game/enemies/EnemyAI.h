@@ -33,38 +33,16 @@ class EnemyAI final : public Component {
     float EnemyMaxHealth = 120.f;
     /// "Shotgun", "Sniper" and "Bomb" are told apart (exactly); anything else walks as a walker.
     std::string TriangleName;
-
-  private:
-    float visualDisG = 2.f;
-
-  public:
     float Speed = 5.f;
-
-  private:
-    Rigidbody* RB = nullptr;
-    Handle<CameraShake> Camerashake;
-
-  public:
     /// Layers the obstacle rays hit: the ground and obstacles, never the enemy's own collider.
     LayerMask groundLayer = 0;
     /// The player's object and character, found when created.
     Handle<Object> player;
     Handle<PlayerMovemnt> PlayerScript;
     Template ParticleDead;
-
-  private:
-    Handle<Point> pointScript;
-
-  public:
     /// Where drops appear (a child of the enemy).
     Object* AwardPoint = nullptr;
 
-  private:
-    Handle<AudioManager> Au;
-    Handle<Object> CubeSource;
-    Handle<HighScore> SaveScript;
-
-  public:
     // Drop templates, one per pickup (DropGun picks one).
     Template Ar;
     Template Pump;
@@ -109,6 +87,14 @@ class EnemyAI final : public Component {
     const Template* drop_for(int r) const;
 
   private:
+    float visualDisG = 2.f;
+    Rigidbody* RB = nullptr;
+    Handle<CameraShake> Camerashake;
+    Handle<Point> pointScript;
+    Handle<AudioManager> Au;
+    Handle<Object> CubeSource;
+    Handle<HighScore> SaveScript;
+
     void DropGun();
     void PlayDeathClip();
 };
