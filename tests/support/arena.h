@@ -1,7 +1,8 @@
 #pragma once
-// The game's own arena, built by the scene builder: a record in a temporary data directory, the
-// runtime stepped in the exact 1/60 s frames of a headless run (or one physics step a frame, for
-// tests that count steps). Without waves, the spawner is taken out before it starts, so that a
+// The game's own arena, built by the scene builder on a session (tests/support/session.h: drawing,
+// input devices and a screen when asked): a record in a temporary data directory, the runtime
+// stepped in the exact 1/60 s frames of a headless run (or one physics step a frame, for tests
+// that count steps). Without waves, the spawner is taken out before it starts, so that a
 // test puts the enemies and pickups where it wants them; with a record, that record is the save
 // file the session starts from.
 #include <cstdint>
@@ -29,13 +30,12 @@
 #include "game/ui/AudioManager.h"
 #include "game/waves/SourceHealth.h"
 #include "tests/support/progress_session.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/session.h"
 
 namespace sk::test_support {
 
-struct ArenaSetup {
+struct ArenaSetup : SessionSetup {
     bool waves = true;
-    std::uint64_t seed = 1;
     /// Written as the save file, and the session started from it, before the arena loads.
     std::optional<game::DataClass> record;
     /// Game seconds a frame; 0.02 is one physics step a frame, which keeps step counts exact.
@@ -53,26 +53,14 @@ struct ArenaSetup {
     }
 };
 
-class Arena {
+class Arena : public Session {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
     /// Indices into kEnemyKinds.
     enum Kind { kBomb = 0, kWalker = 1, kShotgun = 2, kSniper = 3, kHeavy = 4 };
 
-    TempDir temp{"sk-arena"};
-    std::unique_ptr<Runtime> runtime;
-
-    explicit Arena(const ArenaSetup& setup) : setup_(setup) {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        config.seed = setup.seed;
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        game::register_scenes(*runtime);
-        load(setup.record);
-    }
-    explicit Arena(bool waves, std::uint64_t seed = 1)
-        : Arena(ArenaSetup{waves, seed, std::nullopt, kFrame}) {}
+    explicit Arena(const ArenaSetup& setup) : Session(setup), setup_(setup) { load(setup.record); }
+    explicit Arena(bool waves, std::uint64_t seed = 1) : Arena(with_waves(waves, seed)) {}
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
@@ -86,10 +74,6 @@ class Arena {
                 scene().remove(*spawners);
     }
 
-    Scene& scene() const { return *runtime->scene(); }
-    InputState& input() const { return runtime->service<InputState>(); }
-    std::filesystem::path save_file() const { return temp.file("Data.binary"); }
-    std::filesystem::path backup_file() const { return temp.file("Data.binary.bak"); }
     game::HighScore& record() const { return *scene().find_object_of_type<game::HighScore>(); }
     game::PlayerMovemnt& player() const { return *scene().find_object_of_type<game::PlayerMovemnt>(); }
     glm::vec2 player_at() const { return glm::vec2(player().transform().position()); }
@@ -113,7 +97,7 @@ class Arena {
     double frame_length() const { return setup_.frame; }
     void frames(int n) const {
         for (int i = 0; i < n; ++i)
-            runtime->frame(setup_.frame);
+            step(setup_.frame);
     }
     /// Frames of 1/60 s for `seconds`.
     static int frames_for(double seconds) { return static_cast<int>(seconds / kFrame + 0.5); }
@@ -145,6 +129,13 @@ class Arena {
     }
 
   private:
+    static ArenaSetup with_waves(bool waves, std::uint64_t seed) {
+        ArenaSetup s;
+        s.waves = waves;
+        s.seed = seed;
+        return s;
+    }
+
     ArenaSetup setup_;
 };
 

@@ -7,8 +7,6 @@
 namespace sk::game {
 namespace {
 
-using ads_test::saved;
-
 constexpr const char* kFailedLine = "The ad did not finish due to an error.";
 constexpr const char* kNotReadyLine = "Rewarded video is not ready at the moment! Please try again later!";
 
@@ -100,9 +98,9 @@ TEST_F(Adverts, OutcomeTableByResultPlacementAndScene) {
         EXPECT_FALSE(log.has(log::Level::Warning, "Ad did an opsie")) << "no error notification here";
         // A paid reward is in the save file at once.
         if (c.coins != 50.f)
-            EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, c.coins);
+            EXPECT_FLOAT_EQ(saved().CoinCount, c.coins);
         else
-            EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 50.f) << "nothing paid, nothing saved";
+            EXPECT_FLOAT_EQ(saved().CoinCount, 50.f) << "nothing paid, nothing saved";
     }
 }
 
@@ -122,7 +120,7 @@ TEST_F(Adverts, TheShopsRewardedAdvertWatchedToTheEndPaysExactly75AndSaves) {
     seconds(0.5);
     EXPECT_EQ(ads().showing(), nullptr);
     EXPECT_FLOAT_EQ(record().CurrentCoins, 87.f);
-    EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 87.f);
+    EXPECT_FLOAT_EQ(saved().CoinCount, 87.f);
     EXPECT_EQ(time_scale(), 1.f);
     // Its placement loads again; a second advert pays again.
     seconds(1.5);
@@ -131,7 +129,7 @@ TEST_F(Adverts, TheShopsRewardedAdvertWatchedToTheEndPaysExactly75AndSaves) {
     frame();
     ads().end_advert(AdResult::Finished);
     frame();
-    EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 162.f);
+    EXPECT_FLOAT_EQ(saved().CoinCount, 162.f);
 }
 
 TEST_F(Adverts, NothingReadyMeansTheInformationLineForTheRewardedAdvertAndNothingElse) {
@@ -192,7 +190,7 @@ TEST_F(Adverts, NoNotificationReachesAManagerWhoseSceneHasGone) {
     frame();
     // Finished in the menu pays nothing; had the shop's manager heard it, 75 coins would be saved.
     EXPECT_FLOAT_EQ(record().CurrentCoins, 50.f);
-    EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 50.f);
+    EXPECT_FLOAT_EQ(saved().CoinCount, 50.f);
 
     // The same when the manager's object is removed within a scene.
     ads().finish_loading();

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
@@ -24,50 +21,45 @@
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
 #include "game/progress/SaveSystem.h"
-#include "game/progress/nrbf_reader.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/session.h"
 
 namespace sk::game::ads_test {
 
 /// Real seconds a frame, exact in binary, so that countdowns end on a known frame.
 constexpr double kFrame = 0.0625;
 
-inline DataClass saved(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    const auto result = decode_data_class(bytes);
-    EXPECT_EQ(result.status, SaveReadStatus::Loaded) << file;
-    return result.data;
+inline void build_reduced_scene(Scene& s) {
+    HighScore& record = s.create("HighScore").add<HighScore>();
+    if (s.build_index() == 2) {
+        Object& counter = s.create("PointText");
+        counter.add<ui::Text>("0", 40.f);
+        counter.add<Animator>().state("PointAnim");
+        record.PointScript = &counter.add<Point>();
+        Object& line = s.create("EarnedCoins");
+        line.add<ui::Text>("", 40.f);
+        auto& earned = line.add<EarnedCoins>();
+        earned.PointScript = record.PointScript;
+        record.CoinManager = &earned;
+    }
+    s.create("AdManager").add<AdManager>().SaveScript = &record;
 }
 
-class AdsScene : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
+/// The reduced scenes in place of the game's.
+inline test_support::SessionSetup reduced_scenes() {
+    test_support::SessionSetup s;
+    s.game_scenes = false;
+    s.prepare = [](Runtime& runtime) {
         for (int index : {0, 1, 2})
-            runtime->register_scene(index, "Scene " + std::to_string(index), [](Scene& s) { build(s); });
-    }
-    void TearDown() override { runtime.reset(); }
+            runtime.register_scene(index, "Scene " + std::to_string(index),
+                                   [](Scene& s) { build_reduced_scene(s); });
+    };
+    return s;
+}
 
-    static void build(Scene& s) {
-        HighScore& record = s.create("HighScore").add<HighScore>();
-        if (s.build_index() == 2) {
-            Object& counter = s.create("PointText");
-            counter.add<ui::Text>("0", 40.f);
-            counter.add<Animator>().state("PointAnim");
-            record.PointScript = &counter.add<Point>();
-            Object& line = s.create("EarnedCoins");
-            line.add<ui::Text>("", 40.f);
-            auto& earned = line.add<EarnedCoins>();
-            earned.PointScript = record.PointScript;
-            record.CoinManager = &earned;
-        }
-        s.create("AdManager").add<AdManager>().SaveScript = &record;
-    }
+class AdsScene : public ::testing::Test, public test_support::Session {
+  protected:
+    /// The reduced scenes, or (with a setup of the game's scenes) the game's own.
+    explicit AdsScene(const test_support::SessionSetup& setup = reduced_scenes()) : Session(setup) {}
 
     /// Loads the scene and runs until every placement is ready.
     void load(int index) {
@@ -84,7 +76,6 @@ class AdsScene : public ::testing::Test {
             frame();
     }
 
-    Scene& scene() const { return *runtime->scene(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(); }
     AdManager& manager() const { return *scene().find_object_of_type<AdManager>(); }
     LocalAdService& ads() const {
@@ -93,10 +84,6 @@ class AdsScene : public ::testing::Test {
         return *local;
     }
     float time_scale() const { return runtime->clock().time_scale(); }
-    std::filesystem::path save_file() const { return temp.file("Data.binary"); }
-
-    test_support::TempDir temp{"sk-ads"};
-    std::unique_ptr<Runtime> runtime;
 };
 
 } // namespace sk::game::ads_test

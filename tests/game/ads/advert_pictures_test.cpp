@@ -6,16 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/draw_frame.h"
 #include "engine/render/painter.h"
 #include "engine/render/png_file.h"
-#include "engine/render/texture_registry.h"
-#include "engine/render/world_pass.h"
 #include "engine/ui/advert_panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fonts.h"
-#include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/ad_parts.h"
 #include "game/scenes/scenes.h"
@@ -29,22 +24,8 @@ constexpr int kHeight = 1080;
 
 class AdvertPictures : public ads_test::AdsScene {
   protected:
-    void SetUp() override {
-        AdsScene::SetUp();
-        register_world_pass(*runtime);
-        ui::install_ui(*runtime);
-        content::register_art(runtime->service<TextureRegistry>());
-        register_scenes(*runtime);
-    }
-    SurfacePtr draw() {
-        SurfacePtr surface = make_surface(kWidth, kHeight);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
-        draw_frame(*runtime, r, {kWidth, kHeight});
-        SDL_RenderPresent(r);
-        runtime->service<TextureRegistry>().release(r);
-        SDL_DestroyRenderer(r);
-        return surface;
-    }
+    AdvertPictures() : AdsScene(test_support::drawn()) {} // the game's own scenes, drawn
+    SurfacePtr draw() { return Session::draw({kWidth, kHeight}); }
     static SDL_Color at(SDL_Surface* s, int x, int y) {
         Uint32 pixel = 0;
         std::memcpy(&pixel, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);

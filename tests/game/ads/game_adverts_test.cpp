@@ -12,14 +12,9 @@
 namespace sk::game {
 namespace {
 
-using ads_test::saved;
-
 class GameAdverts : public ads_test::AdsScene {
   protected:
-    void SetUp() override {
-        AdsScene::SetUp();
-        register_scenes(*runtime);
-    }
+    GameAdverts() : AdsScene(test_support::SessionSetup{}) {}
     void load_game_scene(int index) {
         runtime->load_scene(index);
         frame();
@@ -72,7 +67,7 @@ TEST_F(GameAdverts, TheDeathScreensAdvertAfterTenPointsPaysTwentyMoreOnceAndKeep
     frame();
 
     EXPECT_FLOAT_EQ(record().CurrentCoins, 85.f);
-    EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 85.f);
+    EXPECT_FLOAT_EQ(saved().CoinCount, 85.f);
     // The line shows what the run credited in all, 15 and 20.
     EXPECT_EQ(earnings.text(), "Coins: " + format_no_decimals(35.f));
     EXPECT_EQ(time_scale(), 0.f) << "the player's death keeps game time stopped";
@@ -120,7 +115,7 @@ TEST_F(GameAdverts, TheShopsAdvertButtonPays75) {
     ads().end_advert(AdResult::Finished);
     frame();
     EXPECT_FLOAT_EQ(record().CurrentCoins, 125.f);
-    EXPECT_FLOAT_EQ(saved(save_file()).CoinCount, 125.f);
+    EXPECT_FLOAT_EQ(saved().CoinCount, 125.f);
     EXPECT_EQ(time_scale(), 1.f);
 }
 

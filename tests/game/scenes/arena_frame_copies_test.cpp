@@ -20,21 +20,15 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_devices.h"
 #include "engine/platform/event_sink.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_frame.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
-#include "engine/render/world_pass.h"
 #include "engine/ui/image.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
-#include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
-#include "game/input/bindings.h"
-#include "game/scenes/scenes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -88,27 +82,11 @@ Difference compare(SDL_Surface* a, SDL_Surface* b, const std::vector<Box>& insid
 
 class ArenaFrameCopies : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-frame-copies"};
-    std::unique_ptr<Runtime> runtime;
+    test_support::Arena arena{
+        test_support::in_window(test_support::drawn<test_support::ArenaSetup>(), {1920, 1080})};
+    Runtime* runtime = arena.runtime.get();
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        register_world_pass(*runtime);
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size({1920.f, 1080.f});
-        content::register_art(runtime->service<TextureRegistry>());
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
-        for (int i = 0; i < 40; ++i)
-            runtime->frame(1.0 / 60.0);
-    }
-    void TearDown() override {
-        runtime.reset();
-        SDL_Quit();
-    }
+    void SetUp() override { arena.frames(40); }
 
     /// The window boxes of the widgets drawn (the on-screen controls and the interface), a few
     /// pixels wider all round.

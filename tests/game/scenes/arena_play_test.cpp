@@ -3,26 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <filesystem>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
-#include "engine/platform/event_sink.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
-#include "engine/render/world_pass.h"
 #include "engine/ui/on_screen_joystick.h"
-#include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
-#include "game/input/bindings.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/scenes/scenes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -32,44 +24,20 @@ constexpr int kHeight = 1080;
 
 class PlayedArena : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-play"};
-    std::filesystem::path dir = temp.path();
-    std::unique_ptr<Runtime> runtime;
+    // Drawn and played as a window runs it: its events polled into the game's devices.
+    test_support::Arena arena{test_support::in_window(test_support::drawn<test_support::ArenaSetup>(),
+                                                      {kWidth, kHeight},
+                                                      SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER)};
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        RuntimeConfig config;
-        config.data_dir = dir;
-        runtime = std::make_unique<Runtime>(config);
-        register_world_pass(*runtime);
-        content::register_art(runtime->service<TextureRegistry>());
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size({float(kWidth), float(kHeight)});
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
-    }
-    void TearDown() override {
-        runtime.reset();
-        SDL_Quit();
-    }
-    Scene& scene() { return *runtime->scene(); }
+    Scene& scene() { return arena.scene(); }
     Object& player() { return scene().find_object_of_type<PlayerMovemnt>()->object(); }
-
-    // What the window loop does each frame.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                runtime->service<EventSinks>().dispatch(e);
-            runtime->frame(1.0 / 60.0);
-        }
-    }
+    void frames(int n) { arena.frames(n); }
     SurfacePtr draw() {
         SurfacePtr surface = make_surface(kWidth, kHeight);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
-        runtime->service<DrawPasses>().draw_all(scene(), r, Viewport::fit({kWidth, kHeight}));
+        arena.runtime->service<DrawPasses>().draw_all(scene(), r, Viewport::fit({kWidth, kHeight}));
         SDL_RenderPresent(r);
-        runtime->service<TextureRegistry>().release(r);
+        arena.runtime->service<TextureRegistry>().release(r);
         SDL_DestroyRenderer(r);
         return surface;
     }

@@ -6,7 +6,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,12 +17,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
-#include "game/content/art.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/scenes/scenes.h"
 #include "game/waves/Spawners.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -65,34 +62,32 @@ Painted painted(const Sprite& sprite, const TextureRegistry& textures) {
             lo.y + size.y - tile.y * static_cast<float>(bottom + 1) / h, lo.y + size.y - tile.y * top / h};
 }
 
+/// The arena with the game's pictures, to measure what is drawn where.
+test_support::ArenaSetup with_pictures() {
+    test_support::ArenaSetup s;
+    s.art = true;
+    return s;
+}
+
 class Footing : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-footing"};
-    std::unique_ptr<Runtime> runtime;
+    test_support::Arena arena{with_pictures()};
 
     void SetUp() override {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        content::register_art(runtime->service<TextureRegistry>());
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
         // No waves: these tests are about the cube and what it stands on, not about enemies.
         Spawners* waves = scene().find_object_of_type<Spawners>();
         ASSERT_NE(waves, nullptr);
         waves->object().set_active(false);
     }
-    void TearDown() override { runtime.reset(); }
 
-    Scene& scene() { return *runtime->scene(); }
-    InputState& input() { return runtime->service<InputState>(); }
+    Scene& scene() { return arena.scene(); }
+    InputState& input() { return arena.input(); }
     PlayerMovemnt& move() { return *scene().find_object_of_type<PlayerMovemnt>(); }
     Rigidbody& body() { return *move().body(); }
     Object& source() { return *scene().find_first_with_tag("Rodar Source"); }
     Object& floor() { return *scene().find("Ground"); }
     Painted picture_of(Object& o) {
-        return painted(*o.get_in_children<Sprite>(), runtime->service<TextureRegistry>());
+        return painted(*o.get_in_children<Sprite>(), arena.runtime->service<TextureRegistry>());
     }
     /// The top of a solid's box, as its collider makes it.
     static float box_top(Object& o) {
@@ -103,10 +98,7 @@ class Footing : public ::testing::Test {
         b2AABB box = move().object().get<BoxCollider>()->fixture()->GetAABB(0);
         return box.lowerBound.y;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->frame(1.0 / 60.0);
-    }
+    void frames(int n) { arena.frames(n); }
     void place(glm::vec2 at) {
         move().transform().set_position(at);
         body().set_velocity({0.f, 0.f});

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,16 @@
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/event_sink.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_frame.h"
 #include "engine/render/screen_viewport.h"
-#include "engine/render/texture_registry.h"
 #include "engine/render/virtual_camera.h"
-#include "engine/render/world_pass.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
-#include "engine/ui/ui_pass.h"
 #include "engine/ui/widget.h"
-#include "game/content/art.h"
-#include "game/input/bindings.h"
 #include "game/input/touch_controls.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/arena_layout.h"
-#include "game/scenes/scenes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -105,53 +95,33 @@ bool inside(const ui::CanvasRect& r, glm::vec2 lo, glm::vec2 hi) {
 
 class ScreenShapes : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-screens"};
-    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<test_support::Arena> arena;
     glm::ivec2 window{1920, 1080};
 
     void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override {
-        runtime.reset();
+        arena.reset();
         SDL_Quit();
     }
 
     /// The game's arena in a window of `size`, a second after it opened.
     void open(glm::ivec2 size) {
-        runtime.reset();
+        arena.reset();
         window = size;
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        register_world_pass(*runtime);
-        content::register_art(runtime->service<TextureRegistry>());
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size(glm::vec2(size));
-        runtime->service<Screen>().set_window_size(size);
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
+        test_support::ArenaSetup s;
+        s.drawing = true;
+        s.devices = true;
+        s.window = size;
+        s.screen = true;
+        arena = std::make_unique<test_support::Arena>(s);
         frames(60);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                runtime->service<EventSinks>().dispatch(e);
-            runtime->frame(1.0 / 60.0);
-        }
-    }
-    Scene& scene() { return *runtime->scene(); }
+    void frames(int n) { arena->frames(n); }
+    Scene& scene() { return arena->scene(); }
     PlayerMovemnt& player() { return *scene().find_object_of_type<PlayerMovemnt>(); }
-    Viewport viewport() const { return screen_viewport(*runtime); }
+    Viewport viewport() const { return screen_viewport(*arena->runtime); }
 
-    SurfacePtr draw() {
-        SurfacePtr surface = make_surface(window.x, window.y);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
-        draw_frame(*runtime, r, window);
-        SDL_RenderPresent(r);
-        runtime->service<TextureRegistry>().release(r);
-        SDL_DestroyRenderer(r);
-        return surface;
-    }
+    SurfacePtr draw() { return arena->draw(window); }
 
     std::vector<Control> controls() {
         std::vector<Control> out;
@@ -198,7 +168,9 @@ class ScreenShapes : public ::testing::Test {
         scene().find_object_of_type<VirtualCamera>()->snap();
         frames(2);
     }
-    void steer(float x) { runtime->find_service<InputDevices>()->feed_axis("test", input::kHorizontal, x); }
+    void steer(float x) {
+        arena->runtime->find_service<InputDevices>()->feed_axis("test", input::kHorizontal, x);
+    }
 };
 
 TEST_F(ScreenShapes, ThePictureFillsTheScreenWithTheControlsAtItsRealEdges) {

@@ -3,14 +3,9 @@
 // frames of 1/60 s, with the pieces the tests reach for found by their object names.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -22,15 +17,13 @@
 #include "engine/ui/text.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
-#include "game/progress/SaveSystem.h"
-#include "game/progress/nrbf_reader.h"
 #include "game/scenes/scenes.h"
 #include "game/shop/BuyingSomethig.h"
 #include "game/shop/BuyingUnlockable.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PageTransitions.h"
 #include "tests/support/progress_session.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/session.h"
 
 namespace sk::game::shop_test {
 
@@ -46,22 +39,15 @@ inline Object* descendant(const Object& root, std::string_view name) {
     return nullptr;
 }
 
-class ShopScene : public ::testing::Test {
+inline test_support::SessionSetup shop_session() {
+    test_support::SessionSetup s;
+    s.seed = 11;
+    return s;
+}
+
+class ShopScene : public ::testing::Test, public test_support::Session {
   protected:
-    test_support::TempDir temp{"sk-shop"};
-    std::unique_ptr<Runtime> runtime;
-
-    void SetUp() override {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        config.seed = 11;
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        register_scenes(*runtime);
-    }
-    void TearDown() override { runtime.reset(); }
-
-    std::filesystem::path save_file() const { return temp.file("Data.binary"); }
+    explicit ShopScene(const test_support::SessionSetup& setup = shop_session()) : Session(setup) {}
 
     /// Puts a record in place, then loads the shop and runs its first frame.
     void open(const DataClass& record) {
@@ -77,19 +63,7 @@ class ShopScene : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             runtime->frame(kFrame);
     }
-    Scene& scene() const { return *runtime->scene(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(); }
-    InputState& input() const { return runtime->service<InputState>(); }
-
-    /// The record as the save file holds it now.
-    DataClass saved() const {
-        std::ifstream in(save_file(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        const auto result = decode_data_class(bytes);
-        EXPECT_EQ(result.status, SaveReadStatus::Loaded);
-        return result.data;
-    }
 
     /// A named object of the shop (inactive ones included).
     Object& object(std::string_view name) const {

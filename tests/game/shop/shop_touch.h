@@ -16,16 +16,7 @@ namespace sk::game::shop_test {
 
 class ShopTouch : public ShopScene {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        ShopScene::SetUp();
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size({1920.f, 1080.f});
-    }
-    void TearDown() override {
-        ShopScene::TearDown();
-        SDL_Quit();
-    }
+    ShopTouch() : ShopScene(test_support::in_window(shop_session(), {1920, 1080})) {}
 
     /// Queues a finger event at a canvas point and hands what is queued to the devices, as the
     /// window loop does between two frames.

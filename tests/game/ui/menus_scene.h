@@ -4,27 +4,19 @@
 // a reader of it sees it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_state.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
-#include "game/progress/SaveSystem.h"
-#include "game/progress/nrbf_reader.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonLevelController.h"
 #include "game/ui/Music.h"
 #include "tests/support/progress_session.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/session.h"
 
 namespace sk::game::menus_test {
 
@@ -34,32 +26,12 @@ inline int frames_for(double seconds) {
     return static_cast<int>(seconds / kFrame + 0.5);
 }
 
-class GameScenes : public ::testing::Test {
+class GameScenes : public ::testing::Test, public test_support::Session {
   protected:
-    test_support::TempDir temp{"sk-menus"};
-    std::unique_ptr<Runtime> runtime;
+    explicit GameScenes(const test_support::SessionSetup& setup = {}) : Session(setup) {}
 
-    void SetUp() override {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        register_scenes(*runtime);
-    }
-    void TearDown() override { runtime.reset(); }
-
-    std::filesystem::path save_file() const { return temp.file("Data.binary"); }
     /// Puts a record in place before a scene loads.
     void write_record(const DataClass& d) const { ASSERT_TRUE(test_support::store_record(*runtime, d)); }
-    /// The record in the save file now.
-    DataClass saved() const {
-        std::ifstream in(save_file(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        const SaveReadResult r = decode_data_class(bytes);
-        EXPECT_EQ(r.status, SaveReadStatus::Loaded);
-        return r.data;
-    }
 
     /// Loads the scene and runs its first frame (started hooks, the music's first step).
     void load(int index) {
@@ -72,7 +44,6 @@ class GameScenes : public ::testing::Test {
     }
     void seconds(double s) const { frames(frames_for(s)); }
 
-    Scene& scene() const { return *runtime->scene(); }
     int scene_index() const { return runtime->active_scene_index(); }
     float time_scale() const { return runtime->clock().time_scale(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(true); }

@@ -41,16 +41,7 @@ void PrintTo(const Drag& c, std::ostream* os) {
 
 class VolumeDrag : public GameScenes, public ::testing::WithParamInterface<Drag> {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        GameScenes::SetUp();
-        ui::install_ui(*runtime);
-        install_input_devices(*runtime, input::bindings()).set_window_size({1920.f, 1080.f});
-    }
-    void TearDown() override {
-        GameScenes::TearDown();
-        SDL_Quit();
-    }
+    VolumeDrag() : GameScenes(test_support::in_window(test_support::SessionSetup{}, {1920, 1080})) {}
     /// A finger event at a canvas point (the window is the canvas), handed over as the window
     /// loop does.
     void finger(Uint32 type, glm::vec2 canvas) {

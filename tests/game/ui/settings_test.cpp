@@ -192,8 +192,7 @@ TEST_F(Preferences_, TheScreensControlsWriteTheirOwnFileAndLeaveTheSaveAlone) {
     EXPECT_FLOAT_EQ(after.SoundValue, before.SoundValue);
 
     // Kept after a restart: a new runtime over the same directory shows them.
-    runtime.reset();
-    SetUp();
+    restart();
     load(kMainMenuScene);
     EXPECT_FLOAT_EQ(in<ui::Slider>("ControlSizeSlider").value(), 130.f);
     EXPECT_TRUE(in<ui::Toggle>("FrameRate30").is_on());

@@ -11,35 +11,33 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
-#include "engine/platform/event_sink.h"
 #include "engine/platform/rumble.h"
 #include "game/enemies/Bomb.h"
-#include "game/input/bindings.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/enemy_parts.h"
-#include "game/scenes/scenes.h"
 #include "game/scenes/weapon_parts.h"
 #include "game/ui/preferences.h"
 #include "game/ui/vibration.h"
 #include "game/weapons/ExplosiveBullet.h"
+#include "tests/support/arena.h"
 #include "tests/support/rumble_motors.h"
-#include "tests/support/temp_dir.h"
 
 namespace sk::game {
 namespace {
 
 class ArenaVibration : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-vibration"};
     test_support::Motors motors; // outlives the controller, whose closing stops the motors
     int pad = -1;
-    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<test_support::Arena> arena;
+    Runtime* runtime = nullptr;
+    bool written = false; // the settings file, before the arena reads it
 
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     }
     void TearDown() override {
-        runtime.reset(); // closes the controller while SDL still runs
+        arena.reset(); // closes the controller while SDL still runs
         if (pad >= 0)
             SDL_JoystickDetachVirtual(pad);
         SDL_Quit();
@@ -47,29 +45,24 @@ class ArenaVibration : public ::testing::Test {
 
     /// The arena with the vibration switch as given, a controller connected.
     void open(bool vibration) {
-        PlayerPreferences p;
-        p.vibration = vibration;
-        ASSERT_TRUE(Preferences::write(temp.path(), p));
         pad = test_support::attach_rumble_pad(&motors);
         ASSERT_GE(pad, 0) << SDL_GetError();
 
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        runtime = std::make_unique<Runtime>(config);
-        install_input_devices(*runtime, input::bindings()).open_connected_controllers();
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
+        test_support::ArenaSetup s;
+        s.devices = true;
+        s.prepare = [this, vibration](Runtime& r) {
+            PlayerPreferences p;
+            p.vibration = vibration;
+            written = Preferences::write(r.data_dir(), p);
+            r.find_service<InputDevices>()->open_connected_controllers();
+        };
+        arena = std::make_unique<test_support::Arena>(s);
+        ASSERT_TRUE(written);
+        runtime = arena->runtime.get();
         frames(30);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                runtime->service<EventSinks>().dispatch(e);
-            runtime->frame(1.0 / 60.0);
-        }
-    }
-    Scene& scene() { return *runtime->scene(); }
+    void frames(int n) { arena->frames(n); }
+    Scene& scene() { return arena->scene(); }
     PlayerMovemnt& player() { return *scene().find_object_of_type<PlayerMovemnt>(); }
     const Rumble& rumble() { return runtime->service<Rumble>(); }
     /// The player's explosive round going off far from the player.

@@ -16,21 +16,15 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_frame.h"
 #include "engine/render/painter.h"
 #include "engine/render/png_file.h"
-#include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
-#include "engine/render/world_pass.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerMovemnt.h"
-#include "game/scenes/scenes.h"
 #include "game/waves/SourceHealth.h"
 #include "game/waves/Spawners.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -39,18 +33,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 TEST(LateWave, SeveralKindsABlastAndTheCountdownOnOneScreen) {
-    test_support::TempDir temp{"sk-late-wave"};
-    RuntimeConfig config;
-    config.data_dir = temp.path();
-    config.seed = 4;
-    Runtime runtime(config);
-    runtime.service<InputState>();
-    register_world_pass(runtime);
-    content::register_art(runtime.service<TextureRegistry>());
-    ui::install_ui(runtime);
-    register_scenes(runtime);
-    runtime.load_scene(kArenaScene);
-    Scene& scene = *runtime.scene();
+    test_support::Arena arena(test_support::drawn<test_support::ArenaSetup>(4));
+    Runtime& runtime = *arena.runtime;
+    Scene& scene = arena.scene();
     auto& player = *scene.find_object_of_type<PlayerMovemnt>();
     auto& source = *scene.find_object_of_type<SourceHealth>();
     auto& spawners = *scene.find_object_of_type<Spawners>();
@@ -103,16 +88,10 @@ TEST(LateWave, SeveralKindsABlastAndTheCountdownOnOneScreen) {
     const std::string countdown = spawners.timer->text();
     EXPECT_EQ(countdown, std::to_string(Spawners::Countdown(spawners.clock_seconds())));
 
-    SurfacePtr surface = make_surface(kWidth, kHeight);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    draw_frame(runtime, renderer, {kWidth, kHeight});
-    SDL_RenderPresent(renderer);
-    runtime.service<TextureRegistry>().release(renderer);
-    SDL_DestroyRenderer(renderer);
+    SurfacePtr surface = arena.draw({kWidth, kHeight});
 
     const char* out = std::getenv("SK_LATE_WAVE_PNG");
-    const std::filesystem::path file = out ? std::filesystem::path(out) : temp.file("late_wave.png");
+    const std::filesystem::path file = out ? std::filesystem::path(out) : arena.temp.file("late_wave.png");
     ASSERT_TRUE(write_png(surface.get(), file));
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
 }

@@ -7,32 +7,24 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/projectile.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_frame.h"
 #include "engine/render/painter.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/png_file.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture_registry.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/render/world_pass.h"
-#include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/enemy_parts.h"
-#include "game/scenes/scenes.h"
 #include "game/weapons/ExplosiveBullet.h"
 #include "game/weapons/ParticleExplosion.h"
 #include "game/weapons/Shooting.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/arena.h"
 
 namespace sk::game {
 namespace {
@@ -42,34 +34,18 @@ constexpr int kHeight = 1080;
 
 class WeaponPictures : public ::testing::Test {
   protected:
-    test_support::TempDir temp{"sk-weapon-pictures"};
-    std::unique_ptr<Runtime> runtime;
+    test_support::Arena arena{test_support::drawn<test_support::ArenaSetup>(7)};
 
-    void SetUp() override {
-        RuntimeConfig config;
-        config.data_dir = temp.path();
-        config.seed = 7;
-        runtime = std::make_unique<Runtime>(config);
-        runtime->service<InputState>();
-        register_world_pass(*runtime);
-        ui::install_ui(*runtime);
-        content::register_art(runtime->service<TextureRegistry>());
-        register_scenes(*runtime);
-        runtime->load_scene(kArenaScene);
-    }
-    void TearDown() override { runtime.reset(); }
-
-    Scene& scene() { return *runtime->scene(); }
-    InputState& input() { return runtime->service<InputState>(); }
-    Object& player() { return scene().find_object_of_type<PlayerMovemnt>()->object(); }
+    Scene& scene() { return arena.scene(); }
+    InputState& input() { return arena.input(); }
+    Object& player() { return arena.player().object(); }
     Shooting& shooting() { return *scene().find_object_of_type<Shooting>(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->frame(1.0 / 60.0);
-    }
+    void frames(int n) { arena.frames(n); }
     /// A walker that stands where it is put: its walk and fire are switched off.
     EnemyAI& target(glm::vec2 at) {
-        EnemyAI& ai = *scene().instantiate(enemy_template(kEnemyKinds[1], enemy_drops()), at).get<EnemyAI>();
+        EnemyAI& ai =
+            *arena.enemy(test_support::Arena::kind_def(test_support::Arena::kWalker), at, enemy_drops())
+                 .get<EnemyAI>();
         ai.EnemyMaxHealth = ai.EnemyHealth = 5000.f;
         ai.set_enabled(false);
         return ai;
@@ -78,15 +54,7 @@ class WeaponPictures : public ::testing::Test {
     void point_at(glm::vec2 world) {
         input().set_pointer_position(Camera::main(scene())->world_to_screen(world));
     }
-    SurfacePtr draw() {
-        SurfacePtr surface = make_surface(kWidth, kHeight);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
-        draw_frame(*runtime, r, {kWidth, kHeight});
-        SDL_RenderPresent(r);
-        runtime->service<TextureRegistry>().release(r);
-        SDL_DestroyRenderer(r);
-        return surface;
-    }
+    SurfacePtr draw() { return arena.draw({kWidth, kHeight}); }
     /// How many pixels of the two frames differ.
     static long changed(SDL_Surface* a, SDL_Surface* b) {
         long n = 0;
