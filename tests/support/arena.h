@@ -3,12 +3,14 @@
 // runtime stepped in the exact 1/60 s frames of a headless run. Without waves, the spawner is
 // taken out before it starts, so that a test puts the enemies and pickups where it wants them.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_state.h"
+#include "game/content/content_cache.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/enemy_parts.h"
@@ -27,12 +29,15 @@ class Arena {
     TempDir temp{"sk-arena"};
     std::unique_ptr<Runtime> runtime;
 
-    explicit Arena(bool waves, std::uint64_t seed = 1) {
+    /// With `content_cache`, the pictures and sounds are kept there, as the game keeps them.
+    explicit Arena(bool waves, std::uint64_t seed = 1, const std::filesystem::path& content_cache = {}) {
         RuntimeConfig config;
         config.data_dir = temp.path();
         config.seed = seed;
         runtime = std::make_unique<Runtime>(config);
         runtime->service<InputState>();
+        if (!content_cache.empty())
+            game::content::keep_content_in(*runtime, content_cache);
         game::register_scenes(*runtime);
         runtime->load_scene(game::kArenaScene);
         if (!waves)
