@@ -1,13 +1,18 @@
-// Start-up: from nothing to the first drawn arena frame (the runtime and its scenes, the painted
-// art, the sound catalogue, one frame of logic, one 1920x1080 frame drawn by the software
-// renderer), as `--headless --scene 2 --screenshot` does it. Counter first_frame_ms: the median.
-// A second benchmark writes that frame as a screenshot PNG (counter png_ms).
+// Start-up: from nothing to the first drawn arena frame (the runtime and its scenes, the art, the
+// sound catalogue, one frame of logic, one 1920x1080 frame drawn by the software renderer), as
+// `--headless --scene 2 --screenshot` does it, three ways: /none without a content cache (all
+// painted and synthesised), /cold with an empty one (made, then written), /warm with a full one
+// (read). Counters: first_frame_ms, the median on the wall clock, and cpu_ms, the median on the
+// thread's CPU clock, which a busy machine moves far less. A second benchmark writes that frame
+// as a screenshot PNG (counter png_ms).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -17,6 +22,7 @@
 #include "engine/render/world_pass.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
+#include "game/content/content_cache.h"
 #include "game/scenes/scenes.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,17 +44,25 @@ void report(benchmark::State& state, const char* name, const std::vector<double>
     state.counters["max_ms"] = quantile(ms, 1.0);
 }
 
-/// Everything up to the first drawn frame, into `surface`.
-void first_frame(const std::filesystem::path& data_dir, SDL_Surface* surface) {
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Everything up to the first drawn frame, into `surface`, the content kept in `cache` (none
+/// when empty).
+void first_frame(const std::filesystem::path& data_dir, const std::filesystem::path& cache, SDL_Surface* surface) {
     sk::RuntimeConfig config;
     config.data_dir = data_dir;
     sk::Runtime runtime(config);
+    sk::game::content::keep_content_in(runtime, cache);
     sk::game::register_scenes(runtime);
     runtime.load_scene(sk::game::kArenaScene);
     runtime.frame(1.0 / 60.0);
     sk::register_world_pass(runtime);
     sk::ui::install_ui(runtime);
-    sk::game::content::register_art(runtime.service<sk::TextureRegistry>());
+    sk::game::content::register_art(runtime);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     sk::draw_frame(runtime, renderer, {surface->w, surface->h});
     SDL_RenderPresent(renderer);
@@ -56,28 +70,56 @@ void first_frame(const std::filesystem::path& data_dir, SDL_Surface* surface) {
     SDL_DestroyRenderer(renderer);
 }
 
-void start_to_first_frame(benchmark::State& state) {
+enum class Cache { None, Cold, Warm };
+
+void start_to_first_frame(benchmark::State& state, Cache cache) {
     SDL_Init(0);
     sk::test_support::TempDir dir("sk-bench-start");
-    std::vector<double> ms;
+    sk::test_support::TempDir cache_dir("sk-bench-cache");
+    if (cache == Cache::Warm) {
+        sk::SurfacePtr surface = sk::make_surface(kWidth, kHeight);
+        first_frame(dir.path(), cache_dir.path(), surface.get());
+    }
+    std::vector<double> ms, cpu_ms;
     for (auto _ : state) {
+        if (cache == Cache::Cold) {
+            state.PauseTiming();
+            std::filesystem::remove(cache_dir.file(std::string(sk::game::content::kPicturesCacheFile)));
+            std::filesystem::remove(cache_dir.file(std::string(sk::game::content::kSoundsCacheFile)));
+            state.ResumeTiming();
+        }
+        const double c0 = thread_cpu_seconds();
         const auto t0 = std::chrono::steady_clock::now();
         sk::SurfacePtr surface = sk::make_surface(kWidth, kHeight);
-        first_frame(dir.path(), surface.get());
+        first_frame(dir.path(), cache == Cache::None ? std::filesystem::path() : cache_dir.path(), surface.get());
         const auto t1 = std::chrono::steady_clock::now();
         const double d = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(d);
         ms.push_back(d * 1000.0);
+        cpu_ms.push_back((thread_cpu_seconds() - c0) * 1000.0);
     }
     report(state, "first_frame_ms", ms);
+    if (!cpu_ms.empty())
+        state.counters["cpu_ms"] = quantile(cpu_ms, 0.5);
 }
-BENCHMARK(start_to_first_frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(start_to_first_frame, none, Cache::None)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(start_to_first_frame, cold, Cache::Cold)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(start_to_first_frame, warm, Cache::Warm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void write_screenshot(benchmark::State& state) {
     SDL_Init(0);
     sk::test_support::TempDir dir("sk-bench-png");
     sk::SurfacePtr surface = sk::make_surface(kWidth, kHeight);
-    first_frame(dir.path(), surface.get());
+    first_frame(dir.path(), {}, surface.get());
     const std::filesystem::path file = dir.file("frame.png");
     std::vector<double> ms;
     for (auto _ : state) {

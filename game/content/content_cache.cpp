@@ -122,7 +122,7 @@ std::string seal_cache(std::string_view key, std::string_view content) {
     return out;
 }
 
-CacheContent unseal_cache(std::string_view bytes, std::string_view key) {
+CacheContent unseal_cache(std::string bytes, std::string_view key) {
     CacheContent r;
     r.status = CacheRead::Damaged;
     Reader in(bytes);
@@ -146,7 +146,9 @@ CacheContent unseal_cache(std::string_view bytes, std::string_view key) {
         return r;
     }
     r.status = CacheRead::Ok;
-    r.content.assign(content);
+    const std::size_t header = bytes.size() - content.size();
+    r.content = std::move(bytes);
+    r.content.erase(0, header);
     return r;
 }
 
@@ -158,7 +160,7 @@ CacheContent read_cache(const fs::path& file, std::string_view key) {
         return {CacheRead::Damaged, {}, "is " + platform::describe(read)};
     if (!read.ok())
         return {CacheRead::Failed, {}, "cannot be read (" + platform::describe(read) + ")"};
-    return unseal_cache(read.bytes, key);
+    return unseal_cache(std::move(read.bytes), key);
 }
 
 bool write_cache(const fs::path& file, std::string_view content, std::string& why, std::string_view key) {

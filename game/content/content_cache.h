@@ -56,8 +56,9 @@ struct CacheContent {
     std::string why;
 };
 
-/// The content of a sealed file when its key is `key` and its digest holds.
-CacheContent unseal_cache(std::string_view bytes, std::string_view key);
+/// The content of a sealed file when its key is `key` and its digest holds (taken from `bytes`,
+/// so that megabytes are not copied).
+CacheContent unseal_cache(std::string bytes, std::string_view key);
 
 /// Reads and unseals a cache file through the guarded reader.
 CacheContent read_cache(const std::filesystem::path& file, std::string_view key = content_key());
