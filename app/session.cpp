@@ -41,9 +41,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     // The pictures and sounds of the first start serve the next: beside the save, or, for a run
     // in a temporary directory of its own, in the user's cache directory.
     const bool scratch = opt.data_dir.empty() && (opt.autoplay || opt.headless || !opt.replay.empty());
-    game::content::keep_content_in(*runtime,
-                                   scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path())
-                                           : dir);
+    game::content::keep_content_in(
+        *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
     runtime->load_scene(opt.scene);
     return runtime;

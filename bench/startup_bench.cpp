@@ -4,7 +4,7 @@
 // painted and synthesised), /cold with an empty one (made, then written), /warm with a full one
 // (read). Counters: first_frame_ms, the median on the wall clock, and cpu_ms, the median on the
 // thread's CPU clock, which a busy machine moves far less. A second benchmark writes that frame
-// as a screenshot PNG (counter png_ms).
+// as a screenshot PNG (counter png_ms); others time the pictures and sound effects alone.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -23,6 +23,7 @@
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
 #include "game/content/content_cache.h"
+#include "game/content/sounds.h"
 #include "game/scenes/scenes.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,7 +53,8 @@ double thread_cpu_seconds() {
 
 /// Everything up to the first drawn frame, into `surface`, the content kept in `cache` (none
 /// when empty).
-void first_frame(const std::filesystem::path& data_dir, const std::filesystem::path& cache, SDL_Surface* surface) {
+void first_frame(const std::filesystem::path& data_dir, const std::filesystem::path& cache,
+                 SDL_Surface* surface) {
     sk::RuntimeConfig config;
     config.data_dir = data_dir;
     sk::Runtime runtime(config);
@@ -91,7 +93,8 @@ void start_to_first_frame(benchmark::State& state, Cache cache) {
         const double c0 = thread_cpu_seconds();
         const auto t0 = std::chrono::steady_clock::now();
         sk::SurfacePtr surface = sk::make_surface(kWidth, kHeight);
-        first_frame(dir.path(), cache == Cache::None ? std::filesystem::path() : cache_dir.path(), surface.get());
+        first_frame(dir.path(), cache == Cache::None ? std::filesystem::path() : cache_dir.path(),
+                    surface.get());
         const auto t1 = std::chrono::steady_clock::now();
         const double d = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(d);
@@ -114,6 +117,56 @@ BENCHMARK_CAPTURE(start_to_first_frame, warm, Cache::Warm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The content alone, made or read from a full cache: counters ms (wall) and cpu_ms, medians.
+void content(benchmark::State& state, bool pictures, bool cached) {
+    SDL_Init(0);
+    sk::test_support::TempDir cache_dir("sk-bench-content");
+    if (cached) {
+        sk::TextureRegistry textures;
+        sk::game::content::register_art(textures, cache_dir.path());
+        sk::game::content::SoundLibrary sounds;
+        sounds.keep_in(cache_dir.path());
+        sounds.get(sk::game::content::clip_names::kArShot);
+    }
+    std::vector<double> ms, cpu_ms;
+    for (auto _ : state) {
+        const double c0 = thread_cpu_seconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (pictures) {
+            sk::TextureRegistry textures;
+            sk::game::content::register_art(textures, cached ? cache_dir.path() : std::filesystem::path());
+        } else {
+            sk::game::content::SoundLibrary sounds;
+            if (cached)
+                sounds.keep_in(cache_dir.path());
+            for (std::string_view name : sk::game::content::effect_names())
+                sounds.get(name);
+        }
+        const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(d);
+        ms.push_back(d * 1000.0);
+        cpu_ms.push_back((thread_cpu_seconds() - c0) * 1000.0);
+    }
+    report(state, "ms", ms);
+    state.counters["cpu_ms"] = quantile(cpu_ms, 0.5);
+}
+BENCHMARK_CAPTURE(content, pictures_painted, true, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(content, pictures_from_cache, true, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(content, effects_made, false, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(content, effects_from_cache, false, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void write_screenshot(benchmark::State& state) {
     SDL_Init(0);

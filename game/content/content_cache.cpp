@@ -137,7 +137,8 @@ CacheContent unseal_cache(std::string bytes, std::string_view key) {
         r.why = "was made by another version or recipe";
         return r;
     }
-    if (!in.get(length) || !in.get(digest) || !in.take(static_cast<std::size_t>(length), content) || !in.done()) {
+    if (!in.get(length) || !in.get(digest) || !in.take(static_cast<std::size_t>(length), content) ||
+        !in.done()) {
         r.why = "is cut short or too long";
         return r;
     }
@@ -206,7 +207,8 @@ std::string encode_pictures(const TextureRegistry& textures, const std::vector<s
     for (std::string_view name : names)
         if (const Picture* p = textures.find(name); p && p->surface) {
             kept.emplace_back(name, p);
-            bytes += name.size() + 28 + static_cast<std::size_t>(p->surface->w) * static_cast<std::size_t>(p->surface->h) * 4;
+            bytes += name.size() + 28 +
+                     static_cast<std::size_t>(p->surface->w) * static_cast<std::size_t>(p->surface->h) * 4;
         }
     std::string out;
     out.reserve(bytes);
@@ -221,12 +223,14 @@ std::string encode_pictures(const TextureRegistry& textures, const std::vector<s
         put(out, picture->pivot.x);
         put(out, picture->pivot.y);
         for (int y = 0; y < s->h; ++y)
-            out.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+            out.append(static_cast<const char*>(s->pixels) + y * s->pitch,
+                       static_cast<std::size_t>(s->w) * 4);
     }
     return out;
 }
 
-bool decode_pictures(std::string_view content, const std::vector<std::string_view>& names, TextureRegistry& textures) {
+bool decode_pictures(std::string_view content, const std::vector<std::string_view>& names,
+                     TextureRegistry& textures) {
     struct Found {
         std::string_view name;
         int w, h;
@@ -244,7 +248,8 @@ bool decode_pictures(std::string_view content, const std::vector<std::string_vie
         std::int32_t w = 0, h = 0;
         if (!in.text(f.name) || !in.get(w) || !in.get(h) || w < 1 || h < 1 || w > kMaxPictureSide ||
             h > kMaxPictureSide || !in.get(f.size.x) || !in.get(f.size.y) || !in.get(f.pivot.x) ||
-            !in.get(f.pivot.y) || !in.take(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, f.pixels))
+            !in.get(f.pivot.y) ||
+            !in.take(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, f.pixels))
             return false;
         f.w = w;
         f.h = h;
@@ -282,8 +287,8 @@ std::string encode_clips(const std::map<std::string, ClipRef, std::less<>>& clip
     return out;
 }
 
-std::optional<std::map<std::string, ClipRef, std::less<>>> decode_clips(std::string_view content,
-                                                                        const std::vector<std::string_view>& names) {
+std::optional<std::map<std::string, ClipRef, std::less<>>>
+decode_clips(std::string_view content, const std::vector<std::string_view>& names) {
     Reader in(content);
     std::uint32_t count = 0;
     if (!in.get(count) || count != names.size())

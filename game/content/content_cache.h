@@ -92,8 +92,8 @@ bool decode_pictures(std::string_view content, const std::vector<std::string_vie
 /// Clips as cache content, in name order.
 std::string encode_clips(const std::map<std::string, ClipRef, std::less<>>& clips);
 /// The clips of cache content when it holds exactly the clips `names` lists, whole.
-std::optional<std::map<std::string, ClipRef, std::less<>>> decode_clips(std::string_view content,
-                                                                        const std::vector<std::string_view>& names);
+std::optional<std::map<std::string, ClipRef, std::less<>>>
+decode_clips(std::string_view content, const std::vector<std::string_view>& names);
 
 /// Where this runtime keeps its content (a runtime service; empty: nowhere).
 class ContentCache final : public RuntimeService {

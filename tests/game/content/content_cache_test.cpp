@@ -40,7 +40,8 @@ bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
         return false;
     for (int y = 0; y < a->h; ++y)
         if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                        static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
+                        static_cast<const char*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4) != 0)
             return false;
     return true;
 }
@@ -65,7 +66,9 @@ void expect_fresh_clips(SoundLibrary& library) {
         EXPECT_EQ(got->name(), fresh->name());
         EXPECT_EQ(got->sample_rate(), fresh->sample_rate()) << name;
         ASSERT_EQ(got->samples().size(), fresh->samples().size()) << name;
-        EXPECT_EQ(std::memcmp(got->samples().data(), fresh->samples().data(), fresh->samples().size() * sizeof(float)), 0)
+        EXPECT_EQ(std::memcmp(got->samples().data(), fresh->samples().data(),
+                              fresh->samples().size() * sizeof(float)),
+                  0)
             << name;
     }
 }
@@ -122,8 +125,8 @@ TEST(ContentCache, WhatTheCacheGivesIsWhatIsMadeAfresh) {
 struct Damage {
     const char* what;
     std::function<void(const fs::path&)> apply;
-    bool warned;      // a damaged file is worth a warning; a stale one is not
-    bool kept_again;  // a directory in the file's place stays: the content is made every start
+    bool warned;     // a damaged file is worth a warning; a stale one is not
+    bool kept_again; // a directory in the file's place stays: the content is made every start
 };
 
 TEST(ContentCache, ADamagedOrStaleCacheIsMadeAfreshAndTheGameStarts) {
@@ -143,8 +146,8 @@ TEST(ContentCache, ADamagedOrStaleCacheIsMadeAfreshAndTheGameStarts) {
          },
          true, true},
         {"a cut file", [](const fs::path& f) { put_bytes(f, bytes_of(f).substr(0, 1000)); }, true, true},
-        {"one byte short", [](const fs::path& f) { put_bytes(f, bytes_of(f).substr(0, bytes_of(f).size() - 1)); },
-         true, true},
+        {"one byte short",
+         [](const fs::path& f) { put_bytes(f, bytes_of(f).substr(0, bytes_of(f).size() - 1)); }, true, true},
         {"one byte more", [](const fs::path& f) { put_bytes(f, bytes_of(f) + "x"); }, true, true},
         {"an empty file", [](const fs::path& f) { put_bytes(f, ""); }, true, true},
         {"a directory in its place",
@@ -184,7 +187,8 @@ TEST(ContentCache, ADamagedOrStaleCacheIsMadeAfreshAndTheGameStarts) {
             expect_fresh_clips(damaged.sounds());
             int warnings = 0;
             for (const log::Line& line : log.lines())
-                warnings += line.level == log::Level::Warning && line.text.find("ontent cache") != std::string::npos;
+                warnings +=
+                    line.level == log::Level::Warning && line.text.find("ontent cache") != std::string::npos;
             EXPECT_EQ(warnings, c.warned ? (c.kept_again ? 2 : 4) : 0); // unusable twice, unwritable twice
         }
         const Start next(dir.path());
