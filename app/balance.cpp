@@ -130,6 +130,7 @@ bool buy_upgrades(const std::filesystem::path& dir, std::uint64_t seed, int time
     Options shop;
     shop.scene = kShopScene;
     shop.seed = seed;
+    shop.headless = true; // nobody plays it: its content comes from the user's cache, as the run's
     const std::unique_ptr<Runtime> runtime = start_runtime(shop, dir);
     Scene* scene = runtime->scene();
     game::HighScore* record = scene ? scene->find_object_of_type<game::HighScore>(true) : nullptr;

@@ -23,7 +23,7 @@
 #include "engine/render/viewport.h"
 #include "engine/render/world_pass.h"
 #include "engine/ui/ui_pass.h"
-#include "game/content/art.h"
+#include "game/content/content_cache.h"
 #include "game/input/bindings.h"
 #include "game/ui/preferences.h"
 
@@ -46,7 +46,7 @@ int refresh_rate(SDL_Window* window) {
 void prepare_drawing(Runtime& runtime) {
     register_world_pass(runtime);
     ui::install_ui(runtime);
-    game::content::register_art(runtime.service<TextureRegistry>());
+    game::content::register_art(runtime);
 }
 
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync) {

@@ -12,8 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/cache_dir.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/dir_lock.h"
+#include "game/content/content_cache.h"
 #include "game/progress/print_progress.h"
 #include "game/scenes/scenes.h"
 
@@ -37,6 +39,11 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     config.data_dir = dir;
     auto runtime = std::make_unique<Runtime>(config);
     runtime->service<InputState>();
+    // The pictures and sounds of the first start serve the next: beside the save, or, for a run
+    // in a temporary directory of its own, in the user's cache directory.
+    const bool scratch = opt.data_dir.empty() && (opt.autoplay || opt.headless || !opt.replay.empty());
+    game::content::keep_content_in(
+        *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
     runtime->load_scene(opt.scene);
     return runtime;

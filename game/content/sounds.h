@@ -6,6 +6,7 @@
 // rest are named here. A scene builds its catalogue from the SoundLibrary, which makes each clip
 // once per run, so every scene and component that asks for a name gets the very same clip (the
 // music rule compares clips, not names).
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,8 @@ inline constexpr std::string_view kArenaMusicDrive = "ArenaMusicDrive";
 const std::vector<std::string_view>& sound_names();
 /// Whether the clip is one of the looping music tracks.
 bool is_music(std::string_view name);
+/// The names of sound_names that are no music: the clips every scene makes at once.
+std::vector<std::string_view> effect_names();
 
 /// Synthesises the clip of that name afresh; null for a name it does not know.
 ClipRef make_clip(std::string_view name);
@@ -57,9 +60,20 @@ public:
     ClipRef get(std::string_view name);
     /// Makes every clip now (start-up), so that no scene load pays for it later.
     void make_all();
+    /// Keeps the sound effects in a content cache in `dir` (content_cache.h): the first request
+    /// reads them all from it, or makes them all and writes it. Music loops are made when first
+    /// played, as without a cache.
+    void keep_in(std::filesystem::path dir) { cache_dir_ = std::move(dir); }
+    /// Whether the effects came from the cache (after the first request).
+    bool from_cache() const { return from_cache_; }
 
 private:
+    void fill_effects();
+
     std::unordered_map<std::string, ClipRef> clips_;
+    std::filesystem::path cache_dir_;
+    bool filled_ = false;
+    bool from_cache_ = false;
 };
 
 // Makers of the two families (sound_effects.cpp, sound_music.cpp).
