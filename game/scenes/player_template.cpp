@@ -32,7 +32,14 @@ constexpr RigidbodyDef kPlayerBody{.type = BodyType::Dynamic,
 // at rest its picture meets the floor, a wall or the Source, each drawn at its own box.
 constexpr float kRestGap = 2.f * b2_polygonRadius - b2_linearSlop;
 constexpr glm::vec2 kBodyBox = arena::kPlayerSize - glm::vec2(2.f * kRestGap);
-// The foot is the lower half of the cube, flush with its bottom and as wide, so it meets whatever
+// Box2D shares a resting weight between every shape within reach of the floor as it likes; a body
+// that reached the floor beside the foot took all of it after some landings (a knock off an
+// enemy), and with no friction the cube slid on for seconds. So the body stops short of the
+// floor, past that reach, and only the foot (with its friction) stands on anything.
+constexpr float kBodyLift = 2.f * b2_polygonRadius;
+constexpr glm::vec2 kBodyShape{kBodyBox.x, kBodyBox.y - kBodyLift};
+constexpr glm::vec2 kBodyOffset{0.f, kBodyLift * 0.5f};
+// The foot is the lower half of the cube, flush with the cube's bottom and as wide, so it meets whatever
 // the cube stands on, even a platform's last corner. It is that tall because the stick moves the
 // cube straight into a wall by up to 0.4 a step: a thin foot would meet the wall's bottom face
 // and be pushed into the floor. What is under it, GRoundCehckImp tells by the contact's normal.
@@ -66,7 +73,7 @@ Object& build_player(Scene& scene, HighScore& record) {
     player.set_layer(kPlayerLayer);
     player.transform().set_position(arena::kPlayerStart);
     player.add<Rigidbody>(kPlayerBody);
-    player.add<BoxCollider>(kBodyBox, ColliderDef{.friction = 0.f});
+    player.add<BoxCollider>(kBodyShape, ColliderDef{.friction = 0.f, .offset = kBodyOffset});
 
     // The picture is the cube's full size: its painted outline runs to the picture's edges.
     Object& look = scene.create("PlayerSprite", &player);

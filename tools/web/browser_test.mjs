@@ -274,6 +274,14 @@ async function run(page, origin) {
   const held = { ...stickFinger, x: stickFinger.x - reach };
   await touch('touchMove', [held]);
   await sleep(150);
+  // By now enemies walk up beside the cube: the run may ride up over one and be thrown back. JUMP
+  // goes down once the cube is on the floor again, as a player presses it (a press in the air
+  // does nothing).
+  const onFloor = (s) => Math.abs(s.player[1] - rest.player[1]) < 0.02;
+  for (let i = 0, floorSamples = 0; i < 25 && floorSamples < 2; ++i) {
+    floorSamples = onFloor(await state()) ? floorSamples + 1 : 0;
+    if (floorSamples < 2) await sleep(40);
+  }
   await touch('touchStart', [held, { id: 4, ...jump }]);
   let both = await track(350);
   if (screenshotFile) {

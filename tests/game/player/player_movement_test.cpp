@@ -1,4 +1,5 @@
-// The player's character on the arena's floor: start values, stick, velocity rule, jumps, landings.
+// The player's character on the arena's floor: start values, stick, velocity rule, jumps, landings,
+// stopping.
 #include "engine/physics/physics_world.h"
 #include "game/scenes/scene_parts.h"
 #include "tests/game/player/player_scene.h"
@@ -133,6 +134,32 @@ TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
     EXPECT_TRUE(move().Grounded);
     EXPECT_EQ(check.landings(), 2) << "landing on an enemy is not a landing";
     EXPECT_EQ(landing_effects, 1);
+}
+
+TEST_F(PlayerScene, KnockedBackByAnEnemyTheCubeStopsOnTheFloor) {
+    // The stick runs the cube into a pump enemy just landed in its way: the cube rides up its
+    // slope and is thrown back onto the floor. With the enemy gone and the stick at rest, the
+    // floor's friction stops it; it does not slide on for seconds.
+    start();
+    place({-12.f, 0.6f});
+    settle();
+    Object& enemy = arena->enemy(test_support::Arena::kShotgun, -16.f);
+    input().set_axis("Horizontal", -1.f);
+    frames(15);
+    input().set_axis("Horizontal", 0.f);
+    scene().remove(enemy);
+    float knocked = 0.f;
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        knocked = std::max(knocked, body().velocity().x);
+    }
+    ASSERT_GT(knocked, 1.f) << "the enemy threw the cube back";
+    frames(15);
+    ASSERT_TRUE(move().Grounded);
+    const float x = move().transform().position().x;
+    frames(25);
+    EXPECT_NEAR(move().transform().position().x, x, 0.02f) << "at rest on the floor";
+    EXPECT_NEAR(body().velocity().x, 0.f, 0.01f);
 }
 
 TEST_F(PlayerScene, JumpRisesAboutFourUnits) {

@@ -93,10 +93,11 @@ class Footing : public ::testing::Test {
     static float box_top(Object& o) {
         return o.transform().position().y + o.get<BoxCollider>()->size.y * 0.5f;
     }
-    /// The lowest point of the cube's body as Box2D collides it (its polygon's skin included).
-    float body_bottom() {
-        b2AABB box = move().object().get<BoxCollider>()->fixture()->GetAABB(0);
-        return box.lowerBound.y;
+    /// The lowest point of a shape of the cube as Box2D collides it (its polygon's skin included).
+    static float bottom_of(const BoxCollider& c) { return c.fixture()->GetAABB(0).lowerBound.y; }
+    float body_bottom() { return bottom_of(*move().object().get<BoxCollider>()); }
+    float foot_bottom() {
+        return bottom_of(*scene().find_object_of_type<GRoundCehckImp>()->object().get<BoxCollider>());
     }
     void frames(int n) { arena.frames(n); }
     void place(glm::vec2 at) {
@@ -119,7 +120,10 @@ TEST_F(Footing, AtRestTheCubeStandsOnTheFloorItIsDrawnOn) {
     frames(60);
     ASSERT_TRUE(move().Grounded);
     const float floor_top = box_top(floor());
-    EXPECT_NEAR(body_bottom(), floor_top, kPixel) << "the body touches the floor";
+    EXPECT_NEAR(foot_bottom(), floor_top, kPixel) << "the foot touches the floor";
+    // Only the foot, whose friction stops the cube: Box2D puts weight on any shape within two skins.
+    EXPECT_GT(body_bottom() - foot_bottom(), 2.f * b2_polygonRadius - b2_linearSlop)
+        << "the body keeps off the floor";
     EXPECT_NEAR(picture_of(floor()).top, floor_top, 1e-4f) << "the floor is drawn up to its box";
     EXPECT_NEAR(picture_of(move().object()).bottom, floor_top, 1e-3f) << "the cube's picture meets the floor";
 
