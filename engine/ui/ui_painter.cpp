@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 namespace sk::ui {
 
 namespace {
+
+std::atomic<std::uint64_t> textures_made_{0};
 
 constexpr int kDisc = 256;
 constexpr int kRound = 128;
@@ -79,6 +82,16 @@ UiPainter::~UiPainter() {
         SDL_DestroyTexture(t);
 }
 
+std::uint64_t UiPainter::textures_made() {
+    return textures_made_.load(std::memory_order_relaxed);
+}
+
+SDL_Texture* UiPainter::made(SDL_Texture* t) {
+    if (t)
+        textures_made_.fetch_add(1, std::memory_order_relaxed);
+    return t;
+}
+
 SDL_FRect UiPainter::to_window(const CanvasRect& r) const {
     const glm::vec2 a = viewport_.canvas_to_window(r.min);
     const glm::vec2 s = r.size * viewport_.scale;
@@ -119,7 +132,7 @@ bool UiPainter::fill_in_software(const SDL_FRect& w, SDL_Color tint) {
     SDL_snprintf(key, sizeof key, "fill %dx%d %02x%02x%02x", at.w, at.h, tint.r, tint.g, tint.b);
     SDL_Texture* flat = textures_->derived(key, renderer_);
     if (!flat) {
-        flat = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        flat = made(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h));
         if (!flat)
             return false;
         draw_into(renderer_, flat, [&] {
@@ -167,7 +180,7 @@ void UiPainter::copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect
     const std::string key = key_of(what, src, at.w, at.h, tint);
     SDL_Texture* baked = textures_->derived(key, renderer_);
     if (!baked) {
-        baked = make_scaled_copy(renderer_, t, src, at.w, at.h, tint);
+        baked = made(make_scaled_copy(renderer_, t, src, at.w, at.h, tint));
         if (!baked)
             return;
         textures_->keep_derived(key, renderer_, baked);
@@ -229,8 +242,8 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
             static_cast<double>(dst_h[1]), static_cast<double>(dst_h[2]), tint.r, tint.g, tint.b, tint.a);
         SDL_Texture* baked = textures_->derived(key, renderer_);
         if (!baked) {
-            baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w,
-                                      box.h);
+            baked = made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           box.w, box.h));
             if (!baked)
                 return;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -314,7 +327,7 @@ void UiPainter::text(std::string_view s, const CanvasRect& box, float size, bool
             return;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = made(SDL_CreateTextureFromSurface(renderer_, surface));
     if (!t)
         return;
     transient_.push_back(t);

@@ -2,6 +2,7 @@
 // What widgets draw with: flat and rounded rectangles, discs and rings, named pictures and text,
 // all placed in canvas units and mapped to the window through the letterboxing viewport. One
 // painter serves one pass of one frame.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +60,13 @@ class UiPainter final {
     /// Window pixels of a canvas rectangle.
     SDL_FRect to_window(const CanvasRect& r) const;
 
+    /// The textures every painter of this process made so far (text, baked copies, shapes put
+    /// together): what a frame that changes nothing should not add to.
+    static std::uint64_t textures_made();
+
   private:
+    /// Counts `t` (made by this painter) in textures_made(); returns it.
+    static SDL_Texture* made(SDL_Texture* t);
     SDL_Texture* shape(std::string_view name);
     void copy(SDL_Texture* t, const void* src_rect, const SDL_FRect& dst, glm::vec4 color);
     /// For the software renderer: `t` (its part `src`) over `dst`, taken from a copy scaled to
