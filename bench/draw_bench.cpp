@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/thread_clock.h"
 #include "engine/core/runtime.h"
 #include "engine/render/draw_frame.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/world_pass.h"
-#include "bench/thread_clock.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"

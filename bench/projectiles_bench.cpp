@@ -278,7 +278,8 @@ template <class F> Times time_ms(F&& f) {
     const double c0 = sk::bench::thread_cpu_ms();
     f();
     const double c1 = sk::bench::thread_cpu_ms();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), c1 - c0};
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+            c1 - c0};
 }
 
 void projectiles(benchmark::State& state) {

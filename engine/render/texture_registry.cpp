@@ -235,19 +235,38 @@ SDL_Texture* TextureRegistry::drawn(std::string_view key, SDL_Renderer* renderer
     if (it == r->second.by_key.end())
         return nullptr;
     it->second.frame = r->second.frame;
+    it->second.used = ++r->second.asks;
     return it->second.texture;
 }
 
 void TextureRegistry::keep_drawn(std::string key, SDL_Renderer* renderer, SDL_Texture* texture) {
     DrawnSet& set = drawn_[renderer];
-    auto [it, added] = set.by_key.try_emplace(std::move(key), Drawn{texture, set.frame});
+    const Drawn kept{texture, set.frame, ++set.asks};
+    auto [it, added] = set.by_key.try_emplace(std::move(key), kept);
     if (!added) {
         if (it->second.texture != texture)
             SDL_DestroyTexture(it->second.texture);
-        it->second = Drawn{texture, set.frame};
+        it->second = kept;
     }
     if (set.by_key.size() > kMaxDrawn)
-        drop_undrawn(set);
+        trim(set, it->first);
+}
+
+void TextureRegistry::trim(DrawnSet& set, const std::string& keep) {
+    drop_undrawn(set);
+    if (set.by_key.size() <= kMaxDrawn)
+        return;
+    std::vector<std::map<std::string, Drawn, std::less<>>::iterator> oldest;
+    for (auto it = set.by_key.begin(); it != set.by_key.end(); ++it)
+        if (it->first != keep)
+            oldest.push_back(it);
+    std::sort(oldest.begin(), oldest.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    for (auto it : oldest) {
+        if (set.by_key.size() <= kMaxDrawn * 3 / 4)
+            break;
+        SDL_DestroyTexture(it->second.texture);
+        set.by_key.erase(it);
+    }
 }
 
 void TextureRegistry::end_frame(SDL_Renderer* renderer) {

@@ -129,15 +129,20 @@ class TextureRegistry final : public RuntimeService {
     struct Drawn {
         SDL_Texture* texture;
         std::uint64_t frame; // the renderer's frame that last asked for it
+        std::uint64_t used;  // the renderer's count of asks then
     };
     struct DrawnSet {
         std::map<std::string, Drawn, std::less<>> by_key;
         std::uint64_t frame = 0;
+        std::uint64_t asks = 0;
     };
     void drop_derived();
     static void trim(KeptSet& set, const std::string& keep);
     /// Destroys the set's textures not asked for in its current frame.
     static void drop_undrawn(DrawnSet& set);
+    /// Past the count (frames drawn without end_frame): the undrawn, then the least recently
+    /// asked for but `keep`, go.
+    static void trim(DrawnSet& set, const std::string& keep);
 
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<std::string, bool, std::less<>> opaque_;
