@@ -2,7 +2,9 @@
 // through our scene with the projectile service, against bare Box2D with the same bodies and 600
 // sensor bodies swept by a ray each step (what a fast shot needs there). Frames of 1/60 s, the
 // two worlds stepped in turn from the same spawns. Counters on the benchmark: mean_ms and p99_ms
-// of one of our frames, the same for bare Box2D, and ratio (our mean over bare Box2D's).
+// of one of our frames, the same for bare Box2D, and ratio (our mean over bare Box2D's), on the
+// wall clock; cpu_mean_ms, cpu_p99_ms and the bare_ ones on the thread's CPU clock, which a busy
+// machine does not move.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/thread_clock.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -266,33 +269,46 @@ Figures figures_of(std::vector<double> ms) {
     return f;
 }
 
-template <class F> double time_ms(F&& f) {
-    auto t0 = std::chrono::steady_clock::now();
+struct Times {
+    double wall_ms = 0.0, cpu_ms = 0.0;
+};
+
+template <class F> Times time_ms(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = sk::bench::thread_cpu_ms();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double c1 = sk::bench::thread_cpu_ms();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+            c1 - c0};
 }
 
 void projectiles(benchmark::State& state) {
-    Figures ours_f, bare_f;
+    Figures ours_f, bare_f, ours_cpu, bare_cpu;
     for (auto _ : state) {
         Spawns our_spawns, bare_spawns;
         auto ours = our_arena(our_spawns);
         BareArena bare(bare_spawns);
-        std::vector<double> ours_ms, bare_ms;
+        std::vector<double> ours_ms, bare_ms, ours_cpu_ms, bare_cpu_ms;
         ours_ms.reserve(kFrames);
         bare_ms.reserve(kFrames);
+        ours_cpu_ms.reserve(kFrames);
+        bare_cpu_ms.reserve(kFrames);
         double total = 0.0;
         for (int i = 0; i < kWarmFrames + kFrames; ++i) {
-            const double a = time_ms([&] { ours->frame(kFrame); });
-            const double b = getenv("OURS") ? 1.0 : time_ms([&] { bare.frame(); });
+            const Times a = time_ms([&] { ours->frame(kFrame); });
+            const Times b = getenv("OURS") ? Times{1.0, 1.0} : time_ms([&] { bare.frame(); });
             if (i < kWarmFrames)
                 continue;
-            ours_ms.push_back(a);
-            bare_ms.push_back(b);
-            total += a;
+            ours_ms.push_back(a.wall_ms);
+            bare_ms.push_back(b.wall_ms);
+            ours_cpu_ms.push_back(a.cpu_ms);
+            bare_cpu_ms.push_back(b.cpu_ms);
+            total += a.wall_ms;
         }
         ours_f = figures_of(ours_ms);
         bare_f = figures_of(bare_ms);
+        ours_cpu = figures_of(ours_cpu_ms);
+        bare_cpu = figures_of(bare_cpu_ms);
         state.SetIterationTime(total / 1000.0 / kFrames);
         benchmark::DoNotOptimize(ours->scene()->object_count());
     }
@@ -302,6 +318,10 @@ void projectiles(benchmark::State& state) {
     state.counters["bare_p99_ms"] = bare_f.p99_ms;
     state.counters["ratio"] = ours_f.mean_ms / bare_f.mean_ms;
     state.counters["p99_ratio"] = ours_f.p99_ms / bare_f.p99_ms;
+    state.counters["cpu_mean_ms"] = ours_cpu.mean_ms;
+    state.counters["cpu_p99_ms"] = ours_cpu.p99_ms;
+    state.counters["bare_cpu_mean_ms"] = bare_cpu.mean_ms;
+    state.counters["bare_cpu_p99_ms"] = bare_cpu.p99_ms;
 }
 
 BENCHMARK(projectiles)

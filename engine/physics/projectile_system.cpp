@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/b2_convert.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/projectile.h"
@@ -17,10 +18,13 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
-struct Gather final : b2QueryCallback {
-    std::vector<b2Fixture*>* out = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        out->push_back(f);
+// The broad phase's own query, inlined: each shape part it finds, in the order b2World::QueryAABB
+// would report it, without a virtual call for each.
+struct Gather {
+    const b2BroadPhase* broad_phase;
+    std::vector<const b2FixtureProxy*>* out;
+    bool QueryCallback(int32 proxy_id) {
+        out->push_back(static_cast<const b2FixtureProxy*>(broad_phase->GetUserData(proxy_id)));
         return true;
     }
 };
@@ -79,9 +83,9 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     b2AABB box;
     box.lowerBound.Set(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach);
     box.upperBound.Set(std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach);
-    Gather gather;
-    gather.out = &candidates_;
-    world_.box2d().QueryAABB(&gather, box);
+    const b2BroadPhase& broad_phase = world_.box2d().GetContactManager().m_broadPhase;
+    Gather gather{&broad_phase, &candidates_};
+    broad_phase.Query(&gather, box);
     if (candidates_.empty())
         return;
 
@@ -93,83 +97,82 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     at_from.Set(to_b2(from), 0.f);
     at_to.Set(to_b2(to), 0.f);
 
-    for (b2Fixture* fixture : candidates_) {
-        Collider* collider = collider_of(fixture);
-        if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
-            continue;
+    for (const b2FixtureProxy* proxy : candidates_) {
+        b2Fixture* fixture = proxy->fixture;
+        // What the fixture itself holds first: most candidates go before their collider is read.
         const b2Filter& filter = fixture->GetFilterData();
         if ((mask & filter.categoryBits) == 0 || (filter.maskBits & category) == 0)
             continue;
         const b2Shape* shape = fixture->GetShape();
         const b2Transform& xf = fixture->GetBody()->GetTransform();
+        const int child = proxy->childIndex;
+        // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
+        // candidates fail against the shape's own box, before any exact test.
+        b2AABB bounds;
+        shape->ComputeAABB(&bounds, xf, child);
+        if (!b2TestOverlap(bounds, box))
+            continue;
+        Collider* collider = collider_of(fixture);
+        if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
+            continue;
         const bool sensor = fixture->IsSensor();
-        for (int child = 0; child < shape->GetChildCount(); ++child) {
-            // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
-            // candidates fail against the shape's own box, before any exact test.
-            b2AABB bounds;
-            shape->ComputeAABB(&bounds, xf, child);
-            if (!b2TestOverlap(bounds, box))
-                continue;
-            auto near = [&](glm::vec2 at) {
-                return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
-                       at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
-            };
-            Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
-            bool found = false;
-            if (moving && radius <= 0.f) {
-                b2RayCastInput in;
-                in.p1 = to_b2(from);
-                in.p2 = to_b2(to);
-                in.maxFraction = 1.f;
-                b2RayCastOutput out;
-                if (shape->RayCast(&out, in, xf, child)) {
-                    hit.fraction = out.fraction;
-                    hit.point = from + path * out.fraction;
-                    hit.normal = to_glm(out.normal);
-                    found = true;
-                }
-            } else if (moving) {
-                b2ShapeCastInput in;
-                in.proxyA.Set(shape, child);
-                in.proxyB.Set(&circle, 0);
-                in.transformA = xf;
-                in.transformB = at_from;
-                in.translationB = to_b2(path);
-                b2ShapeCastOutput out;
-                // Box2D's normal points from the shape towards the circle. A cast that starts
-                // touching reports a hit at 0 whichever way it goes: only a move into the
-                // shape counts.
-                if (b2ShapeCast(&out, &in) && out.lambda <= 1.f &&
-                    out.normal.x * path.x + out.normal.y * path.y < 0.f) {
-                    hit.fraction = out.lambda;
-                    hit.point = to_glm(out.point);
-                    hit.normal = to_glm(out.normal);
-                    found = true;
-                }
-            }
-            auto overlaps = [&](const b2Transform& where) {
-                if (!near(to_glm(where.p)))
-                    return false;
-                if (radius <= 0.f)
-                    return shape->TestPoint(xf, where.p);
-                return b2TestOverlap(&circle, 0, shape, child, where, xf);
-            };
-            if (!found && f.fresh && overlaps(at_from)) {
-                hit.on_path = false; // made inside it: met where it starts, whether it left or not
-                found = true;
-            } else if (!found && overlaps(at_to)) {
-                // Ends inside. A solid projectile against a solid shape was touching it where it
-                // started (the cast does not report a shape it starts on): it stops there.
-                hit.on_path = false;
-                hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
-                hit.point = hit.fraction > 0.f ? to : from;
+        auto near = [&](glm::vec2 at) {
+            return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
+                   at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
+        };
+        Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
+        bool found = false;
+        if (moving && radius <= 0.f) {
+            b2RayCastInput in;
+            in.p1 = to_b2(from);
+            in.p2 = to_b2(to);
+            in.maxFraction = 1.f;
+            b2RayCastOutput out;
+            if (shape->RayCast(&out, in, xf, child)) {
+                hit.fraction = out.fraction;
+                hit.point = from + path * out.fraction;
+                hit.normal = to_glm(out.normal);
                 found = true;
             }
-            if (found) {
-                hits_.push_back(hit);
-                break;
+        } else if (moving) {
+            b2ShapeCastInput in;
+            in.proxyA.Set(shape, child);
+            in.proxyB.Set(&circle, 0);
+            in.transformA = xf;
+            in.transformB = at_from;
+            in.translationB = to_b2(path);
+            b2ShapeCastOutput out;
+            // Box2D's normal points from the shape towards the circle. A cast that starts
+            // touching reports a hit at 0 whichever way it goes: only a move into the
+            // shape counts.
+            if (b2ShapeCast(&out, &in) && out.lambda <= 1.f &&
+                out.normal.x * path.x + out.normal.y * path.y < 0.f) {
+                hit.fraction = out.lambda;
+                hit.point = to_glm(out.point);
+                hit.normal = to_glm(out.normal);
+                found = true;
             }
         }
+        auto overlaps = [&](const b2Transform& where) {
+            if (!near(to_glm(where.p)))
+                return false;
+            if (radius <= 0.f)
+                return shape->TestPoint(xf, where.p);
+            return b2TestOverlap(&circle, 0, shape, child, where, xf);
+        };
+        if (!found && f.fresh && overlaps(at_from)) {
+            hit.on_path = false; // made inside it: met where it starts, whether it left or not
+            found = true;
+        } else if (!found && overlaps(at_to)) {
+            // Ends inside. A solid projectile against a solid shape was touching it where it
+            // started (the cast does not report a shape it starts on): it stops there.
+            hit.on_path = false;
+            hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
+            hit.point = hit.fraction > 0.f ? to : from;
+            found = true;
+        }
+        if (found)
+            hits_.push_back(hit);
     }
     // In the order of the path, sensors before solids at an equal fraction: a shot made inside a
     // hit box and the body it belongs to reaches the hit box before the body's hook can remove
@@ -231,7 +234,21 @@ void ProjectileSystem::move(float dt, std::size_t count) {
         }
         f.position = end;
         f.fresh = false;
-        owner->transform().set_pose_from_body(end, owner->transform().rotation());
+        Transform& t = owner->transform();
+        float degrees;
+        if (t.parent()) {
+            degrees = t.rotation();
+        } else {
+            const float local = t.local_rotation();
+            const glm::vec3 scale = t.local_scale();
+            if (local != f.seen_rotation || scale.x != f.seen_scale.x || scale.y != f.seen_scale.y) {
+                f.seen_rotation = local;
+                f.seen_scale = glm::vec2(scale);
+                f.world_rotation = t.rotation();
+            }
+            degrees = f.world_rotation;
+        }
+        t.set_pose_from_body(end, degrees);
         for (std::size_t h = 0; h < reached; ++h)
             pending_.push_back(
                 {owner, hits_[h].collider, hits_[h].point, hits_[h].normal, f.trigger || hits_[h].sensor});

@@ -3,11 +3,13 @@
 // flight in one plain array, moved and swept once per physics step. Joining and leaving cost O(1)
 // (a leaving slot takes the last one's place).
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 class b2Fixture;
+struct b2FixtureProxy;
 
 namespace sk {
 
@@ -48,6 +50,12 @@ class ProjectileSystem final {
         bool ready = false;
         /// It may have pairs (false: none, so the step need not look them up).
         bool paired = false;
+        /// Without a parent, the object's world rotation follows from its local rotation and
+        /// scale alone: the last ones seen and the rotation worked out from them (a trigonometric
+        /// round trip saved each step).
+        float seen_rotation = std::numeric_limits<float>::quiet_NaN();
+        glm::vec2 seen_scale{0.f};
+        float world_rotation = 0.f;
     };
     /// One shape met on a step's path (fraction along it), or overlapped where it ends.
     struct Hit {
@@ -85,7 +93,7 @@ class ProjectileSystem final {
     std::vector<Flight> flights_;
     std::vector<Pending> pending_;
     std::size_t moved_ = 0;
-    std::vector<b2Fixture*> candidates_;
+    std::vector<const b2FixtureProxy*> candidates_;
     std::vector<Hit> hits_;
 };
 

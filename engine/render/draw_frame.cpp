@@ -38,6 +38,8 @@ void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
         const SDL_Rect bars[2] = {{0, 0, size.x, oy}, {0, size.y - oy, size.x, oy}};
         SDL_RenderFillRects(renderer, bars, 2);
     }
+    // Text no longer drawn (a label that went or changed) gives its texture back.
+    runtime.service<TextureRegistry>().end_frame(renderer);
 }
 
 } // namespace sk

@@ -101,6 +101,9 @@ namespace {
 // this many bytes, a renderer's least recently used copies go until a quarter is free.
 constexpr std::size_t kMaxDerived = 256;
 constexpr std::size_t kMaxDerivedBytes = std::size_t{160} << 20;
+// Past this many textures kept while drawn (frames drawn without end_frame), the ones the current
+// frame did not ask for go early.
+constexpr std::size_t kMaxDrawn = 512;
 
 std::size_t bytes_of(SDL_Texture* t) {
     int w = 0, h = 0;
@@ -114,6 +117,9 @@ TextureRegistry::~TextureRegistry() {
         for (auto& [name, tex] : map)
             SDL_DestroyTexture(tex);
     drop_derived();
+    for (auto& [renderer, set] : drawn_)
+        for (auto& [key, d] : set.by_key)
+            SDL_DestroyTexture(d.texture);
 }
 
 void TextureRegistry::add(std::string name, SurfacePtr surface, glm::vec2 default_size, glm::vec2 pivot) {
@@ -221,7 +227,78 @@ void TextureRegistry::drop_derived() {
     derived_.clear();
 }
 
+SDL_Texture* TextureRegistry::drawn(std::string_view key, SDL_Renderer* renderer) {
+    auto r = drawn_.find(renderer);
+    if (r == drawn_.end())
+        return nullptr;
+    auto it = r->second.by_key.find(key);
+    if (it == r->second.by_key.end())
+        return nullptr;
+    it->second.frame = r->second.frame;
+    it->second.used = ++r->second.asks;
+    return it->second.texture;
+}
+
+void TextureRegistry::keep_drawn(std::string key, SDL_Renderer* renderer, SDL_Texture* texture) {
+    DrawnSet& set = drawn_[renderer];
+    const Drawn kept{texture, set.frame, ++set.asks};
+    auto [it, added] = set.by_key.try_emplace(std::move(key), kept);
+    if (!added) {
+        if (it->second.texture != texture)
+            SDL_DestroyTexture(it->second.texture);
+        it->second = kept;
+    }
+    if (set.by_key.size() > kMaxDrawn)
+        trim(set, it->first);
+}
+
+void TextureRegistry::trim(DrawnSet& set, const std::string& keep) {
+    drop_undrawn(set);
+    if (set.by_key.size() <= kMaxDrawn)
+        return;
+    std::vector<std::map<std::string, Drawn, std::less<>>::iterator> oldest;
+    for (auto it = set.by_key.begin(); it != set.by_key.end(); ++it)
+        if (it->first != keep)
+            oldest.push_back(it);
+    std::sort(oldest.begin(), oldest.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    for (auto it : oldest) {
+        if (set.by_key.size() <= kMaxDrawn * 3 / 4)
+            break;
+        SDL_DestroyTexture(it->second.texture);
+        set.by_key.erase(it);
+    }
+}
+
+void TextureRegistry::end_frame(SDL_Renderer* renderer) {
+    auto r = drawn_.find(renderer);
+    if (r == drawn_.end())
+        return;
+    drop_undrawn(r->second);
+    ++r->second.frame;
+}
+
+void TextureRegistry::drop_undrawn(DrawnSet& set) {
+    for (auto it = set.by_key.begin(); it != set.by_key.end();) {
+        if (it->second.frame == set.frame) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = set.by_key.erase(it);
+    }
+}
+
+std::size_t TextureRegistry::drawn_count(SDL_Renderer* renderer) const {
+    auto r = drawn_.find(renderer);
+    return r == drawn_.end() ? 0 : r->second.by_key.size();
+}
+
 void TextureRegistry::release(SDL_Renderer* renderer) {
+    if (auto r = drawn_.find(renderer); r != drawn_.end()) {
+        for (auto& [key, d] : r->second.by_key)
+            SDL_DestroyTexture(d.texture);
+        drawn_.erase(r);
+    }
     if (auto r = derived_.find(renderer); r != derived_.end()) {
         for (auto& [key, kept] : r->second.by_key)
             SDL_DestroyTexture(kept.texture);

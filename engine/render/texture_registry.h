@@ -99,6 +99,18 @@ class TextureRegistry final : public RuntimeService {
     void keep_derived(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
     std::size_t derived_count(SDL_Renderer* renderer) const;
 
+    /// A texture kept for as long as frames draw it (a label's text), null when none is kept under
+    /// `key` for this renderer. Asking for it counts as drawing it this frame.
+    SDL_Texture* drawn(std::string_view key, SDL_Renderer* renderer);
+    /// Keeps `texture`, made for `renderer`, under `key` (the registry destroys it) until a frame
+    /// ends without asking for it: a text that changes every frame holds one texture, not one for
+    /// each text it showed, and a label that goes takes its texture along.
+    void keep_drawn(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
+    /// The renderer's frame is drawn: the textures kept while drawn that it did not ask for go
+    /// (draw_frame calls it).
+    void end_frame(SDL_Renderer* renderer);
+    std::size_t drawn_count(SDL_Renderer* renderer) const;
+
     /// Destroys every texture made for this renderer; call before destroying the renderer.
     void release(SDL_Renderer* renderer);
 
@@ -114,13 +126,29 @@ class TextureRegistry final : public RuntimeService {
         std::size_t bytes = 0;
         std::uint64_t asks = 0;
     };
+    struct Drawn {
+        SDL_Texture* texture;
+        std::uint64_t frame; // the renderer's frame that last asked for it
+        std::uint64_t used;  // the renderer's count of asks then
+    };
+    struct DrawnSet {
+        std::map<std::string, Drawn, std::less<>> by_key;
+        std::uint64_t frame = 0;
+        std::uint64_t asks = 0;
+    };
     void drop_derived();
     static void trim(KeptSet& set, const std::string& keep);
+    /// Destroys the set's textures not asked for in its current frame.
+    static void drop_undrawn(DrawnSet& set);
+    /// Past the count (frames drawn without end_frame): the undrawn, then the least recently
+    /// asked for but `keep`, go.
+    static void trim(DrawnSet& set, const std::string& keep);
 
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<std::string, bool, std::less<>> opaque_;
     std::map<SDL_Renderer*, Textures> textures_;
     std::map<SDL_Renderer*, KeptSet> derived_;
+    std::map<SDL_Renderer*, DrawnSet> drawn_;
     bool software_copies_ = true;
 };
 

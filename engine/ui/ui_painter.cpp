@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 namespace sk::ui {
 
 namespace {
+
+std::atomic<std::uint64_t> textures_made_{0};
 
 constexpr int kDisc = 256;
 constexpr int kRound = 128;
@@ -55,6 +58,12 @@ SDL_Color tint_of(glm::vec4 c, float opacity) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity)};
 }
 
+// Reused from one text to the next: a frame that changes nothing allocates nothing for its text.
+std::string& text_key() {
+    thread_local std::string key;
+    return key;
+}
+
 std::string key_of(std::string_view what, const SDL_Rect* src, int w, int h, SDL_Color tint) {
     char tail[96];
     if (src)
@@ -74,9 +83,16 @@ UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fo
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-UiPainter::~UiPainter() {
-    for (SDL_Texture* t : transient_)
-        SDL_DestroyTexture(t);
+UiPainter::~UiPainter() = default;
+
+std::uint64_t UiPainter::textures_made() {
+    return textures_made_.load(std::memory_order_relaxed);
+}
+
+SDL_Texture* UiPainter::made(SDL_Texture* t) {
+    if (t)
+        textures_made_.fetch_add(1, std::memory_order_relaxed);
+    return t;
 }
 
 SDL_FRect UiPainter::to_window(const CanvasRect& r) const {
@@ -119,7 +135,7 @@ bool UiPainter::fill_in_software(const SDL_FRect& w, SDL_Color tint) {
     SDL_snprintf(key, sizeof key, "fill %dx%d %02x%02x%02x", at.w, at.h, tint.r, tint.g, tint.b);
     SDL_Texture* flat = textures_->derived(key, renderer_);
     if (!flat) {
-        flat = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        flat = made(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h));
         if (!flat)
             return false;
         draw_into(renderer_, flat, [&] {
@@ -156,7 +172,7 @@ void UiPainter::copy(SDL_Texture* t, const void* src, const SDL_FRect& dst, glm:
 }
 
 void UiPainter::copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
-                           glm::vec4 c) {
+                           glm::vec4 c, bool while_drawn) {
     const float a = c.a * opacity_;
     // SDL's software renderer places a copy at whole pixels, cutting off the fractions.
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
@@ -165,12 +181,15 @@ void UiPainter::copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect
         return;
     const SDL_Color tint = tint_of(c, opacity_);
     const std::string key = key_of(what, src, at.w, at.h, tint);
-    SDL_Texture* baked = textures_->derived(key, renderer_);
+    SDL_Texture* baked = while_drawn ? textures_->drawn(key, renderer_) : textures_->derived(key, renderer_);
     if (!baked) {
-        baked = make_scaled_copy(renderer_, t, src, at.w, at.h, tint);
+        baked = made(make_scaled_copy(renderer_, t, src, at.w, at.h, tint));
         if (!baked)
             return;
-        textures_->keep_derived(key, renderer_, baked);
+        if (while_drawn)
+            textures_->keep_drawn(key, renderer_, baked);
+        else
+            textures_->keep_derived(key, renderer_, baked);
     }
     SDL_RenderCopy(renderer_, baked, nullptr, &at);
 }
@@ -229,8 +248,8 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
             static_cast<double>(dst_h[1]), static_cast<double>(dst_h[2]), tint.r, tint.g, tint.b, tint.a);
         SDL_Texture* baked = textures_->derived(key, renderer_);
         if (!baked) {
-            baked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w,
-                                      box.h);
+            baked = made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           box.w, box.h));
             if (!baked)
                 return;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -293,33 +312,33 @@ void UiPainter::text(std::string_view s, const CanvasRect& box, float size, bool
         return;
     const SDL_FRect w = to_window(box);
     const int wrap_width = wrap ? static_cast<int>(w.w) : 0;
-    SDL_Surface* surface = fonts_->render(s, px, bold, wrap_width, h);
-    if (!surface)
-        return;
-    const float sw = static_cast<float>(surface->w);
-    const float sh = static_cast<float>(surface->h);
+    // White text, kept while frames draw it; colour and opacity are applied as it is copied.
+    char head[64];
+    SDL_snprintf(head, sizeof head, "text %d%s %d %d ", px, bold ? "b" : "", wrap_width, static_cast<int>(h));
+    std::string& key = text_key();
+    key.assign(head).append(s);
+    SDL_Texture* t = textures_->drawn(key, renderer_);
+    if (!t) {
+        SDL_Surface* surface = fonts_->render(s, px, bold, wrap_width, h);
+        if (!surface)
+            return;
+        t = made(SDL_CreateTextureFromSurface(renderer_, surface));
+        if (!t)
+            return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures_->keep_drawn(key, renderer_, t);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const float sw = static_cast<float>(tw);
+    const float sh = static_cast<float>(th);
     const float x = h == HAlign::Left ? w.x : h == HAlign::Center ? w.x + (w.w - sw) * 0.5f : w.x + w.w - sw;
     const float y = v == VAlign::Top ? w.y : v == VAlign::Middle ? w.y + (w.h - sh) * 0.5f : w.y + w.h - sh;
     const SDL_FRect at{std::round(x), std::round(y), sw, sh};
-    std::string what;
-    if (software_) {
-        char head[64];
-        SDL_snprintf(head, sizeof head, "text %d%s %d %d ", px, bold ? "b" : "", wrap_width,
-                     static_cast<int>(h));
-        what = std::string(head).append(s);
-        const SDL_Color tint = tint_of(color, opacity_);
-        if (SDL_Texture* kept =
-                textures_->derived(key_of(what, nullptr, surface->w, surface->h, tint), renderer_)) {
-            copy_baked(what, kept, nullptr, at, color);
-            return;
-        }
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!t)
-        return;
-    transient_.push_back(t);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    copy_any(what, t, nullptr, at, color);
+    if (software_)
+        copy_baked(std::string("tinted ").append(key), t, nullptr, at, color, true);
+    else
+        copy(t, nullptr, at, color);
 }
 
 } // namespace sk::ui

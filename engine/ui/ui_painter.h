@@ -2,8 +2,8 @@
 // What widgets draw with: flat and rounded rectangles, discs and rings, named pictures and text,
 // all placed in canvas units and mapped to the window through the letterboxing viewport. One
 // painter serves one pass of one frame.
+#include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -59,13 +59,20 @@ class UiPainter final {
     /// Window pixels of a canvas rectangle.
     SDL_FRect to_window(const CanvasRect& r) const;
 
+    /// The textures every painter of this process made so far (text, baked copies, shapes put
+    /// together): what a frame that changes nothing should not add to.
+    static std::uint64_t textures_made();
+
   private:
+    /// Counts `t` (made by this painter) in textures_made(); returns it.
+    static SDL_Texture* made(SDL_Texture* t);
     SDL_Texture* shape(std::string_view name);
     void copy(SDL_Texture* t, const void* src_rect, const SDL_FRect& dst, glm::vec4 color);
     /// For the software renderer: `t` (its part `src`) over `dst`, taken from a copy scaled to
-    /// the whole pixels SDL puts it at, with colour and opacity baked in, kept under `what`.
+    /// the whole pixels SDL puts it at, with colour and opacity baked in, kept under `what`
+    /// (while frames draw it when `while_drawn`, see TextureRegistry::keep_drawn).
     void copy_baked(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
-                    glm::vec4 color);
+                    glm::vec4 color, bool while_drawn = false);
     /// For the software renderer: a flat rectangle; false when it cannot, and SDL's fill must.
     bool fill_in_software(const SDL_FRect& w, SDL_Color tint);
     void copy_any(std::string_view what, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst,
@@ -82,9 +89,6 @@ class UiPainter final {
     // channel may end up to 3 apart). A fade makes a copy a frame while it runs; the registry
     // lets the least recently used go.
     bool software_ = false;
-    // Made from surfaces for this pass only: a renderer's textures must not outlive it, and the
-    // window loop and the screenshot writer use different renderers.
-    std::vector<SDL_Texture*> transient_;
 };
 
 } // namespace sk::ui

@@ -42,6 +42,47 @@ TEST(DerivedTextures, KeptPerRendererUntilItGoes) {
     EXPECT_EQ(reg.derived_count(one.renderer()), 0u);
 }
 
+// What a label's text is kept in: for as long as frames ask for it, whatever the count of frames
+// a text that changes makes, and gone with the renderer.
+TEST(DrawnTextures, KeptWhileFramesAskForThemGoneAtTheEndOfAFrameThatDoesNot) {
+    test::Frame one(8, 8), two(8, 8);
+    TextureRegistry reg;
+    SDL_Texture* score = texture(one.renderer());
+    reg.keep_drawn("text 40 Score 1", one.renderer(), score);
+    reg.keep_drawn("text 40 Time 9", one.renderer(), texture(one.renderer()));
+    reg.keep_drawn("text 40 Score 1", two.renderer(), texture(two.renderer()));
+    reg.end_frame(one.renderer());
+    EXPECT_EQ(reg.drawn_count(one.renderer()), 2u) << "both drawn in the frame that kept them";
+    // A countdown: every frame a new text, the score asked for again.
+    for (int left = 8; left >= 0; --left) {
+        EXPECT_EQ(reg.drawn("text 40 Score 1", one.renderer()), score);
+        reg.keep_drawn("text 40 Time " + std::to_string(left), one.renderer(), texture(one.renderer()));
+        reg.end_frame(one.renderer());
+        EXPECT_EQ(reg.drawn_count(one.renderer()), 2u) << left;
+    }
+    EXPECT_EQ(reg.drawn("text 40 Time 9", one.renderer()), nullptr);
+    EXPECT_NE(reg.drawn("text 40 Time 0", one.renderer()), nullptr);
+    reg.end_frame(one.renderer()); // the score not drawn: its label went
+    EXPECT_EQ(reg.drawn("text 40 Score 1", one.renderer()), nullptr);
+    EXPECT_EQ(reg.drawn_count(one.renderer()), 1u);
+    reg.end_frame(one.renderer());
+    EXPECT_EQ(reg.drawn_count(one.renderer()), 0u);
+    // The other renderer's frames are its own.
+    EXPECT_EQ(reg.drawn_count(two.renderer()), 1u);
+    reg.release(two.renderer());
+    EXPECT_EQ(reg.drawn_count(two.renderer()), 0u);
+}
+
+TEST(DrawnTextures, WithoutFrameEndsTheCountStaysBounded) {
+    test::Frame one(8, 8);
+    TextureRegistry reg;
+    for (int i = 0; i < 2000; ++i)
+        reg.keep_drawn("text " + std::to_string(i), one.renderer(), texture(one.renderer()));
+    EXPECT_LE(reg.drawn_count(one.renderer()), 513u);
+    EXPECT_NE(reg.drawn("text 1999", one.renderer()), nullptr);
+    reg.release(one.renderer());
+}
+
 TEST(DerivedTextures, AReplacedPictureDropsThemANewOneDoesNot) {
     test::Frame one(8, 8);
     TextureRegistry reg;
