@@ -16,6 +16,7 @@
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/ad_parts.h"
 #include "game/scenes/scenes.h"

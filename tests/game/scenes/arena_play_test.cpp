@@ -19,6 +19,7 @@
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/ui_pass.h"
 #include "game/content/art.h"
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/scenes.h"
@@ -98,7 +99,7 @@ TEST_F(PlayedArena, FrameShowsThePlayerAndTheSourceWhereTheCameraPutsThem) {
     frames(90);
     Camera& camera = *Camera::main(scene());
     const Viewport viewport = Viewport::fit({kWidth, kHeight});
-    Object& source = *scene().find_first_with_tag("Rodar Source");
+    Object& source = *scene().find_first_with_tag(kSourceTag);
     struct Piece {
         const char* what;
         Object* object;

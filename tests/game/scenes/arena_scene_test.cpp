@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/object.h"
+#include "game/content/tags.h"
 #include "tests/support/temp_dir.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -46,11 +47,11 @@ TEST_F(Arena, EveryScenePutsItsRecordFirstAndHasACatalogue) {
 
 TEST_F(Arena, HoldsTheTaggedPiecesThePlayerStandsOn) {
     runtime->load_scene(kArenaScene);
-    EXPECT_EQ(scene().find_with_tag("Player").size(), 1u);
-    EXPECT_EQ(scene().find_with_tag("Rodar Source").size(), 1u);
-    EXPECT_EQ(scene().find_with_tag("DeadBarrier").size(), 1u);
-    EXPECT_GE(scene().find_with_tag("Platform").size(), 3u);
-    EXPECT_GE(scene().find_with_tag("Ground").size(), 3u) << "floor and two walls";
+    EXPECT_EQ(scene().find_with_tag(kPlayerTag).size(), 1u);
+    EXPECT_EQ(scene().find_with_tag(kSourceTag).size(), 1u);
+    EXPECT_EQ(scene().find_with_tag(kDeadBarrierTag).size(), 1u);
+    EXPECT_GE(scene().find_with_tag(kPlatformTag).size(), 3u);
+    EXPECT_GE(scene().find_with_tag(kGroundTag).size(), 3u) << "floor and two walls";
     auto& move = *scene().find_object_of_type<PlayerMovemnt>();
     EXPECT_NE(move.camera_shake(), nullptr);
     EXPECT_NE(move.audio(), nullptr);

@@ -19,6 +19,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
 #include "game/content/art.h"
+#include "game/content/tags.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/scenes.h"
@@ -89,7 +90,7 @@ class Footing : public ::testing::Test {
     InputState& input() { return runtime->service<InputState>(); }
     PlayerMovemnt& move() { return *scene().find_object_of_type<PlayerMovemnt>(); }
     Rigidbody& body() { return *move().body(); }
-    Object& source() { return *scene().find_first_with_tag("Rodar Source"); }
+    Object& source() { return *scene().find_first_with_tag(kSourceTag); }
     Object& floor() { return *scene().find("Ground"); }
     Painted picture_of(Object& o) {
         return painted(*o.get_in_children<Sprite>(), runtime->service<TextureRegistry>());

@@ -33,6 +33,7 @@
 #include "engine/ui/ui_pass.h"
 #include "engine/ui/widget.h"
 #include "game/content/art.h"
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/input/touch_controls.h"
 #include "game/player/PlayerMovemnt.h"
@@ -224,11 +225,11 @@ TEST_F(ScreenShapes, ThePictureFillsTheScreenWithTheControlsAtItsRealEdges) {
         EXPECT_EQ(bars, 0) << what;
 
         // The jump button, anchored to the bottom right, is drawn there on the surface.
-        const ui::CanvasRect jump = scene().find(input::kJumpButton)->get<ui::Widget>()->rect();
+        const ui::CanvasRect jump = scene().find(kJumpButton)->get<ui::Widget>()->rect();
         const glm::vec2 at = v.canvas_to_window(jump.center());
         EXPECT_LT(window.x - at.x, 0.2f * window.y) << what << ": in the screen's corner";
         EXPECT_LT(window.y - at.y, 0.2f * window.y) << what;
-        scene().find("OnScreenControls")->set_active(false);
+        scene().find(kControlsRoot)->set_active(false);
         SurfacePtr without = draw();
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         EXPECT_GT(difference(pixel(with.get(), x, y), pixel(without.get(), x, y)), 20) << what;

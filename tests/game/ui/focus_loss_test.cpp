@@ -3,6 +3,7 @@
 
 #include "engine/platform/event_sink.h"
 #include "engine/ui/button.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scene_parts.h"
 #include "game/ui/SwapSoundAndMusic.h"

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"

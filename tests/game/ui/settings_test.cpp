@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/input/touch_controls.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/Settings.h"
