@@ -162,7 +162,7 @@ TEST_F(SettingsScreen, TheRecordsOwnSettingsOperationsStoreAndSave) {
 
 TEST_F(SettingsScreen, OpensFromTheMenuAndGoesBack) {
     load(kMainMenuScene);
-    Object& panel = object(menu::kSettingsMenu);
+    Object& panel = object(kSettingsMenu);
     EXPECT_FALSE(panel.active_self());
     in<ui::Button>("SettingsButton").click();
     EXPECT_TRUE(panel.active_self());
