@@ -8,7 +8,7 @@ namespace sk::game {
 // Tags.
 inline constexpr std::string_view kPlayerTag = "Player";
 inline constexpr std::string_view kSourceTag = "Rodar Source";
-inline constexpr std::string_view kEnemyTag = "Enemy"; // walkers and hit boxes alike
+inline constexpr std::string_view kEnemyTag = "Enemy";   // walkers and hit boxes alike
 inline constexpr std::string_view kBulletTag = "Bullet"; // the player's ordinary shot
 inline constexpr std::string_view kEnemyBulletTag = "EnemyBullet";
 inline constexpr std::string_view kAwardTag = "Award"; // dropped pickups

@@ -175,7 +175,8 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
         .realtime()
         .duration(0.5f)
         .fade(0.f, 1.f, tween::over(0.3f))
-        .scale({0.85f, 0.85f}, {1.f, 1.f}, tween::on(std::string(kCardObject)).over(0.45f).eased(Ease::OutBack))
+        .scale({0.85f, 0.85f}, {1.f, 1.f},
+               tween::on(std::string(kCardObject)).over(0.45f).eased(Ease::OutBack))
         .event(0.f, [&scene] {
             // Nothing to steer any more; the death screen's buttons take the taps.
             if (Object* controls = scene.find(kControlsRoot))

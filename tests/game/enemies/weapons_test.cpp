@@ -223,10 +223,10 @@ struct TouchCase {
 
 TEST_F(EnemyGuns, EnemyBulletsPassThroughFriendsAndVanishOnAnythingElse) {
     const TouchCase cases[] = {
-        {kEnemyTag, false, 0.f, 0.f},        {kBulletTag, false, 0.f, 0.f},    {kAwardTag, false, 0.f, 0.f},
-        {kEnemyBulletTag, false, 0.f, 0.f},  {kHealPointTag, false, 0.f, 0.f}, {kGroundTag, true, 0.f, 0.f},
-        {kPlatformTag, true, 0.f, 0.f},      {"Untagged", true, 0.f, 0.f},   {kPlayerTag, true, 20.f, 0.f},
-        {kSourceTag, true, 0.f, 20.f}, {"enemy", true, 0.f, 0.f},
+        {kEnemyTag, false, 0.f, 0.f},       {kBulletTag, false, 0.f, 0.f},    {kAwardTag, false, 0.f, 0.f},
+        {kEnemyBulletTag, false, 0.f, 0.f}, {kHealPointTag, false, 0.f, 0.f}, {kGroundTag, true, 0.f, 0.f},
+        {kPlatformTag, true, 0.f, 0.f},     {"Untagged", true, 0.f, 0.f},     {kPlayerTag, true, 20.f, 0.f},
+        {kSourceTag, true, 0.f, 20.f},      {"enemy", true, 0.f, 0.f},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.tag);

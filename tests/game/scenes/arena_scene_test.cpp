@@ -4,15 +4,15 @@
 #include <filesystem>
 
 #include "engine/core/object.h"
-#include "game/content/tags.h"
-#include "tests/support/temp_dir.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/render/sprite.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/AudioManager.h"
+#include "tests/support/temp_dir.h"
 
 namespace sk::game {
 namespace {

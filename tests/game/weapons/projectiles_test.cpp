@@ -48,10 +48,10 @@ TEST_F(PlayerShots, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
         bool ends;
     };
     const Case cases[] = {
-        {kEnemyTag, true, true},         {kEnemyTag, false, true},      {kEnemyBulletTag, true, true},
+        {kEnemyTag, true, true},   {kEnemyTag, false, true},      {kEnemyBulletTag, true, true},
         {kSourceTag, false, true}, {kGroundTag, false, true},     {kPlatformTag, false, true},
-        {"Untagged", false, true},     {kDeadBarrierTag, true, true}, {kPlayerTag, false, false},
-        {kBulletTag, true, false},       {kAwardTag, true, false},      {kHealPointTag, true, false}};
+        {"Untagged", false, true}, {kDeadBarrierTag, true, true}, {kPlayerTag, false, false},
+        {kBulletTag, true, false}, {kAwardTag, true, false},      {kHealPointTag, true, false}};
     start();
     float y = 20.f;
     for (const Case& c : cases) {
