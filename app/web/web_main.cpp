@@ -32,6 +32,7 @@
 #include "engine/render/viewport.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
@@ -195,7 +196,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
     if (page && page->runtime && page->runtime->scene()) {
         Scene& scene = *page->runtime->scene();
         out["scene"] = page->runtime->active_scene_index();
-        if (const Object* player = scene.find_first_with_tag("Player")) {
+        if (const Object* player = scene.find_first_with_tag(game::kPlayerTag)) {
             const glm::vec3 at = player->transform().position();
             out["player"] = {at.x, at.y};
         }

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/slider.h"
+#include "game/content/tags.h"
 #include "game/scenes/hud_parts.h"
 
 namespace sk::game::bot {
@@ -19,9 +20,6 @@ constexpr float kScreenAspect = 16.f / 9.f;
 constexpr float kViewMargin = 0.5f; // half a body out of view still shows
 constexpr float kWallHeight = 10.f; // blocks taller than this bound the arena
 
-// The HUD's bars, by the names the scene gives them.
-constexpr std::string_view kHealthBar = "HealthBar";
-constexpr std::string_view kSourceBar = "SourceBar";
 constexpr std::string_view kBombPicture = "enemy_bomb";
 constexpr std::string_view kHealPicture = "pickup_Heal";
 
@@ -47,9 +45,9 @@ ArenaMap read_map(const Scene& scene) {
         const Object& o = *owned;
         if (o.marked_for_removal() || !o.active_in_hierarchy() || o.transform().parent())
             continue;
-        if (o.compare_tag("Ground") || o.compare_tag("Platform"))
+        if (o.compare_tag(kGroundTag) || o.compare_tag(kPlatformTag))
             grounds.push_back(block_of(o));
-        else if (o.compare_tag("Rodar Source"))
+        else if (o.compare_tag(kSourceTag))
             map.obstacles.push_back(block_of(o));
     }
     if (grounds.empty())
@@ -114,23 +112,23 @@ ArenaView look(const Scene& scene) {
         if (o.transform().parent())
             continue; // parts of something else (hit boxes, guns, pickup areas)
         const glm::vec2 at(o.transform().position());
-        if (o.compare_tag("Player")) {
+        if (o.compare_tag(kPlayerTag)) {
             view.playing = true;
             view.player_id = o.id();
             view.player = at;
-        } else if (o.compare_tag("Enemy")) {
+        } else if (o.compare_tag(kEnemyTag)) {
             if (on_screen(at)) {
                 const Sprite* s = o.get<Sprite>();
                 view.enemies.push_back({o.id(), at, s && s->texture() == kBombPicture});
             }
-        } else if (o.compare_tag("Award")) {
+        } else if (o.compare_tag(kAwardTag)) {
             if (on_screen(at)) {
                 const Sprite* s = o.get_in_children<Sprite>();
                 view.pickups.push_back({o.id(), at, s && s->texture() == kHealPicture});
             }
-        } else if (o.compare_tag("HealPoint")) {
+        } else if (o.compare_tag(kHealPointTag)) {
             view.heal_points.push_back(at);
-        } else if (o.compare_tag("Rodar Source")) {
+        } else if (o.compare_tag(kSourceTag)) {
             view.source = at;
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "game/enemies/DeathSound.h"
 #include "game/enemies/drop_table.h"
 #include "game/enemies/enemy_roster.h"
@@ -24,13 +25,13 @@ namespace sk::game {
 void EnemyAI::on_created() {
     EnemyHealth = EnemyMaxHealth;
     RB = object().get<Rigidbody>();
-    if (Object* text = scene().find("PointText"))
+    if (Object* text = scene().find(kPointText))
         pointScript = text->get<Point>();
-    player = scene().find_first_with_tag("Player");
+    player = scene().find_first_with_tag(kPlayerTag);
     PlayerScript = scene().find_object_of_type<PlayerMovemnt>();
     Camerashake = scene().find_object_of_type<CameraShake>();
     Au = scene().find_object_of_type<AudioManager>();
-    CubeSource = scene().find_first_with_tag("Rodar Source");
+    CubeSource = scene().find_first_with_tag(kSourceTag);
     SaveScript = scene().find_object_of_type<HighScore>();
     scene().service<EnemyRoster>().join(*this);
 }
@@ -120,7 +121,7 @@ void EnemyAI::ToPlayer() {
 }
 
 void EnemyAI::on_collision_enter(const Contact& contact) {
-    if (contact.other && contact.other->compare_tag("DeadBarrier"))
+    if (contact.other && contact.other->compare_tag(kDeadBarrierTag))
         scene().remove(object());
 }
 

@@ -6,13 +6,14 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 
 namespace sk::game {
 
 void EnemyAutoAim::on_created() {
-    Player = scene().find_first_with_tag("Player");
-    CubeSource = scene().find_first_with_tag("Rodar Source");
+    Player = scene().find_first_with_tag(kPlayerTag);
+    CubeSource = scene().find_first_with_tag(kSourceTag);
 }
 
 void EnemyAutoAim::on_fixed_update() {

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/projectile.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemybulletExplosion.h"
@@ -15,10 +16,10 @@
 namespace sk::game {
 
 void EnemyShooting::on_created() {
-    Player = scene().find_first_with_tag("Player");
+    Player = scene().find_first_with_tag(kPlayerTag);
     Audio = object().get<AudioSource>();
     SaveScript = scene().find_object_of_type<HighScore>();
-    CubeSource = scene().find_first_with_tag("Rodar Source");
+    CubeSource = scene().find_first_with_tag(kSourceTag);
 }
 
 void EnemyShooting::on_fixed_update() {

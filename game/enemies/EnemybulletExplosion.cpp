@@ -5,6 +5,7 @@
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 #include "game/enemies/SourceTarget.h"
 #include "game/player/PlayerMovemnt.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr float kLifetime = 20.f;
 
 bool passes_through(const Object& other) {
-    for (std::string_view tag : {"Enemy", "Bullet", "Award", "EnemyBullet", "HealPoint"})
+    for (std::string_view tag : {kEnemyTag, kBulletTag, kAwardTag, kEnemyBulletTag, kHealPointTag})
         if (other.compare_tag(tag))
             return true;
     return false;
@@ -38,10 +39,10 @@ void EnemybulletExplosion::Touch(const Contact& contact) {
     Object& other = *contact.other;
     if (passes_through(other))
         return;
-    if (other.compare_tag("Player")) {
+    if (other.compare_tag(kPlayerTag)) {
         if (PlayerMovemnt* player = PlayerScript.get())
             player->Hit(1.f, Damage);
-    } else if (other.compare_tag("Rodar Source")) {
+    } else if (other.compare_tag(kSourceTag)) {
         Object& hit = contact.other_collider ? contact.other_collider->object() : other;
         if (auto* source = hit.get<SourceTarget>())
             source->GotHit(Damage);

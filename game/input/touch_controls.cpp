@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 
 namespace sk::game::input {
 
 ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
     ui::OnScreenLayout layout;
+    layout.root_name = std::string(kControlsRoot); // the HUD finds the controls by it
     // The stick's drag area keeps below the floor line too, so that a thumb on it hides no play.
     layout.stick = ui::OnScreenStickDef{
         .horizontal_axis = std::string(kHorizontal), .area = {760.f, 360.f}, .rest = {0.42f, 0.5f}};

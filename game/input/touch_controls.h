@@ -3,17 +3,11 @@
 // ("Vertical" = 1 while held), dash (its operation, which counts taps) and pick up ("PickUp" = 1
 // while held) in the lower right, sized and spaced for thumbs.
 #include <functional>
-#include <string_view>
 
 #include "engine/ui/on_screen_controls.h"
+#include "game/content/tags.h" // the buttons' names
 
 namespace sk::game::input {
-
-/// Object names of the buttons, for finding them in the built controls.
-inline constexpr std::string_view kJumpButton = "JumpButton";
-inline constexpr std::string_view kFireButton = "FireButton";
-inline constexpr std::string_view kDashButton = "DashButton";
-inline constexpr std::string_view kPickUpButton = "PickUpButton";
 
 /// `on_dash` runs on every press of the dash button.
 ui::OnScreenLayout touch_layout(std::function<void()> on_dash);

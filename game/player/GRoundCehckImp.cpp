@@ -3,16 +3,17 @@
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 
 namespace sk::game {
 
 namespace {
 bool is_landing_surface(const Object& o) {
-    return o.compare_tag("Platform") || o.compare_tag("Ground") || o.compare_tag("Rodar Source");
+    return o.compare_tag(kPlatformTag) || o.compare_tag(kGroundTag) || o.compare_tag(kSourceTag);
 }
 bool is_support(const Object& o) {
-    return is_landing_surface(o) || o.compare_tag("Enemy");
+    return is_landing_surface(o) || o.compare_tag(kEnemyTag);
 }
 
 // Only what is under the foot counts. A wall or the Source's side also touches it while the stick

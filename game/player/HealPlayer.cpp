@@ -5,6 +5,7 @@
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 
 namespace sk::game {
@@ -14,12 +15,12 @@ void HealPlayer::on_created() {
 }
 
 void HealPlayer::on_trigger_enter(const Contact& c) {
-    if (c.other->compare_tag("Player"))
+    if (c.other->compare_tag(kPlayerTag))
         start_sequence(Heal());
 }
 
 void HealPlayer::on_trigger_exit(const Contact& c) {
-    if (c.other->compare_tag("Player"))
+    if (c.other->compare_tag(kPlayerTag))
         stop_all_sequences();
 }
 

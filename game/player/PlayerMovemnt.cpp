@@ -10,6 +10,7 @@
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite.h"
+#include "game/content/tags.h"
 #include "game/progress/EarnedCoins.h"
 #include "game/progress/HighScore.h"
 #include "game/ui/AudioManager.h"
@@ -150,12 +151,12 @@ void PlayerMovemnt::Dead() {
 }
 
 void PlayerMovemnt::on_trigger_enter(const Contact& c) {
-    if (c.other->compare_tag("DeadBarrier"))
+    if (c.other->compare_tag(kDeadBarrierTag))
         Dead();
 }
 
 void PlayerMovemnt::on_collision_enter(const Contact& c) {
-    if (c.other->compare_tag("DeadBarrier"))
+    if (c.other->compare_tag(kDeadBarrierTag))
         Dead();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedAdButton.h"
+#include "game/content/tags.h"
 #include "game/progress/EarnedCoins.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
@@ -41,12 +42,12 @@ AdManager& add_ad_manager(Scene& scene, HighScore& record) {
 AdManager& add_arena_adverts(Scene& scene, HighScore& record, const Hud& hud) {
     AdManager& manager = add_ad_manager(scene, record);
     // Under the card, clear of its retry / shop / menu row.
-    Object& card = *child_named(*hud.dead_screen, "Card");
+    Object& card = *child_named(*hud.dead_screen, kCardObject);
     Object& offer = scene.create("DoubleEarningsOffer", &card);
     auto& area = offer.add<ui::Image>(glm::vec4(0.f));
     area.place({0.5f, 1.f}, {0.f, 28.f}, {600.f, 100.f});
     area.set_pivot({0.5f, 0.f});
-    Object& o = scene.create(kDoubleEarningsButton, &offer);
+    Object& o = scene.create(std::string(kDoubleEarningsButton), &offer);
     auto& button = o.add<ui::Button>();
     button.set_color(kAdGold);
     button.set_corner_radius(30.f);

@@ -1,6 +1,8 @@
 #pragma once
 // The adverts' pieces of the scenes: each scene's AdManager, and the arena death screen's offer
 // of a rewarded advert for the run's second payment.
+#include "game/content/tags.h" // the advert button's name
+
 namespace sk {
 class Scene;
 }
@@ -10,9 +12,6 @@ namespace sk::game {
 class AdManager;
 class HighScore;
 struct Hud;
-
-/// Object name of the death screen's advert button.
-inline constexpr const char* kDoubleEarningsButton = "DoubleEarningsButton";
 
 /// The scene's AdManager on an object of its own, with the scene's record.
 AdManager& add_ad_manager(Scene& scene, HighScore& record);

@@ -1,15 +1,16 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/input/button_binding.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_noise.h"
 #include "engine/render/sprite.h"
 #include "engine/render/virtual_camera.h"
-#include "engine/input/button_binding.h"
+#include "game/content/layers.h"
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/input/touch_controls.h"
-#include "game/content/layers.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/ad_parts.h"
@@ -33,18 +34,20 @@ constexpr float kViewHalfHeight = 10.5f; // 37 units across the reference canvas
 void add_surfaces(Scene& scene) {
     using namespace arena;
     float floor_width = 2.f * kHalfWidth + 4.f;
-    add_block(scene, "Ground", "Ground", {0.f, -kFloorThickness * 0.5f}, {floor_width, kFloorThickness}, "ground");
+    add_block(scene, "Ground", kGroundTag, {0.f, -kFloorThickness * 0.5f}, {floor_width, kFloorThickness},
+              "ground");
     for (std::size_t i = 0; i < kPlatforms.size(); ++i) {
         const Platform& p = kPlatforms[i];
-        add_block(scene, "Platform " + std::to_string(i + 1), "Platform", p.center, {p.width, kPlatformThickness},
-                  "platform");
+        add_block(scene, "Platform " + std::to_string(i + 1), kPlatformTag, p.center,
+                  {p.width, kPlatformThickness}, "platform");
     }
     for (float side : {-1.f, 1.f})
-        add_block(scene, side < 0.f ? "Left Wall" : "Right Wall", "Ground",
-                  {side * (kHalfWidth + 1.f), kWallHeight * 0.5f - kFloorThickness}, {2.f, kWallHeight}, "wall");
+        add_block(scene, side < 0.f ? "Left Wall" : "Right Wall", kGroundTag,
+                  {side * (kHalfWidth + 1.f), kWallHeight * 0.5f - kFloorThickness}, {2.f, kWallHeight},
+                  "wall");
 
     Object& barrier = scene.create("DeadBarrier");
-    barrier.set_tag("DeadBarrier");
+    barrier.set_tag(kDeadBarrierTag);
     barrier.set_layer(kBarrierLayer);
     barrier.transform().set_position(glm::vec2(0.f, kBarrierY));
     barrier.add<BoxCollider>(glm::vec2(400.f, 2.f));
@@ -52,7 +55,7 @@ void add_surfaces(Scene& scene) {
 
 Object& add_source(Scene& scene) {
     Object& source = scene.create("Source");
-    source.set_tag("Rodar Source");
+    source.set_tag(kSourceTag);
     source.set_layer(kSourceLayer);
     source.transform().set_position(arena::kSourceCenter);
     source.add<BoxCollider>(arena::kSourceSize);

@@ -47,7 +47,7 @@ Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center) {
     return o;
 }
 
-Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center,
+Object& add_block(Scene& scene, const std::string& name, std::string_view tag, glm::vec2 center,
                   glm::vec2 size, const std::string& texture) {
     Object& o = scene.create(name);
     o.set_tag(tag);

@@ -23,6 +23,7 @@
 #include "game/content/art.h"
 #include "game/content/layers.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
@@ -145,7 +146,7 @@ ui::Slider& add_wave_panel(Scene& scene, Object* parent, Spawners& spawners) {
 
     hud_text(scene, &panel, "SourceCaption", "SOURCE", 26.f, kCaption, true)
         .place({0.f, 0.f}, {210.f, 14.f}, {330.f, 34.f});
-    Object& bar = scene.create("SourceBar", &panel);
+    Object& bar = scene.create(std::string(kSourceBar), &panel);
     auto& slider = bar.add<ui::Slider>();
     slider.set_interactable(false);
     slider.set_show_handle(false);
@@ -242,7 +243,7 @@ EnemyDrops enemy_drops() {
 Template enemy_bullet(const EnemyDef& def) {
     const EnemyGunDef gun = def.gun;
     return {"EnemyBullet", [gun](Object& o) {
-                o.set_tag("EnemyBullet");
+                o.set_tag(kEnemyBulletTag);
                 o.set_layer(kEnemyBulletLayer);
                 o.add<Projectile>(ProjectileDef{.radius = gun.bullet_radius,
                                                 .mass = gun.bullet_mass,
@@ -260,7 +261,7 @@ Template enemy_template(const EnemyDef& def, const EnemyDrops& drops) {
     auto shared_drops = std::make_shared<const EnemyDrops>(drops);
     return {std::string(def.name), [def, shared_drops](Object& o) {
                 Scene& scene = o.scene();
-                o.set_tag("Enemy");
+                o.set_tag(kEnemyTag);
                 o.set_layer(kEnemyLayer);
                 o.add<Rigidbody>(RigidbodyDef{.type = BodyType::Dynamic,
                                               .mass = def.mass,
@@ -286,7 +287,7 @@ Template enemy_template(const EnemyDef& def, const EnemyDrops& drops) {
                 set_drops(ai, *shared_drops);
 
                 Object& hit_box = scene.create("HitBox", &o);
-                hit_box.set_tag("Enemy");
+                hit_box.set_tag(kEnemyTag);
                 hit_box.set_layer(kEnemyHitBoxLayer);
                 hit_box.add<PolygonCollider>(outline(def, kHitBoxGrowth), ColliderDef{.is_trigger = true});
                 hit_box.add<EnemyHitCheck>().enemyScript = &ai;
@@ -308,10 +309,10 @@ EnemyWaves add_enemies_and_waves(Scene& scene, HighScore& record) {
     set_enemy_layers(scene.service<PhysicsWorld>());
 
     for (float side : {-1.f, 1.f})
-        add_block(scene, side < 0.f ? "Barricade L" : "Barricade R", "Ground",
+        add_block(scene, side < 0.f ? "Barricade L" : "Barricade R", kGroundTag,
                   {side * kBarricadeX, kBarricadeSize.y * 0.5f}, kBarricadeSize, "wall");
 
-    Object* hud = scene.find("AliveScreen");
+    Object* hud = scene.find(kAliveScreen);
     auto& spawners = scene.create("Spawners").add<Spawners>();
     ui::Slider& source_bar = add_wave_panel(scene, hud, spawners);
     // The indicator is hidden most of the time, so it stands apart from the live screen's
@@ -319,7 +320,7 @@ EnemyWaves add_enemies_and_waves(Scene& scene, HighScore& record) {
     add_fast_forward(scene, nullptr, spawners);
     made.dead_text = &add_dead_text(scene);
 
-    if (Object* source = scene.find_first_with_tag("Rodar Source")) {
+    if (Object* source = scene.find_first_with_tag(kSourceTag)) {
         // Blasts reach only colliders on a body.
         if (!source->get<Rigidbody>())
             source->add<Rigidbody>(RigidbodyDef{.type = BodyType::Static});

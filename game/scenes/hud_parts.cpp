@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/content/art.h"
 #include "game/content/layers.h"
+#include "game/content/tags.h"
 #include "game/player/HealPlayer.h"
 #include "game/player/HealthBar.h"
 #include "game/player/PlayerMovemnt.h"
@@ -37,7 +38,6 @@ constexpr glm::vec4 kGold{1.f, 0.82f, 0.3f, 1.f};
 constexpr glm::vec4 kInk{0.07f, 0.05f, 0.2f, 0.6f};
 constexpr glm::vec4 kCaption{0.8f, 0.8f, 1.f, 0.75f};
 // The object the touch controls are built under.
-constexpr std::string_view kControlsRoot = "OnScreenControls";
 
 // Animators start in their first state; the screens' states wait for their cue, so each one
 // starts in a state that changes nothing.
@@ -132,7 +132,7 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
           {48.f, 48.f});
     place(text(scene, status, "ShieldIcon", "\u25C6", 34.f, kShieldColor), {0.f, 0.f}, {20.f, 64.f},
           {48.f, 46.f});
-    bar(scene, status, "HealthBar", kHealthColor, {78.f, 22.f}, {454.f, 34.f})
+    bar(scene, status, std::string(kHealthBar), kHealthColor, {78.f, 22.f}, {454.f, 34.f})
         .object()
         .add<HealthBar>()
         .PlayerScript = &player;
@@ -175,14 +175,15 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
         .realtime()
         .duration(0.5f)
         .fade(0.f, 1.f, tween::over(0.3f))
-        .scale({0.85f, 0.85f}, {1.f, 1.f}, tween::on("Card").over(0.45f).eased(Ease::OutBack))
+        .scale({0.85f, 0.85f}, {1.f, 1.f},
+               tween::on(std::string(kCardObject)).over(0.45f).eased(Ease::OutBack))
         .event(0.f, [&scene] {
             // Nothing to steer any more; the death screen's buttons take the taps.
             if (Object* controls = scene.find(kControlsRoot))
                 controls->set_active(false);
         });
 
-    Object& card = scene.create("Card", &dead);
+    Object& card = scene.create(std::string(kCardObject), &dead);
     auto& back = card.add<ui::Image>(glm::vec4(0.11f, 0.08f, 0.26f, 0.95f));
     back.set_corner_radius(36.f);
     back.set_anchor({0.5f, 0.5f});
@@ -262,7 +263,7 @@ void add_heal_points(Scene& scene, Hud& hud) {
     for (std::size_t i : {std::size_t{0}, std::size_t{1}}) {
         const arena::Platform& p = arena::kPlatforms[i];
         Object& o = scene.create("HealPoint " + std::to_string(i + 1));
-        o.set_tag("HealPoint");
+        o.set_tag(kHealPointTag);
         o.set_layer(kPickupLayer);
         o.transform().set_position(glm::vec2(p.center.x, p.center.y + arena::kPlatformThickness * 0.5f));
         // The pad's column of light, standing on the platform.

@@ -3,8 +3,9 @@
 // the score counter "PointText"), the death screen ("DeadScreen": coins earned, best score, the
 // new-best marker, retry / shop / menu), and the heal points. Everything sits in the top strip
 // and the middle of the canvas, clear of the touch controls in the lower corners.
-#include <string_view>
 #include <vector>
+
+#include "game/content/tags.h" // the names the pieces are found by
 
 namespace sk {
 class Object;
@@ -20,14 +21,6 @@ class EarnedCoins;
 class HighScore;
 class PlayerMovemnt;
 class Point;
-
-/// Object names other parts find the pieces by.
-inline constexpr std::string_view kAliveScreen = "AliveScreen";
-inline constexpr std::string_view kDeadScreen = "DeadScreen";
-inline constexpr std::string_view kPointText = "PointText";
-inline constexpr std::string_view kRetryButton = "RetryButton";
-inline constexpr std::string_view kShopButton = "ShopButton";
-inline constexpr std::string_view kMenuButton = "MenuButton";
 
 struct Hud {
     Object* alive_screen = nullptr;

@@ -2,6 +2,7 @@
 // (the rules, then the controls of every device), about and quit with its confirmation.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/content/tags.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/ad_parts.h"
@@ -197,12 +199,12 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
                             {kWidth, 124.f}, 56.f);
     play.on_click().add([&controller] { controller.Retry(); });
     struct Entry {
-        const char* name;
+        std::string_view name;
         const char* label;
         glm::vec4 color;
     };
     constexpr std::array<Entry, 5> kEntries{{
-        {"ShopButton", "SHOP", kBlue},
+        {kShopButton, "SHOP", kBlue},
         {"SettingsButton", "SETTINGS", kPurple},
         {"HowToPlayButton", "HOW TO PLAY", kPurple},
         {"AboutButton", "ABOUT", kPurple},

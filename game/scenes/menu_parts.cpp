@@ -13,13 +13,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "game/content/tags.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/hud_parts.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/ButtonLevelController.h"
 #include "game/ui/ButtonSound.h"
 #include "game/ui/Music.h"
-#include "game/ui/BackButton.h"
 #include "game/ui/PauseOnFocusLoss.h"
 #include "game/ui/SwapSoundAndMusic.h"
 #include "game/ui/SwitchIcon.h"
@@ -85,12 +86,12 @@ Animator& panel_animator(Object& panel) {
         .duration(0.35f)
         .ease(Ease::OutCubic)
         .fade(0.f, 1.f)
-        .scale({0.9f, 0.9f}, {1.f, 1.f}, tween::on("Card"));
+        .scale({0.9f, 0.9f}, {1.f, 1.f}, tween::on(std::string(kCardObject)));
     anim.state("AboutScreenGoBack")
         .duration(0.3f)
         .ease(Ease::InCubic)
         .fade(1.f, 0.f)
-        .scale({1.f, 1.f}, {0.9f, 0.9f}, tween::on("Card"));
+        .scale({1.f, 1.f}, {0.9f, 0.9f}, tween::on(std::string(kCardObject)));
     return anim;
 }
 
@@ -203,7 +204,7 @@ Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Obje
     shade.stretch();
     shade.set_fills_screen(true); // under a notch too; the card stays in the middle
     panel_animator(root);
-    Object& card = scene.create("Card", &root);
+    Object& card = scene.create(std::string(kCardObject), &root);
     auto& back = card.add<ui::Image>(kCard);
     back.set_corner_radius(40.f);
     back.place({0.5f, 0.5f}, {0.f, 0.f}, card_size);

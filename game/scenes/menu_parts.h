@@ -10,6 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/content/tags.h" // the names the pieces are found by
+
 namespace sk {
 class Animator;
 class Object;
@@ -37,15 +39,6 @@ inline constexpr glm::vec4 kGold{1.f, 0.82f, 0.3f, 1.f};
 inline constexpr glm::vec4 kCard{0.11f, 0.08f, 0.26f, 1.f};
 inline constexpr glm::vec4 kCaption{0.8f, 0.8f, 1.f, 0.75f};
 inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
-
-// Object names tests and other parts find the pieces by.
-inline constexpr std::string_view kController = "ButtonLevelController";
-inline constexpr std::string_view kTransition = "Transition";
-inline constexpr std::string_view kPauseButton = "PauseButton";
-inline constexpr std::string_view kPauseMenu = "PauseMenu";
-inline constexpr std::string_view kSoundSwitch = "SoundSwitch";
-inline constexpr std::string_view kMusicSwitch = "MusicSwitch";
-inline constexpr std::string_view kSettingsMenu = "SettingsMenu";
 
 // The switches' pictures (painted on first use).
 inline constexpr std::string_view kSoundOn = "icon_sound_on";

@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "game/content/art.h"
 #include "game/content/layers.h"
+#include "game/content/tags.h"
 #include "game/player/DashControl.h"
 #include "game/player/GRoundCehckImp.h"
 #include "game/player/PlayerMovemnt.h"
@@ -69,7 +70,7 @@ Template burst(const char* name, ParticleBurstDef (*look)()) {
 Object& build_player(Scene& scene, HighScore& record) {
     Scene::Batch batch(scene);
     Object& player = scene.create("Player");
-    player.set_tag("Player");
+    player.set_tag(kPlayerTag);
     player.set_layer(kPlayerLayer);
     player.transform().set_position(arena::kPlayerStart);
     player.add<Rigidbody>(kPlayerBody);

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/enemy_roster.h"
 #include "game/player/PlayerMovemnt.h"

@@ -28,7 +28,7 @@ AudioManager& add_sound_catalogue(Scene& scene, HighScore& record, std::string_v
 /// The main camera (orthographic, `half_height` world units above and below its centre).
 Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center);
 /// A solid static box with a tag, a layer and a tiled picture.
-Object& add_block(Scene& scene, const std::string& name, const std::string& tag, glm::vec2 center, glm::vec2 size,
-                  const std::string& texture);
+Object& add_block(Scene& scene, const std::string& name, std::string_view tag, glm::vec2 center,
+                  glm::vec2 size, const std::string& texture);
 
 } // namespace sk::game

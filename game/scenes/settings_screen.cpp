@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "game/content/tags.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"

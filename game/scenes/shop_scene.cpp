@@ -26,6 +26,7 @@
 #include "game/ads/RewardedAdButton.h"
 #include "game/content/art.h"
 #include "game/content/gun_catalogue.h"
+#include "game/content/tags.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/MultiplierText.h"
@@ -311,7 +312,7 @@ PageTransitions& add_pages(Scene& scene, HighScore& record, AudioManager& audio,
 // The fixed strip at the top: back to the menu, the title, the rewarded advert and the balance.
 void add_top_bar(Scene& scene, HighScore& record, ButtonLevelController& controller, AdManager& adverts) {
     Object& bar = layer(scene, "TopBar", nullptr);
-    auto& back = add_button(scene, bar, "MenuButton", "\u25C0  MENU", kPurple, {0.f, 0.f}, {40.f, 30.f},
+    auto& back = add_button(scene, bar, kMenuButton, "\u25C0  MENU", kPurple, {0.f, 0.f}, {40.f, 30.f},
                             {280.f, 100.f});
     back.object().get<ButtonSound>()->SoundName = "ButtonBack";
     back.on_click().add([&controller] { controller.MainMenu(); });

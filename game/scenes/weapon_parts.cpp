@@ -17,6 +17,7 @@
 #include "game/content/gun_catalogue.h"
 #include "game/content/layers.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/weapons/AwardGuns.h"
 #include "game/weapons/BulletExplosion.h"
@@ -55,7 +56,7 @@ void face_flight(Object& o, const char* picture) {
 
 Template normal_bullet() {
     return {"Bullet", [](Object& o) {
-                o.set_tag("Bullet");
+                o.set_tag(kBulletTag);
                 o.set_layer(kBulletLayer);
                 o.add<Projectile>(ProjectileDef{.radius = kBulletRadius,
                                                 .mass = kBulletMass,
@@ -102,7 +103,7 @@ Template explosive_round() {
 Template gun_pickup(std::string_view gunName) {
     std::string id(gunName);
     return {"Pickup " + id, [id](Object& o) {
-                o.set_tag("Award");
+                o.set_tag(kAwardTag);
                 // The feet meet only the ground, so a drop lands and stays; the
                 // area meets only the player, so nothing else can take it.
                 o.set_layer(kPickupBodyLayer);
@@ -113,7 +114,7 @@ Template gun_pickup(std::string_view gunName) {
                                               .fixed_rotation = true});
                 o.add<BoxCollider>(kPickupFeet, ColliderDef{.friction = 1.f});
                 Object& area = o.scene().create("PickupArea", &o);
-                area.set_tag("Award");
+                area.set_tag(kAwardTag);
                 area.set_layer(kPickupLayer);
                 area.add<BoxCollider>(kPickupArea, ColliderDef{.is_trigger = true});
                 Object& look = o.scene().create("PickupLook", &o);

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_state.h"
+#include "game/content/tags.h"
 #include "game/ui/AudioManager.h"
 #include "game/weapons/Shooting.h"
 
@@ -12,7 +13,7 @@ namespace sk::game {
 void AwardGuns::on_created() {
     shooting = scene().find_object_of_type<Shooting>();
     Au = scene().find_object_of_type<AudioManager>();
-    if (object().compare_tag("Award"))
+    if (object().compare_tag(kAwardTag))
         scene().remove(object(), kLifetime);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/content/tags.h"
 
 namespace sk::game {
 
@@ -24,8 +25,8 @@ void BulletExplosion::on_trigger_stay(const Contact& contact) {
 
 void BulletExplosion::Touch(const Contact& contact) {
     const Object& other = *contact.other;
-    if (other.compare_tag("Player") || other.compare_tag("Bullet") || other.compare_tag("Award") ||
-        other.compare_tag("HealPoint"))
+    if (other.compare_tag(kPlayerTag) || other.compare_tag(kBulletTag) || other.compare_tag(kAwardTag) ||
+        other.compare_tag(kHealPointTag))
         return;
     scene().remove(object());
 }

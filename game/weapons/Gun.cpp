@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 
 namespace sk::game {
@@ -24,7 +25,7 @@ Object* Gun::FindClosestEnemy() const {
     const glm::vec3 from = transform().parent()->transform().position();
     float best = std::numeric_limits<float>::infinity();
     Object* result = nullptr;
-    for (Object* enemy : scene().find_with_tag("Enemy")) {
+    for (Object* enemy : scene().find_with_tag(kEnemyTag)) {
         const glm::vec3 d = enemy->transform().position() - from;
         const float sq = glm::dot(d, d);
         if (sq < best) {

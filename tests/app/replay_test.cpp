@@ -28,6 +28,7 @@
 #include "engine/render/viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_pass.h"
+#include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/input/touch_controls.h"
 #include "game/player/PlayerMovemnt.h"
@@ -532,7 +533,7 @@ TEST(ReplayOfAPersonsSession, TapsKeysAndUnevenFramesPlayBackToTheSamePlace) {
             frame(i);
         ASSERT_EQ(s.runtime->active_scene_index(), game::kArenaScene) << "the tap on PLAY starts a run";
         // In the arena: the stick to the right, a jump, fire, then the keyboard.
-        const glm::vec2 fire = s.centre_of(game::input::kFireButton);
+        const glm::vec2 fire = s.centre_of(game::kFireButton);
         s.finger(SDL_FINGERDOWN, 2, {300.f, 800.f});
         s.finger(SDL_FINGERMOTION, 2, {420.f, 800.f});
         s.finger(SDL_FINGERDOWN, 3, fire);

@@ -20,6 +20,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/DataClass.h"
@@ -83,7 +84,7 @@ class Arena : public Session {
         if (auto* body = player().object().get<Rigidbody>())
             body->set_velocity({0.f, 0.f});
     }
-    Object& source_object() const { return *scene().find_first_with_tag("Rodar Source"); }
+    Object& source_object() const { return *scene().find_first_with_tag(game::kSourceTag); }
     game::SourceHealth& source() const { return *source_object().get<game::SourceHealth>(); }
     glm::vec2 source_at() const { return glm::vec2(source_object().transform().position()); }
     /// The catalogue entry's source (named sounds play on their own sources).

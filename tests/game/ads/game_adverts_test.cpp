@@ -2,6 +2,7 @@
 // advert for the doubled earnings, the shop's 75 coins, and the skippable advert of a scene change
 // that ends in the next scene.
 #include "engine/ui/button.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/number_format.h"
 #include "game/scenes/ad_parts.h"

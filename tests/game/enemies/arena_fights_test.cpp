@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/progress/Point.h"
@@ -111,7 +112,7 @@ TEST(ArenaFights, ABombCarrierShotDeadBesideThePlayerDoesNotExplode) {
     const std::uint64_t id = carrier.id();
     PlayerMovemnt& player = a.player();
     const float shield = player.PlayerShield, health = player.Health;
-    const float points = a.scene().find("PointText")->get<Point>()->point;
+    const float points = a.scene().find(kPointText)->get<Point>()->point;
     // The gun fires only once the carrier is a rush of less than 0.1 s from the cube.
     float gap = 1e9f;
     for (int i = 0; i < Arena::frames_for(5.0) && ai.EnemyHealth > 0.f; ++i) {
@@ -127,7 +128,7 @@ TEST(ArenaFights, ABombCarrierShotDeadBesideThePlayerDoesNotExplode) {
     EXPECT_EQ(a.scene().find_objects_of_type<ParticleExplosion>().size(), 0u) << "no blast";
     EXPECT_FLOAT_EQ(player.PlayerShield, shield);
     EXPECT_FLOAT_EQ(player.Health, health);
-    EXPECT_FLOAT_EQ(a.scene().find("PointText")->get<Point>()->point, points + 1.f)
+    EXPECT_FLOAT_EQ(a.scene().find(kPointText)->get<Point>()->point, points + 1.f)
         << "one point for the kill";
 }
 

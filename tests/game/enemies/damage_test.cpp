@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/projectile.h"
 #include "engine/render/camera_noise.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemybulletExplosion.h"
@@ -104,7 +105,7 @@ TEST_F(Damage, TwoFatalBulletsInOneStepKillOnce) {
 TEST_F(Damage, ABulletThatStaysInTheHitBoxCountsOnce) {
     EnemyAI& ai = spawn(kHeavy, {10.f, 1.05f});
     Object& stay = scene().create("Bullet");
-    stay.set_tag("Bullet");
+    stay.set_tag(kBulletTag);
     stay.set_layer(kBulletLayer);
     stay.transform().set_position(glm::vec2(10.f, 1.05f));
     stay.add<BoxCollider>(glm::vec2(0.3f, 0.3f), ColliderDef{.is_trigger = true});
@@ -115,7 +116,7 @@ TEST_F(Damage, ABulletThatStaysInTheHitBoxCountsOnce) {
 TEST_F(Damage, OnlyObjectsTaggedBulletHit) {
     EnemyAI& ai = spawn(kHeavy, {10.f, 1.05f});
     Object& other = scene().create("NotABullet");
-    other.set_tag("EnemyBullet");
+    other.set_tag(kEnemyBulletTag);
     other.set_layer(kBulletLayer);
     other.transform().set_position(glm::vec2(10.f, 1.05f));
     other.add<BoxCollider>(glm::vec2(0.3f, 0.3f), ColliderDef{.is_trigger = true});

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/content/layers.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
@@ -72,7 +73,7 @@ class EnemyScene : public ::testing::Test {
     HighScore& record() { return arena->record(); }
     PlayerMovemnt& player() { return arena->player(); }
     SourceHealth& source() { return arena->source(); }
-    Point& points() { return *scene().find("PointText")->get<Point>(); }
+    Point& points() { return *scene().find(kPointText)->get<Point>(); }
     void frames(int n) { arena->frames(n); }
 
     /// A template that only counts its copies (and leaves an empty object).
@@ -117,7 +118,7 @@ class EnemyScene : public ::testing::Test {
 
     /// A solid block of the ground layer (a wall or an obstacle).
     Object& wall(glm::vec2 center, glm::vec2 size) {
-        return add_block(scene(), "Wall", "Ground", center, size, "wall");
+        return add_block(scene(), "Wall", kGroundTag, center, size, "wall");
     }
 };
 

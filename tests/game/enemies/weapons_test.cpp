@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/projectile.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemyShooting.h"
@@ -48,7 +49,7 @@ class EnemyGuns : public EnemyScene {
     void put_source(glm::vec2 at) {
         source().object().transform().set_position(glm::vec2(kGunX + at.x, at.y));
     }
-    std::vector<Object*> bullets() { return scene().find_with_tag("EnemyBullet"); }
+    std::vector<Object*> bullets() { return scene().find_with_tag(kEnemyBulletTag); }
 };
 
 struct RangeCase {
@@ -214,7 +215,7 @@ TEST_F(EnemyGuns, TargetStraightAboveOrBelowFiresAlongTheGunsUpAxis) {
 
 // The contact rule of an enemy bullet, for each kind of thing it can touch.
 struct TouchCase {
-    const char* tag;
+    std::string_view tag;
     bool removed;
     float player_damage;
     float source_damage;
@@ -222,10 +223,10 @@ struct TouchCase {
 
 TEST_F(EnemyGuns, EnemyBulletsPassThroughFriendsAndVanishOnAnythingElse) {
     const TouchCase cases[] = {
-        {"Enemy", false, 0.f, 0.f},        {"Bullet", false, 0.f, 0.f},    {"Award", false, 0.f, 0.f},
-        {"EnemyBullet", false, 0.f, 0.f},  {"HealPoint", false, 0.f, 0.f}, {"Ground", true, 0.f, 0.f},
-        {"Platform", true, 0.f, 0.f},      {"Untagged", true, 0.f, 0.f},   {"Player", true, 20.f, 0.f},
-        {"Rodar Source", true, 0.f, 20.f}, {"enemy", true, 0.f, 0.f},
+        {kEnemyTag, false, 0.f, 0.f},       {kBulletTag, false, 0.f, 0.f},    {kAwardTag, false, 0.f, 0.f},
+        {kEnemyBulletTag, false, 0.f, 0.f}, {kHealPointTag, false, 0.f, 0.f}, {kGroundTag, true, 0.f, 0.f},
+        {kPlatformTag, true, 0.f, 0.f},     {"Untagged", true, 0.f, 0.f},     {kPlayerTag, true, 20.f, 0.f},
+        {kSourceTag, true, 0.f, 20.f},      {"enemy", true, 0.f, 0.f},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -233,9 +234,9 @@ TEST_F(EnemyGuns, EnemyBulletsPassThroughFriendsAndVanishOnAnythingElse) {
         auto& rule = *bullet.get<EnemybulletExplosion>();
         rule.Damage = 20.f;
         Object* other = nullptr;
-        if (std::string_view(c.tag) == "Player")
+        if (c.tag == kPlayerTag)
             other = &player().object();
-        else if (std::string_view(c.tag) == "Rodar Source")
+        else if (c.tag == kSourceTag)
             other = &source().object();
         else {
             other = &scene().create("Other");

@@ -1,5 +1,6 @@
 // The game's touch controls: where its buttons sit, and that a finger on each drives the name the
 // game's components read.
+#include "game/content/tags.h"
 #include "tests/engine/ui/ui_harness.h"
 
 #include <glm/geometric.hpp>

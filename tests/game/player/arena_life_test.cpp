@@ -11,6 +11,7 @@
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/slider.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/player/HealthBar.h"
 #include "game/player/ShieldBar.h"
@@ -58,7 +59,7 @@ class ArenaLife : public ::testing::Test {
     PlayerMovemnt& move() const { return *scene().find_object_of_type<PlayerMovemnt>(); }
     HighScore& record() const { return *scene().find_object_of_type<HighScore>(); }
     Object& dead_screen() const { return *scene().find(kDeadScreen, true); }
-    Object& controls() const { return *scene().find("OnScreenControls", true); }
+    Object& controls() const { return *scene().find(kControlsRoot, true); }
     std::vector<ui::Widget*> widgets_of(std::string_view name) const {
         std::vector<ui::Widget*> out;
         collect(*scene().find(name, true), out);
@@ -91,7 +92,7 @@ TEST_F(ArenaLife, HoldsTheCounterTheScreensAndTheReferencesThatJoinThem) {
     EXPECT_EQ(move().DeadScreen, &dead_screen());
     EXPECT_EQ(move().Coins, record().CoinManager);
     EXPECT_FALSE(dead_screen().active_self());
-    EXPECT_EQ(scene().find_with_tag("HealPoint").size(), 2u);
+    EXPECT_EQ(scene().find_with_tag(kHealPointTag).size(), 2u);
 }
 
 TEST_F(ArenaLife, TheLiveScreenShowsUntilTheRunEndsAndItsAnimationsWaitForTheirCues) {

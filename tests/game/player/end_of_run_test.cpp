@@ -3,6 +3,7 @@
 #include "engine/core/contact.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "game/waves/SourceHealth.h"
 #include "tests/game/player/life_scene.h"
 
@@ -15,9 +16,9 @@ class TestBullet final : public Component {
   public:
     float damage = 50.f;
     void on_trigger_enter(const Contact& c) override {
-        if (c.other->compare_tag("Player"))
+        if (c.other->compare_tag(kPlayerTag))
             c.other->get<PlayerMovemnt>()->Hit(1.f, damage);
-        else if (c.other->compare_tag("Rodar Source"))
+        else if (c.other->compare_tag(kSourceTag))
             c.other->get<SourceHealth>()->GotHit(damage);
         else
             return;
@@ -32,7 +33,7 @@ class EndOfRun : public life_test::LifeScene {
     // A bullet parked far off, to be moved onto its target between two frames.
     Object& bullet() {
         Object& b = scene().create("EnemyBullet");
-        b.set_tag("EnemyBullet");
+        b.set_tag(kEnemyBulletTag);
         b.transform().set_position(glm::vec2(-50.f, 20.f));
         // Dynamic (without gravity), so that it meets the static Source as well as the player.
         RigidbodyDef def;
@@ -125,7 +126,7 @@ TEST_F(EndOfRun, ASecondDeadInTheSameRunChangesNothing) {
 // the run the same way.
 TEST_F(EndOfRun, ATriggerBarrierEndsTheRunAndPays) {
     Object& barrier = scene().create("DeadBarrier");
-    barrier.set_tag("DeadBarrier");
+    barrier.set_tag(kDeadBarrierTag);
     barrier.transform().set_position(glm::vec2(20.f, -6.f));
     ColliderDef trigger;
     trigger.is_trigger = true;

@@ -2,6 +2,7 @@
 // "Player" that enters, all stopped by any of them leaving.
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/tags.h"
 #include "tests/game/player/life_scene.h"
 
 namespace sk::game {
@@ -16,10 +17,10 @@ class HealPoint : public life_test::LifeScene {
 
     void SetUp() override {
         start();
-        pad = glm::vec2(scene().find_with_tag("HealPoint").front()->transform().position());
+        pad = glm::vec2(scene().find_with_tag(kHealPointTag).front()->transform().position());
         // A second object that counts as a player, as a copy of the character would.
         Object& twin = scene().create("Twin");
-        twin.set_tag("Player");
+        twin.set_tag(kPlayerTag);
         twin.set_layer(move().object().layer());
         twin.transform().set_position(glm::vec2(-30.f, 0.5f));
         RigidbodyDef body;
@@ -77,7 +78,7 @@ TEST_F(HealPoint, EachPlayerThatEntersHealsAndAnyLeavingStopsAll) {
 }
 
 TEST_F(HealPoint, TheArenasHealPointsAreTaggedTriggersOnThePickupLayer) {
-    const auto pads = scene().find_with_tag("HealPoint");
+    const auto pads = scene().find_with_tag(kHealPointTag);
     ASSERT_EQ(pads.size(), 2u);
     for (Object* pad : pads) {
         auto* box = pad->get<BoxCollider>();

@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"

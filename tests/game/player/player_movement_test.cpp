@@ -1,6 +1,7 @@
 // The player's character on the arena's floor: start values, stick, velocity rule, jumps, landings,
 // stopping.
 #include "engine/physics/physics_world.h"
+#include "game/content/tags.h"
 #include "game/scenes/scene_parts.h"
 #include "tests/game/player/player_scene.h"
 
@@ -76,7 +77,7 @@ TEST_F(PlayerScene, HorizontalVelocityRuleTriggersAtTwentySixAndWritesTwentyFive
 
 TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
     start();
-    Object& enemy = add_block(scene(), "Enemy", "Enemy", {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
+    Object& enemy = add_block(scene(), "Enemy", kEnemyTag, {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
     enemy.set_layer(0);
     add_block(scene(), "Crate", "Untagged", {31.f, 1.f}, {2.f, 2.f}, "wall");
     place(kClearFloor);
@@ -118,7 +119,7 @@ TEST_F(PlayerScene, JumpsOnlyFromSomethingUnderfoot) {
 
 TEST_F(PlayerScene, LandingEffectFromTheSecondLandingOnAndNeverOnEnemies) {
     start();
-    add_block(scene(), "Enemy", "Enemy", {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
+    add_block(scene(), "Enemy", kEnemyTag, {-30.f, 0.5f}, {2.f, 1.f}, "enemy");
     place(kClearFloor);
     settle();
     auto& check = *scene().find_object_of_type<GRoundCehckImp>();

@@ -1,5 +1,6 @@
 // The run's score and what it earns: the payout, the best score and its marker, the earnings
 // line, the advert's second payment, rewards, the balance line and the score counter.
+#include "game/content/tags.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/number_format.h"
 #include "tests/game/player/life_scene.h"

@@ -196,7 +196,7 @@ TEST_F(ScreenShapes, ThePictureFillsTheScreenWithTheControlsAtItsRealEdges) {
         EXPECT_EQ(bars, 0) << what;
 
         // The jump button, anchored to the bottom right, is drawn there on the surface.
-        const ui::CanvasRect jump = scene().find(input::kJumpButton)->get<ui::Widget>()->rect();
+        const ui::CanvasRect jump = scene().find(kJumpButton)->get<ui::Widget>()->rect();
         const glm::vec2 at = v.canvas_to_window(jump.center());
         EXPECT_LT(window.x - at.x, 0.2f * window.y) << what << ": in the screen's corner";
         EXPECT_LT(window.y - at.y, 0.2f * window.y) << what;

@@ -3,6 +3,7 @@
 
 #include "engine/platform/event_sink.h"
 #include "engine/ui/button.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"
@@ -33,7 +34,7 @@ TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
         record().CurrentCoins = 77.f;
         runtime->service<EventSinks>().dispatch(event);
         EXPECT_FLOAT_EQ(saved().CoinCount, 77.f) << "saved before the app may be suspended";
-        EXPECT_TRUE(object(menu::kPauseMenu).active_self());
+        EXPECT_TRUE(object(kPauseMenu).active_self());
         EXPECT_EQ(time_scale(), 0.f);
         EXPECT_FALSE(object("OnScreenControls").active_self());
         in<ui::Button>("ResumeButton").click();
@@ -59,7 +60,7 @@ TEST_F(FocusLoss, AfterTheRunEndsOnlySaves) {
     record().CurrentCoins = 12.f;
     runtime->service<EventSinks>().dispatch(focus_lost());
     EXPECT_FLOAT_EQ(saved().CoinCount, 12.f);
-    EXPECT_FALSE(object(menu::kPauseMenu).active_self()) << "the death screen stays in front";
+    EXPECT_FALSE(object(kPauseMenu).active_self()) << "the death screen stays in front";
 }
 
 // The listener goes with its scene: a later event reaches nothing of the old arena.

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scene_parts.h"
 #include "game/ui/SwapSoundAndMusic.h"
@@ -156,10 +157,10 @@ TEST_F(MusicAndSwitches, TheSwitchesFollowTheirFlags) {
     d.Sound = false;
     write_record(d);
     load(kArenaScene);
-    in<ui::Button>(menu::kPauseButton).click();
+    in<ui::Button>(kPauseButton).click();
     frames(1);
-    auto& sound = in<ui::Button>(menu::kSoundSwitch);
-    auto& music = in<ui::Button>(menu::kMusicSwitch);
+    auto& sound = in<ui::Button>(kSoundSwitch);
+    auto& music = in<ui::Button>(kMusicSwitch);
     EXPECT_EQ(sound.picture(), menu::kSoundOff);
     EXPECT_EQ(music.picture(), menu::kMusicOn);
     sound.click();
@@ -181,9 +182,9 @@ TEST_F(MusicAndSwitches, TheSwitchesFollowTheirFlags) {
 // when it started, whatever the picture was.
 TEST_F(MusicAndSwitches, TheSwapAloneFollowsWhatItFoundAtStart) {
     load(kArenaScene);
-    in<ui::Button>(menu::kPauseButton).click();
+    in<ui::Button>(kPauseButton).click();
     frames(1);
-    Object& o = object(menu::kSoundSwitch);
+    Object& o = object(kSoundSwitch);
     auto& swap = *o.get<SwapSoundAndMusic>();
     o.get<ui::Image>()->set_picture("white");
     swap.SwapTextureSound();

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"
@@ -25,7 +26,7 @@ TEST_F(SceneFlow, EveryMenuSceneHoldsItsPiecesInOrder) {
         EXPECT_EQ(music->MusicClip, audio().MusicClip);
         EXPECT_TRUE(source("Music").is_playing()) << "the track starts with the scene";
         EXPECT_NE(controller().transition, nullptr);
-        EXPECT_EQ(&controller().transition->object(), &object(menu::kTransition));
+        EXPECT_EQ(&controller().transition->object(), &object(kTransition));
     }
 }
 
@@ -61,7 +62,7 @@ TEST_F(SceneFlow, TheDeathScreenButtonsChangeSceneWhileGameTimeIsStopped) {
 
 TEST_F(SceneFlow, AChangeFromThePausePanelLoadsTheMenuRunning) {
     load(kArenaScene);
-    in<ui::Button>(menu::kPauseButton).click();
+    in<ui::Button>(kPauseButton).click();
     ASSERT_EQ(time_scale(), 0.f);
     in<ui::Button>("MainMenuButton").click();
     seconds(1.1);
@@ -88,7 +89,7 @@ TEST_F(SceneFlow, PauseAndResumeRestoreTheScaleThePanelFound) {
         runtime->clock().set_time_scale(1.4f); // fast-forward between waves
         c.calls(controller());
         EXPECT_FLOAT_EQ(time_scale(), c.scale_after) << c.name;
-        EXPECT_EQ(object(menu::kPauseMenu).active_self(), c.panel_after) << c.name;
+        EXPECT_EQ(object(kPauseMenu).active_self(), c.panel_after) << c.name;
     }
 }
 
@@ -96,7 +97,7 @@ TEST_F(SceneFlow, ThePausePanelHidesTheControlsAndStopsTheRun) {
     load(kArenaScene);
     Object& controls = object("OnScreenControls");
     auto& move = *scene().find_object_of_type<PlayerMovemnt>();
-    in<ui::Button>(menu::kPauseButton).click();
+    in<ui::Button>(kPauseButton).click();
     EXPECT_FALSE(controls.active_self());
     const glm::vec2 at(move.transform().position());
     runtime->service<InputState>().set_axis("Horizontal", 1.f);

@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/input/touch_controls.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/Settings.h"
@@ -161,7 +162,7 @@ TEST_F(SettingsScreen, TheRecordsOwnSettingsOperationsStoreAndSave) {
 
 TEST_F(SettingsScreen, OpensFromTheMenuAndGoesBack) {
     load(kMainMenuScene);
-    Object& panel = object(menu::kSettingsMenu);
+    Object& panel = object(kSettingsMenu);
     EXPECT_FALSE(panel.active_self());
     in<ui::Button>("SettingsButton").click();
     EXPECT_TRUE(panel.active_self());

@@ -96,7 +96,7 @@ TEST_F(Source, AHitThatLeavesExactlyZeroEndsTheRunAndShowsDeadText) {
     EXPECT_TRUE(player().run_ended());
     EXPECT_TRUE(dead_text.active_self());
     EXPECT_FLOAT_EQ(runtime().clock().time_scale(), 0.f);
-    EXPECT_TRUE(scene().find("DeadScreen")->active_self());
+    EXPECT_TRUE(scene().find(kDeadScreen)->active_self());
 }
 
 // Several fatal hits in one step, and the player and the Source falling together: the run's coins

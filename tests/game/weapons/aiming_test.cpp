@@ -31,7 +31,7 @@ class GunAiming : public WeaponScene {
 
 TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(8.f, 4.f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(8.f, 4.f)); };
     start();
     settle();
     struct Case {
@@ -53,7 +53,7 @@ TEST_F(GunAiming, TurnsToTheNearestEnemyAndMirrorsToItsSide) {
 
 TEST_F(GunAiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-5.f, 5.f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(-5.f, 5.f)); };
     start();
     settle();
     ASSERT_EQ(parent().x, player_at.x);
@@ -88,7 +88,7 @@ TEST_F(GunAiming, AtThirtyUnitsTheGunFollowsTheStickAndKeepsItsAngle) {
 
 TEST_F(GunAiming, NoEnemyAndTheStickAtRestChangeNothing) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-6.f, 3.f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(-6.f, 3.f)); };
     start();
     settle();
     frames(1);
@@ -105,7 +105,7 @@ TEST_F(GunAiming, NoEnemyAndTheStickAtRestChangeNothing) {
 
 TEST_F(GunAiming, AnEnemyStraightAboveLeavesFacingAndAngleAlone) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(-6.f, 3.f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(-6.f, 3.f)); };
     start();
     settle();
     frames(1);
@@ -123,8 +123,8 @@ TEST_F(GunAiming, TiesGoToTheEnemyListedFirst) {
         SCOPED_TRACE(left_first ? "left one made first" : "right one made first");
         Object* first = nullptr;
         extra = [&](Scene& s) {
-            first = &add_target(s, "Enemy", beside(left_first ? -7.f : 7.f, 3.5f));
-            add_target(s, "Enemy", beside(left_first ? 7.f : -7.f, 3.5f));
+            first = &add_target(s, kEnemyTag, beside(left_first ? -7.f : 7.f, 3.5f));
+            add_target(s, kEnemyTag, beside(left_first ? 7.f : -7.f, 3.5f));
         };
         start();
         frames(1);
@@ -137,8 +137,8 @@ TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
     Object* deep = nullptr;
     Object* far = nullptr;
     extra = [&](Scene& s) {
-        deep = &add_target(s, "Enemy", beside(5.f, 0.5f, 40.f)); // plane distance 5, but far in depth
-        far = &add_target(s, "Enemy", beside(-31.f, 0.5f));
+        deep = &add_target(s, kEnemyTag, beside(5.f, 0.5f, 40.f)); // plane distance 5, but far in depth
+        far = &add_target(s, kEnemyTag, beside(-31.f, 0.5f));
     };
     start();
     settle();
@@ -155,7 +155,7 @@ TEST_F(GunAiming, RankedBy3DDistanceButOnlyTheNearestIsTestedForReach) {
 
 TEST_F(GunAiming, ANewGunsSizeShowsAtTheNextAimingStepThatWritesTheScale) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(40.f, 3.f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(40.f, 3.f)); };
     start();
     settle();
     frames(1);

@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "game/content/gun_catalogue.h"
 #include "game/content/sounds.h"
+#include "game/content/tags.h"
 #include "game/progress/shop_goods.h"
 #include "game/weapons/ExplosiveBullet.h"
 #include "tests/game/weapons/weapon_scene.h"
@@ -122,7 +123,7 @@ TEST_F(GunCatalogue, EveryGunTakesItsRowWithTheDamageUpgrade) {
         ASSERT_EQ(volley.size(), static_cast<std::size_t>(r.count));
         for (Projectile* p : volley) {
             EXPECT_EQ(p->object().get<ExplosiveBullet>() != nullptr, r.explosive);
-            EXPECT_EQ(p->object().compare_tag("Bullet"), !r.explosive);
+            EXPECT_EQ(p->object().compare_tag(kBulletTag), !r.explosive);
         }
     }
     shooting().ChangeGun("sniper");
@@ -142,7 +143,7 @@ TEST_F(GunCatalogue, TheRunStartsWithTheScenesGunAndTheDataModelsDefaults) {
     EXPECT_FLOAT_EQ(move().PlayerBulletDamage, 34.f);
     std::vector<Projectile*> volley = one_volley();
     ASSERT_EQ(volley.size(), 1u);
-    EXPECT_TRUE(volley[0]->object().compare_tag("Bullet"));
+    EXPECT_TRUE(volley[0]->object().compare_tag(kBulletTag));
 }
 
 TEST_F(GunCatalogue, HealAddsSeventyWithoutCapAndKeepsTheGun) {

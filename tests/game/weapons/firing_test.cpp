@@ -106,7 +106,7 @@ TEST_F(GunFiring, APumpVolleyIsSixProjectilesWithOneSoundAndOneRecoil) {
 
 TEST_F(GunFiring, EachShotIsTheGunsAxisTimesTheForcePlusTheTwoSpreadDraws) {
     Object* enemy = nullptr;
-    extra = [&](Scene& s) { enemy = &add_target(s, "Enemy", beside(10.f, 0.5f)); };
+    extra = [&](Scene& s) { enemy = &add_target(s, kEnemyTag, beside(10.f, 0.5f)); };
     start();
     settle();
     struct Case {

@@ -2,6 +2,7 @@
 // them, giving their gun or a heal with the pick-up sound; dropped ones go after three minutes;
 // nothing but the player can take them.
 #include "engine/render/sprite.h"
+#include "game/content/tags.h"
 #include "game/weapons/AwardGuns.h"
 #include "tests/game/weapons/weapon_scene.h"
 
@@ -74,7 +75,7 @@ TEST_F(GunPickups, NothingButThePlayerCanTakeOne) {
     extra = [&](Scene& s) {
         // A walking body on the enemies' layer, standing where the pickup will fall.
         enemy = &s.create("Enemy");
-        enemy->set_tag("Enemy");
+        enemy->set_tag(kEnemyTag);
         enemy->set_layer(kEnemyLayer);
         enemy->transform().set_position(beside2(-10.f, 0.5f));
         enemy->add<Rigidbody>(RigidbodyDef{.fixed_rotation = true});

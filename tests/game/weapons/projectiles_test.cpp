@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/contact.h"
 #include "engine/render/trail_renderer.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/weapons/ExplosiveBullet.h"
 #include "game/weapons/ParticleExplosion.h"
@@ -21,7 +22,7 @@ class BulletCounter final : public Component {
   public:
     int enters = 0;
     void on_trigger_enter(const Contact& c) override {
-        if (c.other->compare_tag("Bullet"))
+        if (c.other->compare_tag(kBulletTag))
             ++enters;
     }
 };
@@ -42,15 +43,15 @@ class PlayerShots : public WeaponScene {
 
 TEST_F(PlayerShots, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
     struct Case {
-        const char* tag;
+        std::string_view tag;
         bool trigger;
         bool ends;
     };
     const Case cases[] = {
-        {"Enemy", true, true},         {"Enemy", false, true},      {"EnemyBullet", true, true},
-        {"Rodar Source", false, true}, {"Ground", false, true},     {"Platform", false, true},
-        {"Untagged", false, true},     {"DeadBarrier", true, true}, {"Player", false, false},
-        {"Bullet", true, false},       {"Award", true, false},      {"HealPoint", true, false}};
+        {kEnemyTag, true, true},   {kEnemyTag, false, true},      {kEnemyBulletTag, true, true},
+        {kSourceTag, false, true}, {kGroundTag, false, true},     {kPlatformTag, false, true},
+        {"Untagged", false, true}, {kDeadBarrierTag, true, true}, {kPlayerTag, false, false},
+        {kBulletTag, true, false}, {kAwardTag, true, false},      {kHealPointTag, true, false}};
     start();
     float y = 20.f;
     for (const Case& c : cases) {
@@ -86,7 +87,7 @@ TEST_F(PlayerShots, ABulletThatTouchesNothingGoesAfterThirtySeconds) {
 TEST_F(PlayerShots, BulletsNeverPassAThinHitBoxAtTheHighestForce) {
     Object* box = nullptr;
     extra = [&](Scene& s) {
-        box = &add_target(s, "Enemy", beside(8.f, 0.5f), {0.1f, 3.f}, kEnemyLayer);
+        box = &add_target(s, kEnemyTag, beside(8.f, 0.5f), {0.1f, 3.f}, kEnemyLayer);
         box->get<BoxCollider>()->is_trigger = true;
         box->add<BulletCounter>();
     };
@@ -126,7 +127,7 @@ class PlayerBlasts : public PlayerShots {
     }
     static EnemyAI& enemy_at(Scene& s, glm::vec2 at, float health) {
         Object& o = body_at(s, "Enemy", at);
-        o.set_tag("Enemy");
+        o.set_tag(kEnemyTag);
         o.set_layer(kEnemyLayer);
         auto& ai = o.add<EnemyAI>();
         ai.EnemyMaxHealth = health;

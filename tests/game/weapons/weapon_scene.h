@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera_noise.h"
 #include "game/content/layers.h"
+#include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/enemy_parts.h"
@@ -81,15 +82,15 @@ class WeaponScene : public ::testing::Test {
 
     /// Every projectile in flight (bullets and rounds), in creation order.
     std::vector<Projectile*> projectiles() { return scene().find_objects_of_type<Projectile>(); }
-    std::size_t bullets() { return scene().find_with_tag("Bullet").size(); }
+    std::size_t bullets() { return scene().find_with_tag(kBulletTag).size(); }
 
     /// The catalogue entry's source (named sounds play on their own sources).
     AudioSource& named_sound(std::string_view name) { return arena->sound(name); }
 
     /// A plain object with a tag, a layer and a static box, for the gun to aim at or a shot to hit.
-    static Object& add_target(Scene& s, const std::string& tag, glm::vec3 at, glm::vec2 size = {1.f, 1.f},
+    static Object& add_target(Scene& s, std::string_view tag, glm::vec3 at, glm::vec2 size = {1.f, 1.f},
                               int layer = kDefaultLayer) {
-        Object& o = s.create(tag + " target");
+        Object& o = s.create(std::string(tag) + " target");
         o.set_tag(tag);
         o.set_layer(layer);
         o.transform().set_position(at);

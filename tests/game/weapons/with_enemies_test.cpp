@@ -1,6 +1,7 @@
 // The weapon against the game's own enemies: the road of one kill, no bullet through a hit box at
 // the highest force, a blast on an enemy, and the drops that are the weapon's pickups.
 #include "engine/render/sprite.h"
+#include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/progress/Point.h"
 #include "game/weapons/AwardGuns.h"
@@ -19,7 +20,7 @@ class WithEnemies : public WeaponScene {
     EnemyAI& spawn(std::size_t kind, glm::vec2 at) {
         return *scene().instantiate(enemy_template(kEnemyKinds[kind], enemy_drops()), at).get<EnemyAI>();
     }
-    float points() { return scene().find("PointText")->get<Point>()->point; }
+    float points() { return scene().find(kPointText)->get<Point>()->point; }
     void hold_fire(bool on) { input().set_axis("Vertical", on ? 1.f : 0.f); }
 };
 
@@ -107,7 +108,7 @@ TEST_F(WithEnemies, EnemyDropsAreTheWeaponsPickupsWithTheCataloguesIdentifiers) 
         Object& o = scene().instantiate(*p.drop, {0.f, 30.f});
         ASSERT_NE(o.get<AwardGuns>(), nullptr) << p.gun;
         EXPECT_EQ(o.get<AwardGuns>()->gunName, p.gun);
-        EXPECT_TRUE(o.compare_tag("Award")) << p.gun;
+        EXPECT_TRUE(o.compare_tag(kAwardTag)) << p.gun;
         EXPECT_EQ(o.get_in_children<Sprite>()->texture(), std::string("pickup_") + p.gun);
     }
 }
