@@ -39,7 +39,7 @@ void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
         SDL_RenderFillRects(renderer, bars, 2);
     }
     // Text no longer drawn (a label that went or changed) gives its texture back.
-    runtime.service<TextureRegistry>().end_frame(renderer);
+    runtime.service<TextureRegistry>().end_drawn_frame(renderer);
 }
 
 } // namespace sk

@@ -269,7 +269,7 @@ void TextureRegistry::trim(DrawnSet& set, const std::string& keep) {
     }
 }
 
-void TextureRegistry::end_frame(SDL_Renderer* renderer) {
+void TextureRegistry::end_drawn_frame(SDL_Renderer* renderer) {
     auto r = drawn_.find(renderer);
     if (r == drawn_.end())
         return;

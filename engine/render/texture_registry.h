@@ -108,7 +108,7 @@ class TextureRegistry final : public RuntimeService {
     void keep_drawn(std::string key, SDL_Renderer* renderer, SDL_Texture* texture);
     /// The renderer's frame is drawn: the textures kept while drawn that it did not ask for go
     /// (draw_frame calls it).
-    void end_frame(SDL_Renderer* renderer);
+    void end_drawn_frame(SDL_Renderer* renderer);
     std::size_t drawn_count(SDL_Renderer* renderer) const;
 
     /// Destroys every texture made for this renderer; call before destroying the renderer.
@@ -140,7 +140,7 @@ class TextureRegistry final : public RuntimeService {
     static void trim(KeptSet& set, const std::string& keep);
     /// Destroys the set's textures not asked for in its current frame.
     static void drop_undrawn(DrawnSet& set);
-    /// Past the count (frames drawn without end_frame): the undrawn, then the least recently
+    /// Past the count (frames drawn without end_drawn_frame): the undrawn, then the least recently
     /// asked for but `keep`, go.
     static void trim(DrawnSet& set, const std::string& keep);
 

@@ -51,21 +51,21 @@ TEST(DrawnTextures, KeptWhileFramesAskForThemGoneAtTheEndOfAFrameThatDoesNot) {
     reg.keep_drawn("text 40 Score 1", one.renderer(), score);
     reg.keep_drawn("text 40 Time 9", one.renderer(), texture(one.renderer()));
     reg.keep_drawn("text 40 Score 1", two.renderer(), texture(two.renderer()));
-    reg.end_frame(one.renderer());
+    reg.end_drawn_frame(one.renderer());
     EXPECT_EQ(reg.drawn_count(one.renderer()), 2u) << "both drawn in the frame that kept them";
     // A countdown: every frame a new text, the score asked for again.
     for (int left = 8; left >= 0; --left) {
         EXPECT_EQ(reg.drawn("text 40 Score 1", one.renderer()), score);
         reg.keep_drawn("text 40 Time " + std::to_string(left), one.renderer(), texture(one.renderer()));
-        reg.end_frame(one.renderer());
+        reg.end_drawn_frame(one.renderer());
         EXPECT_EQ(reg.drawn_count(one.renderer()), 2u) << left;
     }
     EXPECT_EQ(reg.drawn("text 40 Time 9", one.renderer()), nullptr);
     EXPECT_NE(reg.drawn("text 40 Time 0", one.renderer()), nullptr);
-    reg.end_frame(one.renderer()); // the score not drawn: its label went
+    reg.end_drawn_frame(one.renderer()); // the score not drawn: its label went
     EXPECT_EQ(reg.drawn("text 40 Score 1", one.renderer()), nullptr);
     EXPECT_EQ(reg.drawn_count(one.renderer()), 1u);
-    reg.end_frame(one.renderer());
+    reg.end_drawn_frame(one.renderer());
     EXPECT_EQ(reg.drawn_count(one.renderer()), 0u);
     // The other renderer's frames are its own.
     EXPECT_EQ(reg.drawn_count(two.renderer()), 1u);
