@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -95,8 +94,30 @@ std::vector<std::string> find_cycle(const LibraryGraph& graph) {
     return {};
 }
 
+// The header an `#include "engine/..."` (or game/, app/; quotes or angle brackets) names; empty
+// for any other line. Read by hand: GCC 12's std::regex warns falsely under the sanitizers.
+std::string included_header(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#')
+        return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0)
+        return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<'))
+        return {};
+    const char close = line[i] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, i + 1);
+    if (end == std::string::npos)
+        return {};
+    const std::string header = line.substr(i + 1, end - i - 1);
+    for (const char* top : {"engine/", "game/", "app/"})
+        if (header.rfind(top, 0) == 0 && header.size() > std::string(top).size())
+            return header;
+    return {};
+}
+
 std::vector<std::string> undeclared_includes(const LibraryGraph& graph, const fs::path& root) {
-    static const std::regex include(R"(^\s*#\s*include\s*[<"]((engine|game|app)/[^">]+)[">])");
     std::vector<std::string> found;
     for (const auto& [library, folder] : graph.folder_of) {
         const fs::path dir = root / folder;
@@ -114,10 +135,9 @@ std::vector<std::string> undeclared_includes(const LibraryGraph& graph, const fs
             std::ifstream in(file);
             std::string line;
             while (std::getline(in, line)) {
-                std::smatch m;
-                if (!std::regex_search(line, m, include))
+                const std::string header = included_header(line);
+                if (header.empty())
                     continue;
-                const std::string header = m[1].str();
                 const std::string where = fs::path(header).parent_path().string();
                 const std::string owner = owner_of(graph, where);
                 const std::string from = folder + "/" + file.filename().string();
