@@ -147,24 +147,13 @@ bool buy_upgrades(const std::filesystem::path& dir, std::uint64_t seed, int time
     return true;
 }
 
-BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds) {
-    BalanceRun result;
-    result.seed = seed;
-    const ScratchDir scratch("sk-balance");
-    if (scratch.path().empty())
-        return result;
-    const std::optional<std::filesystem::path> dir = platform::prepare_data_dir(scratch.path());
-    if (!dir)
-        return result;
-    if (upgrades > 0 && !buy_upgrades(*dir, seed, upgrades))
-        return result;
-
+nlohmann::json play_bot_run(const std::filesystem::path& dir, std::uint64_t seed, double cap_seconds) {
     Options arena;
     arena.scene = kArenaScene;
     arena.seed = seed;
     arena.headless = true;
     arena.autoplay = true;
-    const std::unique_ptr<Runtime> runtime = start_runtime(arena, *dir);
+    const std::unique_ptr<Runtime> runtime = start_runtime(arena, dir);
     runtime->emplace_service<game::bot::Autoplay>(*runtime, game::bot::bot_seed(seed));
     RunWatch watch(*runtime);
     const long long frames = std::llround(cap_seconds / kFrame);
@@ -177,7 +166,22 @@ BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds
         if (end_at >= 0 && i + 1 >= end_at)
             break;
     }
-    const nlohmann::json report = watch.report(seed, 0.0, *dir);
+    return watch.report(seed, 0.0, dir);
+}
+
+BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds) {
+    BalanceRun result;
+    result.seed = seed;
+    const ScratchDir scratch("sk-balance");
+    if (scratch.path().empty())
+        return result;
+    const std::optional<std::filesystem::path> dir = platform::prepare_data_dir(scratch.path());
+    if (!dir)
+        return result;
+    if (upgrades > 0 && !buy_upgrades(*dir, seed, upgrades))
+        return result;
+
+    const nlohmann::json report = play_bot_run(*dir, seed, cap_seconds);
     result.waves = static_cast<int>(number(report, "waves_started"));
     result.kills = number(report, "kills");
     result.coins_earned = number(report, "coins_after") - number(report, "coins_before");
@@ -186,7 +190,7 @@ BalanceRun play_balance_run(std::uint64_t seed, int upgrades, double cap_seconds
                    " has no saved balance: " + report.value("coins_after_error", std::string()));
         return result; // not ok: the coins it earned are not known
     }
-    result.run_over = watch.run_over();
+    result.run_over = report.value("run_over", false);
     result.game_seconds = number(report, "game_seconds");
     result.ok = true;
     return result;

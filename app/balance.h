@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/options.h"
 
 namespace sk::app {
@@ -32,6 +34,10 @@ struct BalanceRun {
 /// when there is none) as the shop's buttons do: its price granted, charged, the multiplier
 /// raised, the price put up, each step saved. False when the shop scene has no record.
 bool buy_upgrades(const std::filesystem::path& data_dir, std::uint64_t seed, int times);
+
+/// One bot run of the arena in this process, from the record in `dir`, until a second after the
+/// run is over (its payment saved) or `cap_seconds` of game time: its run report.
+nlohmann::json play_bot_run(const std::filesystem::path& dir, std::uint64_t seed, double cap_seconds);
 
 /// One run: a fresh record in a temporary directory, the upgrades bought, the arena played by
 /// the bot until the run is over (and a second more, for the payment to be saved) or the cap.

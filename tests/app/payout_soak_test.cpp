@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/balance.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/session.h"
@@ -44,25 +45,7 @@ void weak_player_record(const std::filesystem::path& dir, std::uint64_t seed) {
 
 /// A bot run of the arena, in this process, until a second after the run is over or the cap.
 json bot_run(const std::filesystem::path& dir, std::uint64_t seed, double cap_seconds) {
-    Options arena;
-    arena.scene = 2;
-    arena.seed = seed;
-    arena.headless = true;
-    arena.autoplay = true;
-    const std::unique_ptr<Runtime> runtime = start_runtime(arena, dir);
-    runtime->emplace_service<game::bot::Autoplay>(*runtime, game::bot::bot_seed(seed));
-    RunWatch watch(*runtime);
-    const long long frames = std::llround(cap_seconds / kFrame);
-    long long end_at = -1;
-    for (long long i = 0; i < frames; ++i) {
-        runtime->frame(kFrame);
-        watch.after_frame(0.0);
-        if (end_at < 0 && watch.run_over())
-            end_at = i + 1 + std::llround(1.0 / kFrame);
-        if (end_at >= 0 && i + 1 >= end_at)
-            break;
-    }
-    return watch.report(seed, 0.0, dir);
+    return play_bot_run(dir, seed, cap_seconds);
 }
 
 // Every run without an advert pays floor(1.5 x the score its death screen shows), however it ends.
