@@ -32,8 +32,12 @@ void PauseOnFocusLoss::stop_listening() {
 }
 
 bool PauseOnFocusLoss::handle(const SDL_Event& event) {
-    const bool lost = (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
-                      event.type == SDL_APP_WILLENTERBACKGROUND;
+    // A window hidden or minimised (unmapped) may keep its focus on some systems: it counts too.
+    const bool window_gone =
+        event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+         event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+    const bool lost = window_gone || event.type == SDL_APP_WILLENTERBACKGROUND;
     if (lost && live())
         FocusLost();
     return false; // the other listeners let go of their pointers and keys on the same event

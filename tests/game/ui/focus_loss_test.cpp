@@ -1,4 +1,4 @@
-// The arena pauses and saves when the app loses focus or goes to the background.
+// The arena pauses and saves when the app loses focus, is hidden or goes to the background.
 #include <SDL.h>
 
 #include "engine/platform/event_sink.h"
@@ -14,11 +14,15 @@ namespace {
 
 using FocusLoss = GameScenes;
 
-SDL_Event focus_lost() {
+SDL_Event window_event(SDL_WindowEventID what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = what;
     return e;
+}
+
+SDL_Event focus_lost() {
+    return window_event(SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 SDL_Event backgrounded() {
@@ -28,7 +32,9 @@ SDL_Event backgrounded() {
 }
 
 TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
-    for (const SDL_Event& event : {focus_lost(), backgrounded()}) {
+    // A hidden (unmapped) or minimised window stops the run as a lost focus does.
+    for (const SDL_Event& event : {focus_lost(), backgrounded(), window_event(SDL_WINDOWEVENT_HIDDEN),
+                                   window_event(SDL_WINDOWEVENT_MINIMIZED)}) {
         load(kArenaScene);
         seconds(0.5);
         record().CurrentCoins = 77.f;
