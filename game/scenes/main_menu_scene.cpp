@@ -80,9 +80,10 @@ void add_about(Scene& scene, ButtonLevelController& controller) {
         "when it starts.",
         {90.f, 470.f}, {1020.f, 140.f}, 30.f)
         .set_color(kCaption);
-    add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.AboutMenuEnd(); });
+    auto& close =
+        add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f});
+    close.on_click().add([&controller] { controller.AboutMenuEnd(); });
+    focus_screen(*controller.AboutMenuObject, &close, [&controller] { controller.AboutMenuEnd(); });
 }
 
 void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
@@ -108,9 +109,10 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
             controller.HowToPlayMenuEnd();
             controller.RealHowToPlayMenuOpen();
         });
-    add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.HowToPlayMenuEnd(); });
+    auto& close = add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f},
+                             {340.f, 96.f});
+    close.on_click().add([&controller] { controller.HowToPlayMenuEnd(); });
+    focus_screen(*controller.HowtoPlayMenu, &close, [&controller] { controller.HowToPlayMenuEnd(); });
 }
 
 // The controls of every device, as the binding table and the touch layout make them.
@@ -165,9 +167,10 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
             controller.RealHowToPlayMenuEnd();
             controller.HowToPlayMenuOpen();
         });
-    add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.RealHowToPlayMenuEnd(); });
+    auto& close = add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f},
+                             {340.f, 96.f});
+    close.on_click().add([&controller] { controller.RealHowToPlayMenuEnd(); });
+    focus_screen(*controller.RealHowToPlay, &close, [&controller] { controller.RealHowToPlayMenuEnd(); });
 }
 
 void add_quit(Scene& scene, ButtonLevelController& controller) {
@@ -179,9 +182,11 @@ void add_quit(Scene& scene, ButtonLevelController& controller) {
     add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f})
         .on_click()
         .add([&controller] { controller.Quit(); });
-    add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.QuitRequestEnd(); });
+    auto& stay =
+        add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f});
+    stay.on_click().add([&controller] { controller.QuitRequestEnd(); });
+    // Staying is what a stray press should do.
+    focus_screen(*controller.QuitMenu, &stay, [&controller] { controller.QuitRequestEnd(); });
 }
 
 // Returns the settings button: the settings screen is built after this screen, to be drawn over it.
@@ -218,6 +223,7 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
     buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+    focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
 
     // The balance, bottom right, over the backdrop's floor.
     Object& purse = scene.create("Purse", &front);
