@@ -95,7 +95,8 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
         "Your gun aims itself at the nearest enemy: hold FIRE and keep moving.",
         "Guard the Source: the run ends when it, or you, runs out of health.",
         "Fallen enemies drop guns and heals: stand on one and hold PICK UP.",
-        "Tap DASH twice to dash through trouble; the heal points on the low platforms mend you.",
+        "Tap DASH twice (a dash key once) to dash through trouble; the heal points on the low platforms mend "
+        "you.",
     };
     for (std::size_t i = 0; i < kRules.size(); ++i) {
         const float y = 170.f + 106.f * static_cast<float>(i);
@@ -129,7 +130,7 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
         {"Run", {"the stick, lower left", "A / D or \u2190 / \u2192", "left stick or d-pad"}},
         {"Jump", {"JUMP", "Space, W or \u2191", "A"}},
         {"Fire", {"hold FIRE", "hold J or K", "hold right trigger"}},
-        {"Dash", {"DASH, twice", "Shift or L, twice", "B or X, twice"}},
+        {"Dash", {"DASH, twice", "Shift or L", "B or X"}},
         {"Pick up", {"hold PICK UP", "hold E", "Y or left trigger"}},
         {"Pause", {"\u275A\u275A top right", "click \u275A\u275A top right", "click \u275A\u275A top right"}},
     }};

@@ -12,7 +12,10 @@
 #include "engine/ui/advert_panel.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/focus_scope.h"
+#include "engine/ui/widget_input.h"
+#include "game/content/tags.h"
 #include "engine/ui/widget.h"
+#include "game/player/PlayerMovemnt.h"
 #include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
@@ -159,6 +162,23 @@ class ByDevice : public PointerlessScenes, public ::testing::WithParamInterface<
         return navigator() && navigator()->leading() == object(name).get<ui::FocusScope>();
     }
     LocalAdService& ads() const { return *ui::find_local_ads(*runtime); }
+};
+
+/// The arena, loaded and run until the cube stands on the floor.
+class InARun : public PointerlessScenes {
+  protected:
+    void SetUp() override {
+        PointerlessScenes::SetUp();
+        load(kArenaScene);
+        wait(1.0); // the cube lands
+    }
+    PlayerMovemnt& player() const { return *scene().find_object_of_type<PlayerMovemnt>(); }
+    glm::vec2 centre_of(std::string_view control) const { return in<ui::Widget>(control).rect().center(); }
+    /// The touch control a finger at its centre would press.
+    bool pressable(std::string_view control) const {
+        const ui::Widget* hit = ui::WidgetInput::hit_test(scene(), centre_of(control));
+        return hit == object(control).get<ui::Widget>();
+    }
 };
 
 } // namespace sk::game::menus_test
