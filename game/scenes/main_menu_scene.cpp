@@ -126,16 +126,18 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
         const char* action;
         std::array<const char*, 3> how;
     };
-    constexpr std::array<Row, 6> kRows{{
+    // One press of a dash key or button dashes: a key has no tap to double.
+    constexpr std::array<Row, 7> kRows{{
         {"Run", {"the stick, lower left", "A / D or \u2190 / \u2192", "left stick or d-pad"}},
         {"Jump", {"JUMP", "Space, W or \u2191", "A"}},
         {"Fire", {"hold FIRE", "hold J or K", "hold right trigger"}},
         {"Dash", {"DASH, twice", "Shift or L", "B or X"}},
-        {"Pick up", {"hold PICK UP", "hold E", "Y or left trigger"}},
-        {"Pause", {"\u275A\u275A top right", "click \u275A\u275A top right", "click \u275A\u275A top right"}},
+        {"Pick up", {"hold PICK UP", "hold E", "hold Y or left trigger"}},
+        {"Pause", {"\u275A\u275A top right", "Esc", "Start"}},
+        {"Menus", {"tap", "arrows, Enter, Esc", "d-pad, A, B to go back"}},
     }};
     constexpr float kFirst = 80.f, kActionWidth = 260.f, kDeviceWidth = 420.f, kTop = 170.f,
-                    kRowHeight = 82.f;
+                    kRowHeight = 78.f;
     for (std::size_t d = 0; d < kDevices.size(); ++d) {
         auto& head =
             add_text(scene, card, std::string("Device") + kDevices[d], kDevices[d], 34.f, kGold, true);
