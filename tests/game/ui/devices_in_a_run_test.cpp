@@ -5,6 +5,7 @@
 #include "engine/ui/controls_by_device.h"
 #include "engine/ui/widget_input.h"
 #include "game/content/tags.h"
+#include "game/input/bindings.h"
 #include "game/player/PlayerMovemnt.h"
 #include "tests/game/ui/pointerless_scene.h"
 
@@ -31,7 +32,12 @@ TEST_F(InARun, TouchControlsShowForTouchAndGoAMomentAfterAKeyOrAGamepad) {
         EXPECT_FALSE(pressable(kJumpButton)) << c.what;
         EXPECT_FALSE(in<ui::Widget>(kJumpButton).enabled()) << c.what << ": not drawn";
         EXPECT_FALSE(in<ui::ControlsByDevice>(kControlsRoot).shown());
-        tap_finger({960.f, 300.f}); // a touch anywhere
+        // The touch that brings them back presses what it lands on.
+        finger(SDL_FINGERDOWN, centre_of(kJumpButton));
+        tick();
+        EXPECT_TRUE(input().button(input::kJump)) << c.what << ": pressed by the touch that shows it";
+        finger(SDL_FINGERUP, centre_of(kJumpButton));
+        tick();
         EXPECT_TRUE(pressable(kJumpButton)) << c.what << ": back at the next touch";
         EXPECT_TRUE(pressable(kDashButton));
     }
