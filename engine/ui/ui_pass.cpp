@@ -1,12 +1,15 @@
 #include "engine/ui/ui_pass.h"
 
 #include <memory>
-#include <tuple>
+#include <utility>
 
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/texture_registry.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/fonts.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/widget_input.h"
 
@@ -28,7 +31,21 @@ void UiPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport
 
 namespace {
 
-// The ring around the focused widget: over the interface, under the on-screen controls.
+// The ring around the focused widget: over the interface, under the on-screen controls. It is a
+// rounded band in the widget's own shape (a disc for a round switch), with the widget and what it
+// carries drawn again over its middle.
+void draw_again(UiPainter& painter, const Object& o) {
+    if (!o.active_self())
+        return;
+    for (const auto& c : o.components())
+        if (const auto* w = dynamic_cast<const Widget*>(c.get()); w && w->live()) {
+            painter.set_opacity(w->effective_opacity());
+            w->draw(painter);
+        }
+    for (const Object* child : o.transform().children())
+        draw_again(painter, *child);
+}
+
 class FocusRingPass final : public DrawPass {
   public:
     void draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewport) override {
@@ -40,15 +57,13 @@ class FocusRingPass final : public DrawPass {
         UiPainter painter(renderer, viewport, rt.service<Fonts>(), rt.service<TextureRegistry>());
         painter.set_opacity(w->effective_opacity());
         const CanvasRect r = w->rect();
-        for (const auto& [gap, width, alpha] : {std::tuple{8.f, 7.f, 1.f}, std::tuple{15.f, 8.f, 0.3f}}) {
-            const glm::vec4 c{1.f, 0.92f, 0.4f, alpha};
-            const glm::vec2 lo = r.min - gap, hi = r.max() + gap;
-            const float span = hi.x - lo.x;
-            painter.fill_rect({lo, {span, width}}, c);
-            painter.fill_rect({{lo.x, hi.y - width}, {span, width}}, c);
-            painter.fill_rect({{lo.x, lo.y + width}, {width, hi.y - lo.y - 2.f * width}}, c);
-            painter.fill_rect({{hi.x - width, lo.y + width}, {width, hi.y - lo.y - 2.f * width}}, c);
-        }
+        const auto* image = dynamic_cast<const Image*>(w);
+        const float radius =
+            image ? image->corner_radius() : (dynamic_cast<const Slider*>(w) ? r.size.y * 0.5f : 0.f);
+        for (const auto& [gap, alpha] : {std::pair{16.f, 0.3f}, std::pair{9.f, 1.f}})
+            painter.fill_round_rect({r.min - gap, r.size + 2.f * gap}, radius + gap,
+                                    {1.f, 0.92f, 0.4f, alpha});
+        draw_again(painter, w->object());
     }
 };
 

@@ -1,6 +1,10 @@
 // Every screen of the game worked by keys alone and by a gamepad's buttons alone, through the real
 // scenes: the focus moves, presses, moves sliders and goes back.
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/runtime.h"
+#include "engine/render/png_file.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/content/tags.h"
@@ -177,7 +181,9 @@ class FocusRing : public PointerlessScenes {
     FocusRing() : PointerlessScenes(true) {}
 };
 
-// The ring is drawn around the focused button once keys are used, and goes at a click.
+// The ring is drawn around the focused button once keys are used, and goes at a click. The frame
+// with the ring is written as a PNG (to $SK_MENU_FOCUS_PNG when set, which is how the picture in
+// docs/ is made).
 TEST_F(FocusRing, DrawnAroundTheFocusedButtonUntilAPointerPresses) {
     load(kMainMenuScene);
     settle();
@@ -192,6 +198,9 @@ TEST_F(FocusRing, DrawnAroundTheFocusedButtonUntilAPointerPresses) {
     act(Device::Keyboard, Act::Down);
     ASSERT_EQ(focused(), kShopButton);
     EXPECT_TRUE(test::near(at(), 255, 235, 102, 40)) << "the ring beside SHOP";
+    const char* out = std::getenv("SK_MENU_FOCUS_PNG");
+    ASSERT_TRUE(
+        write_png(draw({1920, 1080}).get(), out ? std::filesystem::path(out) : temp.file("focus.png")));
     tap_finger({1500.f, 200.f}); // a tap on the backdrop
     EXPECT_FALSE(test::near(at(), 255, 235, 102, 40)) << "gone at a tap";
 }
