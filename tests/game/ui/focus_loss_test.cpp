@@ -48,6 +48,26 @@ TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
     }
 }
 
+// A browser page flickers hidden as it loads: an event for a window that shows again by the time it
+// is read stops nothing; one for a window still hidden does.
+TEST_F(FocusLoss, AHiddenWindowPausesOnlyWhileItIsHidden) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 320, 180, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    load(kArenaScene);
+    SDL_Event hidden = window_event(SDL_WINDOWEVENT_HIDDEN);
+    hidden.window.windowID = SDL_GetWindowID(window);
+    runtime->service<EventSinks>().dispatch(hidden);
+    EXPECT_FALSE(object(kPauseMenu).active_self()) << "shown again already";
+    SDL_HideWindow(window);
+    runtime->service<EventSinks>().dispatch(hidden);
+    EXPECT_TRUE(object(kPauseMenu).active_self());
+    EXPECT_EQ(time_scale(), 0.f);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // Losing focus again while paused must not store the stopped scale as the one to return to.
 TEST_F(FocusLoss, ASecondLossWhilePausedKeepsTheRunResumable) {
     load(kArenaScene);
