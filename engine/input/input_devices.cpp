@@ -89,7 +89,21 @@ bool InputDevices::handle(const SDL_Event& e) {
     case SDL_KEYUP:
         if (e.key.repeat == 0)
             keys_[e.key.keysym.scancode].set(e.type == SDL_KEYDOWN);
+        if (e.type == SDL_KEYDOWN)
+            used_ = InputDevice::Keyboard;
         return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+        used_ = InputDevice::Controller;
+        return false;
+    case SDL_CONTROLLERAXISMOTION: {
+        const bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        // A resting stick drifts a little: only a push past the dead zone is the player.
+        if ((trigger ? GameControllers::trigger(e.caxis.value) : GameControllers::stick(e.caxis.value)) !=
+            0.f)
+            used_ = InputDevice::Controller;
+        return false;
+    }
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
         controllers_.handle(e);
@@ -106,6 +120,10 @@ bool InputDevices::handle(const SDL_Event& e) {
         return false;
     pointer_ = {s->position.x, window_size_.y - s->position.y};
     pointer_moved_ = true;
+    const bool is_finger = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+    used_ = is_finger ? InputDevice::Touch : InputDevice::Mouse;
+    if (!is_finger && e.type == SDL_MOUSEMOTION)
+        mouse_moved_ = true;
     if (!s->hover)
         finger(s->id, static_cast<int>(s->action), s->position);
     const bool any_down =
@@ -230,6 +248,14 @@ void InputDevices::begin_frame() {
         state_->set_touches(std::move(touches));
     }
 
+    if (used_ != InputDevice::None) {
+        state_->set_last_device(used_);
+        used_ = InputDevice::None;
+    }
+    if (mouse_moved_) {
+        state_->set_mouse_moved();
+        mouse_moved_ = false;
+    }
     if (pointer_moved_) {
         state_->set_pointer_position(pointer_);
         pointer_moved_ = false;

@@ -101,6 +101,8 @@ class InputDevices final : public RuntimeService, public EventSink {
     bool wrote_touches_ = false;
     glm::vec2 pointer_{0.f};
     bool pointer_moved_ = false;
+    bool mouse_moved_ = false;
+    InputDevice used_ = InputDevice::None; // the device of the last event that was the player's
     Held pointer_button_;
     std::map<std::string, float, std::less<>> written_axes_;
     std::map<std::string, bool, std::less<>> written_buttons_;

@@ -65,6 +65,7 @@ void InputState::end_frame() {
     for (auto& [name, b] : buttons_)
         b.down = b.up = false;
     pointer_down_ = false;
+    mouse_moved_ = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_)
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)

@@ -15,6 +15,9 @@ namespace sk {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// The kind of device a player last pressed or moved something on.
+enum class InputDevice { None, Keyboard, Mouse, Touch, Controller };
+
 struct Touch {
     long long finger_id = 0;
     TouchPhase phase = TouchPhase::Began;
@@ -49,6 +52,15 @@ public:
     bool pointer_down() const { return pointer_down_; }
     void set_pointer_held(bool held);
 
+    /// What the player last used (None until the devices saw something); the devices write it, so
+    /// what tests and the bot write directly leaves it alone. A mouse moving counts, and so does a
+    /// controller's stick pushed past its dead zone.
+    InputDevice last_device() const { return last_device_; }
+    void set_last_device(InputDevice d) { last_device_ = d; }
+    /// The real mouse moved during this frame (not a finger standing in for it).
+    bool mouse_moved() const { return mouse_moved_; }
+    void set_mouse_moved() { mouse_moved_ = true; }
+
     /// Clears everything held (a scene change or a lost window focus).
     void clear();
 
@@ -66,6 +78,8 @@ private:
     glm::vec2 pointer_{0.f};
     bool pointer_held_ = false;
     bool pointer_down_ = false;
+    InputDevice last_device_ = InputDevice::None;
+    bool mouse_moved_ = false;
 };
 
 } // namespace sk

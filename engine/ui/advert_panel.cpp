@@ -17,6 +17,7 @@
 #include "engine/render/screen_viewport.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_painter.h"
 
@@ -46,7 +47,7 @@ std::string seconds_text(int n) {
 
 // Laid out on the reference canvas; `screen` is the whole screen in its units.
 void draw_advert(UiPainter& p, const CanvasRect& screen, const LocalAdService& ads,
-                 const LocalAdService::Showing& s) {
+                 const LocalAdService::Showing& s, bool confirming) {
     const LocalPlacement& placement = *s.placement;
     const bool rewarded = placement.kind == AdKind::Rewarded;
     p.fill_rect(screen, kBackdrop);
@@ -93,6 +94,17 @@ void draw_advert(UiPainter& p, const CanvasRect& screen, const LocalAdService& a
         p.text(rewarded ? "\u2715  CLOSE" : "SKIP  \u25B6", b, 40.f, true, HAlign::Center, VAlign::Middle,
                kButtonInk);
     }
+    if (confirming) {
+        const CanvasRect box{{460.f, 330.f}, {kW - 920.f, 300.f}};
+        p.fill_round_rect(box, 40.f, kBackdrop);
+        p.ring({box.min.x + 70.f, box.center().y}, 36.f, kAccent);
+        p.text("Close the advert? It pays nothing unless it runs to the end.",
+               {{box.min.x + 130.f, box.min.y + 40.f}, {box.size.x - 170.f, 130.f}}, 44.f, true, HAlign::Left,
+               VAlign::Middle, kInk);
+        p.text("Back again: close  \u00B7  Enter or A: keep watching",
+               {{box.min.x + 130.f, box.min.y + 190.f}, {box.size.x - 170.f, 60.f}}, 34.f, false,
+               HAlign::Left, VAlign::Middle, kMuted);
+    }
 }
 
 class AdvertPass final : public DrawPass {
@@ -106,12 +118,17 @@ class AdvertPass final : public DrawPass {
         const Viewport reference = viewport.reference();
         const CanvasRect screen{-viewport.reference_origin(), viewport.canvas};
         UiPainter painter(renderer, reference, rt.service<Fonts>(), rt.service<TextureRegistry>());
-        draw_advert(painter, screen, *ads, *ads->showing());
+        const AdvertPanelInput* input = rt.find_service<AdvertPanelInput>();
+        draw_advert(painter, screen, *ads, *ads->showing(), input && input->confirming());
     }
 };
 
 bool is_button_key(SDL_Keycode k) {
     return k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER;
+}
+
+bool is_back_key(SDL_Keycode k) {
+    return k == SDLK_ESCAPE || k == SDLK_AC_BACK;
 }
 
 } // namespace
@@ -130,12 +147,22 @@ bool AdvertPanelInput::handle(const SDL_Event& e) {
     const LocalAdService::Showing* s = ads ? ads->showing() : nullptr;
     if (!s) {
         held_.reset();
+        confirming_ = false;
         return false;
     }
     if (e.type == SDL_KEYDOWN) {
-        if (is_button_key(e.key.keysym.sym) && e.key.repeat == 0)
-            ads->press_button();
+        if (e.key.repeat == 0 && is_button_key(e.key.keysym.sym))
+            press(*ads);
+        else if (e.key.repeat == 0 && is_back_key(e.key.keysym.sym))
+            back(*ads, *s);
         return true; // the game under the advert hears no key going down
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        if (bound(kFocusPress, e.cbutton.button))
+            press(*ads);
+        else if (bound(kFocusBack, e.cbutton.button))
+            back(*ads, *s);
+        return false; // the devices read controllers by themselves
     }
     const InputDevices* devices = runtime_->find_service<InputDevices>();
     if (!devices)
@@ -170,6 +197,36 @@ bool AdvertPanelInput::handle(const SDL_Event& e) {
             ads->press_button();
         return true;
     }
+    return false;
+}
+
+void AdvertPanelInput::press(LocalAdService& ads) {
+    if (confirming_)
+        confirming_ = false; // keep watching
+    else
+        ads.press_button();
+}
+
+void AdvertPanelInput::back(LocalAdService& ads, const LocalAdService::Showing& s) {
+    if (!s.button_offered())
+        return; // a skip not offered yet
+    if (s.placement->kind == AdKind::Rewarded && !confirming_) {
+        confirming_ = true;
+        return;
+    }
+    confirming_ = false;
+    ads.press_button();
+}
+
+bool AdvertPanelInput::bound(std::string_view name, int controller_button) const {
+    const InputDevices* devices = runtime_->find_service<InputDevices>();
+    if (!devices)
+        return false;
+    for (const InputBindings::Button& b : devices->bindings().buttons)
+        if (b.button == name)
+            for (const InputControl& c : b.held_by)
+                if (c.kind == InputControl::Kind::ControllerButton && c.code == controller_button)
+                    return true;
     return false;
 }
 

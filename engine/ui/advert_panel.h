@@ -2,9 +2,13 @@
 // The local advertising service's advert on screen: a panel over the whole canvas, above every
 // other pass, with its countdown and its button (skip, once offered, or close). While an advert
 // shows, the panel takes every press, so nothing under it is tapped; the button answers a tap, a
-// click, Space or Return. Releases and moves of pointers it did not take go on to the widgets and
-// devices, so nothing held from before stays held.
+// click, Space or Return, and the controller buttons bound to the focus's press (focus_navigator.h).
+// Back (Escape, a phone's back, the controller buttons bound to the focus's back) skips a
+// skippable advert once its skip is offered; on a rewarded one it first asks, as closing early
+// pays nothing: back again closes, a press keeps watching. Releases and moves of pointers it did
+// not take go on to the widgets and devices, so nothing held from before stays held.
 #include <optional>
+#include <string_view>
 
 #include "engine/core/service.h"
 #include "engine/platform/event_sink.h"
@@ -32,8 +36,17 @@ class AdvertPanelInput final : public RuntimeService, public EventSink {
     explicit AdvertPanelInput(Runtime& runtime) : runtime_(&runtime) {}
     bool handle(const SDL_Event& event) override;
 
+    /// A rewarded advert asks whether to close it, after a back.
+    bool confirming() const { return confirming_; }
+
   private:
+    void back(LocalAdService& ads, const LocalAdService::Showing& s);
+    void press(LocalAdService& ads);
+    /// The controller button is bound to the named button in the devices' table.
+    bool bound(std::string_view name, int controller_button) const;
+
     Runtime* runtime_;
+    bool confirming_ = false;
     std::optional<long long> held_; // the pointer that went down on the button
     glm::vec2 held_at_{0.f};        // where it went down, on the reference canvas
     bool dragged_ = false;          // it went further than kDragSlop from there

@@ -14,8 +14,8 @@ class UiPass final : public DrawPass {
     WidgetLayer layer_;
 };
 
-/// Puts the widget passes (100 the interface, 200 the on-screen controls) and the widgets' pointer
-/// input in place; calling it again changes nothing. The input devices are not the UI's: the
+/// Puts the widget passes (100 the interface, 150 the focus ring, 200 the on-screen controls) and the
+/// widgets' pointer input in place; calling it again changes nothing. The input devices are not the UI's: the
 /// window loop puts them in place (install_input_devices), and widgets see fingers through them.
 void install_ui(Runtime& runtime);
 

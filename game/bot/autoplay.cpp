@@ -328,7 +328,7 @@ Autoplay::Controls Autoplay::steer(glm::vec2 me, double now) {
     }
     if (dash_step_ >= 0) {
         c.horizontal = dash_dir_;
-        c.dash = dash_step_ == 0 || dash_step_ == 3;
+        c.dash = dash_step_ == 0; // one press of the dash button dashes
         if (++dash_step_ > 4)
             dash_step_ = -1;
         return c;

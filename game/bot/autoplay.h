@@ -113,7 +113,7 @@ class Autoplay final : public RuntimeService {
     // Jumps: held for two frames, then let go.
     int jump_frames_ = 0;
     double next_jump_ = 0.0;
-    // A dash is two taps of the control three frames apart, the stick held its way.
+    // A dash is one press of the dash button, the stick held its way for a few frames.
     int dash_step_ = -1;
     float dash_dir_ = 0.f;
     double next_dash_ = 0.0;

@@ -7,6 +7,11 @@
 //   "Vertical"    1 while J or K is held (fire), controller right trigger
 //   "Dash"        Left Shift or L, controller B or X (a button: the arena binds it to the dash)
 //   "PickUp"      1 while E is held, controller Y or left trigger
+//   "Pause"       controller Start (Escape is the scenes' back key)
+// and the menus' focus (engine/ui/focus_navigator.h):
+//   "UiHorizontal" / "UiVertical"  arrows, WASD, controller d-pad or left stick
+//   "UiPress"     Return, Enter, Space, controller A
+//   "UiBack"      controller B (Escape is the scenes' back key, which does the same)
 #include <string_view>
 
 #include "engine/input/input_bindings.h"
@@ -20,6 +25,7 @@ inline constexpr std::string_view kFire = "Vertical";
 inline constexpr std::string_view kDash = "Dash";
 /// An axis (1 while held), as the gun pickups read it.
 inline constexpr std::string_view kPickUp = "PickUp";
+inline constexpr std::string_view kPause = "Pause";
 
 /// The table the window loop hands to the input devices.
 InputBindings bindings();

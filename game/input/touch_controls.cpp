@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/object.h"
+#include "engine/ui/controls_by_device.h"
 #include "game/content/tags.h"
 #include "game/input/bindings.h"
 
@@ -44,7 +46,10 @@ ui::OnScreenLayout touch_layout(std::function<void()> on_dash) {
 }
 
 ui::OnScreenControls add_touch_controls(Scene& scene, std::function<void()> on_dash) {
-    return ui::add_on_screen_controls(scene, touch_layout(std::move(on_dash)));
+    ui::OnScreenControls controls = ui::add_on_screen_controls(scene, touch_layout(std::move(on_dash)));
+    // Drawn only for whoever plays by touch.
+    controls.root->add<ui::ControlsByDevice>();
+    return controls;
 }
 
 } // namespace sk::game::input

@@ -12,7 +12,8 @@ namespace sk::game::input {
 /// `on_dash` runs on every press of the dash button.
 ui::OnScreenLayout touch_layout(std::function<void()> on_dash);
 
-/// Builds touch_layout in the scene.
+/// Builds touch_layout in the scene; they hide while the player uses keys or a gamepad
+/// (ui::ControlsByDevice).
 ui::OnScreenControls add_touch_controls(Scene& scene, std::function<void()> on_dash);
 
 } // namespace sk::game::input

@@ -54,6 +54,12 @@ void PlayerMovemnt::SlideCounter() {
     }
 }
 
+void PlayerMovemnt::SlidePress() {
+    slide();
+    SlideTapCount = 0;
+    cancel_invoke("TapCountZeroing");
+}
+
 void PlayerMovemnt::TapCountZeroing() {
     SlideTapCount = 0;
 }

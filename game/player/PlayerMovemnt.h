@@ -77,6 +77,9 @@ class PlayerMovemnt final : public Component {
 
     /// The dash control's tap: two taps within 0.27 game seconds dash.
     void SlideCounter();
+    /// A dash key or a gamepad's dash button: one press stands for the double tap (a key has no
+    /// tap to double), ending any count a touch began.
+    void SlidePress();
 
     /// All damage to the player: multiplier x damage, through the shield first; the overflow of
     /// a broken shield comes off health and the shield keeps its negative value. Every hit plays

@@ -93,11 +93,11 @@ void build_arena(Scene& scene) {
     vcam.set_follow(&player);
     add_weapon(scene, player);
 
-    // The dash control counts taps, so every press of it (or of a dash key) is one tap.
+    // The touch control counts taps for the double tap; a dash key or button dashes at one press.
     auto* move = player.get<PlayerMovemnt>();
     const ui::OnScreenControls controls = input::add_touch_controls(scene, [move] { move->SlideCounter(); });
     apply_control_preferences(controls, preferences(scene.runtime()).get());
-    scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlideCounter(); });
+    scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlidePress(); });
     const Hud hud = add_hud(scene, record, *move);
     add_arena_adverts(scene, record, hud);
     add_enemies_and_waves(scene, record);

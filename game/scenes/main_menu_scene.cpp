@@ -80,9 +80,10 @@ void add_about(Scene& scene, ButtonLevelController& controller) {
         "when it starts.",
         {90.f, 470.f}, {1020.f, 140.f}, 30.f)
         .set_color(kCaption);
-    add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.AboutMenuEnd(); });
+    auto& close =
+        add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f});
+    close.on_click().add([&controller] { controller.AboutMenuEnd(); });
+    focus_screen(*controller.AboutMenuObject, &close, [&controller] { controller.AboutMenuEnd(); });
 }
 
 void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
@@ -94,7 +95,8 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
         "Your gun aims itself at the nearest enemy: hold FIRE and keep moving.",
         "Guard the Source: the run ends when it, or you, runs out of health.",
         "Fallen enemies drop guns and heals: stand on one and hold PICK UP.",
-        "Tap DASH twice to dash through trouble; the heal points on the low platforms mend you.",
+        "Tap DASH twice (a dash key once) to dash through trouble; the heal points on the low platforms mend "
+        "you.",
     };
     for (std::size_t i = 0; i < kRules.size(); ++i) {
         const float y = 170.f + 106.f * static_cast<float>(i);
@@ -108,9 +110,10 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
             controller.HowToPlayMenuEnd();
             controller.RealHowToPlayMenuOpen();
         });
-    add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.HowToPlayMenuEnd(); });
+    auto& close = add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f},
+                             {340.f, 96.f});
+    close.on_click().add([&controller] { controller.HowToPlayMenuEnd(); });
+    focus_screen(*controller.HowtoPlayMenu, &close, [&controller] { controller.HowToPlayMenuEnd(); });
 }
 
 // The controls of every device, as the binding table and the touch layout make them.
@@ -123,16 +126,18 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
         const char* action;
         std::array<const char*, 3> how;
     };
-    constexpr std::array<Row, 6> kRows{{
+    // One press of a dash key or button dashes: a key has no tap to double.
+    constexpr std::array<Row, 7> kRows{{
         {"Run", {"the stick, lower left", "A / D or \u2190 / \u2192", "left stick or d-pad"}},
         {"Jump", {"JUMP", "Space, W or \u2191", "A"}},
         {"Fire", {"hold FIRE", "hold J or K", "hold right trigger"}},
-        {"Dash", {"DASH, twice", "Shift or L, twice", "B or X, twice"}},
-        {"Pick up", {"hold PICK UP", "hold E", "Y or left trigger"}},
-        {"Pause", {"\u275A\u275A top right", "click \u275A\u275A top right", "click \u275A\u275A top right"}},
+        {"Dash", {"DASH, twice", "Shift or L", "B or X"}},
+        {"Pick up", {"hold PICK UP", "hold E", "hold Y or left trigger"}},
+        {"Pause", {"\u275A\u275A top right", "Esc", "Start"}},
+        {"Menus", {"tap", "arrows, Enter, Esc", "d-pad, A, B to go back"}},
     }};
     constexpr float kFirst = 80.f, kActionWidth = 260.f, kDeviceWidth = 420.f, kTop = 170.f,
-                    kRowHeight = 82.f;
+                    kRowHeight = 78.f;
     for (std::size_t d = 0; d < kDevices.size(); ++d) {
         auto& head =
             add_text(scene, card, std::string("Device") + kDevices[d], kDevices[d], 34.f, kGold, true);
@@ -165,9 +170,10 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
             controller.RealHowToPlayMenuEnd();
             controller.HowToPlayMenuOpen();
         });
-    add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.RealHowToPlayMenuEnd(); });
+    auto& close = add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f},
+                             {340.f, 96.f});
+    close.on_click().add([&controller] { controller.RealHowToPlayMenuEnd(); });
+    focus_screen(*controller.RealHowToPlay, &close, [&controller] { controller.RealHowToPlayMenuEnd(); });
 }
 
 void add_quit(Scene& scene, ButtonLevelController& controller) {
@@ -179,9 +185,11 @@ void add_quit(Scene& scene, ButtonLevelController& controller) {
     add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f})
         .on_click()
         .add([&controller] { controller.Quit(); });
-    add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.QuitRequestEnd(); });
+    auto& stay =
+        add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f});
+    stay.on_click().add([&controller] { controller.QuitRequestEnd(); });
+    // Staying is what a stray press should do.
+    focus_screen(*controller.QuitMenu, &stay, [&controller] { controller.QuitRequestEnd(); });
 }
 
 // Returns the settings button: the settings screen is built after this screen, to be drawn over it.
@@ -218,6 +226,7 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
     buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+    focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
 
     // The balance, bottom right, over the backdrop's floor.
     Object& purse = scene.create("Purse", &front);

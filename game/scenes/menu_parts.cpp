@@ -7,13 +7,17 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/button_binding.h"
 #include "engine/render/painter.h"
 #include "engine/render/texture_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "game/content/tags.h"
+#include "game/input/bindings.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/hud_parts.h"
 #include "game/ui/AudioManager.h"
@@ -208,6 +212,7 @@ Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Obje
     auto& back = card.add<ui::Image>(kCard);
     back.set_corner_radius(40.f);
     back.place({0.5f, 0.5f}, {0.f, 0.f}, card_size);
+    root.add<ui::FocusScope>();
     root.set_active(false);
     if (panel)
         *panel = &root;
@@ -263,11 +268,13 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
             controls->set_active(true);
     });
     menu.on_click().add([&controller] { controller.MainMenu(); });
+    focus_screen(*panel, &resume, [&resume] { resume.click(); });
 
     // The death screen's buttons leave the arena through the controller.
     hud.retry->on_click().add([&controller] { controller.Retry(); });
     hud.shop->on_click().add([&controller] { controller.Shop(); });
     hud.menu->on_click().add([&controller] { controller.MainMenu(); });
+    focus_screen(*hud.dead_screen, hud.retry, [&controller] { controller.MainMenu(); });
 
     auto& focus = scene.create("PauseOnFocusLoss").add<PauseOnFocusLoss>();
     focus.Controller = &controller;
@@ -284,12 +291,35 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
         else
             pause.click();
     });
+    // A gamepad's Start pauses and resumes (its B dashes in a run).
+    scene.create("PauseBinding")
+        .add<ButtonBinding>(std::string(input::kPause),
+                            [&controller, &pause, &resume, dead = hud.dead_screen] {
+                                if (dead && dead->active_self())
+                                    return;
+                                if (controller.PauseMenu && controller.PauseMenu->active_self())
+                                    resume.click();
+                                else
+                                    pause.click();
+                            });
 
     add_transition_cover(scene, controller);
 }
 
 void add_back_key(Scene& scene, std::function<void()> on_back) {
-    scene.create("BackKey").add<BackButton>().OnBack = std::move(on_back);
+    scene.create("BackKey").add<BackButton>().OnBack = [&scene, on_back = std::move(on_back)] {
+        if (!scene.service<ui::FocusNavigator>().back())
+            on_back();
+    };
+}
+
+ui::FocusScope& focus_screen(Object& screen, ui::Widget* first, std::function<void()> back) {
+    ui::FocusScope* scope = screen.get<ui::FocusScope>();
+    if (!scope)
+        scope = &screen.add<ui::FocusScope>();
+    scope->set_first(first);
+    scope->on_back = std::move(back);
+    return *scope;
 }
 
 } // namespace sk::game::menu

@@ -18,7 +18,9 @@ class Object;
 class Scene;
 namespace ui {
 class Button;
+class FocusScope;
 class Text;
+class Widget;
 } // namespace ui
 } // namespace sk
 
@@ -55,8 +57,13 @@ ButtonLevelController& add_scene_flow(Scene& scene, HighScore& record, AudioMana
 /// controller's "Trigger", in real time. Drawn over everything, so build it last.
 Animator& add_transition_cover(Scene& scene, ButtonLevelController& controller);
 
-/// What Escape and a phone's back button do in this scene.
+/// What Escape and a phone's back button do in this scene: the leading screen's back (see
+/// focus_screen), or `on_back` when no screen leads or it has none.
 void add_back_key(Scene& scene, std::function<void()> on_back);
+
+/// Makes `screen` workable by keys and a gamepad: `first` takes the focus when it opens, `back`
+/// is what Escape and the gamepad's B do while it leads.
+ui::FocusScope& focus_screen(Object& screen, ui::Widget* first, std::function<void()> back);
 
 /// A rounded button with a caption that plays the tap sound when tapped.
 ui::Button& add_button(Scene& scene, Object& parent, std::string_view name, std::string label,
@@ -69,7 +76,7 @@ ui::Text& add_text(Scene& scene, Object& parent, std::string_view name, std::str
 
 /// A screen-filling panel, hidden, that dims what is under it and catches its taps, with a card
 /// of `card_size` in the middle (returned). Its Animator holds "AboutScreenAnim" (open) and
-/// "AboutScreenGoBack" (close).
+/// "AboutScreenGoBack" (close); its FocusScope (focus_screen) is the caller's to fill in.
 Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Object** panel = nullptr);
 
 /// The sound and music switches side by side, `offset` from `anchor` of the parent (the pair's

@@ -171,6 +171,7 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     ui::Button& back =
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});
     back.on_click().add([panel] { panel->set_active(false); });
+    focus_screen(*panel, levels[0], [&back] { back.click(); });
     return *panel;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/viewport.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
@@ -365,11 +366,13 @@ Object& add_offer_screen(Scene& scene, ButtonLevelController& controller, AdMana
     coin.set_picture("coin");
     coin.place({0.5f, 0.f}, {-170.f, 240.f}, {72.f, 72.f});
     line(scene, offer, "Reward", "75 COINS", 56.f, kGold, {0.5f, 0.f}, {40.f, 240.f}, {300.f, 72.f}, true);
-    rewarded_button(scene, offer, "WatchAdButton", "WATCH AD", kGreen, kWhite, {0.5f, 1.f}, {-200.f, -50.f},
-                    {340.f, 100.f}, adverts, [&controller] { controller.AdScreenEnd(); });
+    auto& watch = rewarded_button(scene, offer, "WatchAdButton", "WATCH AD", kGreen, kWhite, {0.5f, 1.f},
+                                  {-200.f, -50.f}, {340.f, 100.f}, adverts,
+                                  [&controller] { controller.AdScreenEnd(); });
     add_button(scene, offer, "NoAdButton", "NO THANKS", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 100.f})
         .on_click()
         .add([&controller] { controller.NoAdEnd(); });
+    focus_screen(shade, &watch, [&controller] { controller.NoAdEnd(); });
 
     Object& thanks = layer(scene, "Thanks", &box);
     line(scene, thanks, "Title", "THANK YOU!", 84.f, kGold, {0.5f, 0.5f}, {0.f, -50.f}, {900.f, 110.f}, true);
@@ -420,6 +423,9 @@ void build_shop(Scene& scene) {
     PageTransitions& pages = add_pages(scene, record, audio, controller);
     add_top_bar(scene, record, controller, adverts);
     add_arrows(scene, pages);
+    ui::FocusScope& shop = focus_screen(pages.object(), nullptr, [&controller] { controller.MainMenu(); });
+    shop.add_root(*scene.find("TopBar"));
+    shop.add_root(*scene.find("PageArrows"));
     add_offer_screen(scene, controller, adverts);
     add_transition_cover(scene, controller);
     add_save_notice(scene);

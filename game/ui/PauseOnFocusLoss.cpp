@@ -32,8 +32,18 @@ void PauseOnFocusLoss::stop_listening() {
 }
 
 bool PauseOnFocusLoss::handle(const SDL_Event& event) {
-    const bool lost = (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
-                      event.type == SDL_APP_WILLENTERBACKGROUND;
+    // A window hidden or minimised (unmapped) may keep its focus on some systems: it counts too,
+    // while it still is when the event is read (a browser page may flicker hidden as it loads).
+    bool window_gone = false;
+    if (event.type == SDL_WINDOWEVENT) {
+        const Uint8 what = event.window.event;
+        window_gone = what == SDL_WINDOWEVENT_FOCUS_LOST;
+        if (what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED) {
+            SDL_Window* w = SDL_GetWindowFromID(event.window.windowID);
+            window_gone = !w || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+        }
+    }
+    const bool lost = window_gone || event.type == SDL_APP_WILLENTERBACKGROUND;
     if (lost && live())
         FocusLost();
     return false; // the other listeners let go of their pointers and keys on the same event

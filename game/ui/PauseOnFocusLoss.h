@@ -1,7 +1,7 @@
 #pragma once
-// A phone can send the game to the background at any moment: when the window loses focus or the
-// app is about to be backgrounded, the record is saved and the pause panel opens (as a tap on the
-// pause button does), so a player never comes back to a run that went on without them. Both
+// A phone can send the game to the background at any moment: when the window loses focus, is
+// hidden or minimised, or the app is about to be backgrounded, the record is saved and the pause panel opens
+// (as a tap on the pause button does), so a player never comes back to a run that went on without them. Both
 // happen as the event arrives, before the platform may suspend the app.
 #include "engine/core/component.h"
 #include "engine/platform/event_sink.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Replaces the system pointer with a sprite that follows it and opens while the pointer is
-// pressed. It has no say in aiming.
+// pressed. It has no say in aiming. It shows only while the run goes on and the mouse has moved in
+// the last moments (a player on keys or a gamepad sees no stray mark); while the run is paused or
+// over, the system pointer comes back for the menus.
 #include <string>
 
 #include "engine/core/component.h"
@@ -17,11 +19,16 @@ class Crosshair final : public Component {
     std::string open;
     std::string close;
 
+    /// Real seconds the mark stays after the mouse last moved.
+    static constexpr float kShownFor = 2.f;
+
     void on_created() override;
     void on_update() override;
 
   private:
     Sprite* sprite_ = nullptr;
+    double moved_at_ = -1e9; // real time of the mouse's last move
+    bool cursor_shown_ = false;
 };
 
 } // namespace sk::game

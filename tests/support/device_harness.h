@@ -25,9 +25,11 @@ struct InputProbe final : Component {
     std::vector<Touch> touches;
     std::vector<std::string> watched_downs; // names of watched buttons that went down this frame
     std::vector<std::string> watch;
+    bool mouse_moved = false;
     void on_update() override {
         const InputState& in = runtime().service<InputState>();
         touches = in.touches();
+        mouse_moved = in.mouse_moved();
         watched_downs.clear();
         for (const std::string& name : watch)
             if (in.button_down(name))

@@ -407,3 +407,42 @@ TEST(Pointer, VisibilityGoesThroughTheScreen) {
 
 } // namespace
 } // namespace sk
+
+namespace sk {
+namespace {
+
+// What the player last used, for what shows only for one kind of device (touch controls, the
+// crosshair). A resting stick's drift is nobody's doing.
+TEST_F(Devices, TheLastDeviceUsedIsNoted) {
+    VirtualController pad(*this);
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    frame();
+    EXPECT_EQ(input->last_device(), InputDevice::None);
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+        InputDevice device;
+        bool mouse_moved;
+    };
+    const Case cases[] = {
+        {"a key", [this] { key(SDL_SCANCODE_W, true); }, InputDevice::Keyboard, false},
+        {"a finger", [this] { finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f); }, InputDevice::Touch, false},
+        {"the mouse moving", [this] { mouse_motion(10, 20, false); }, InputDevice::Mouse, true},
+        {"a controller's button", [&pad] { pad.button(SDL_CONTROLLER_BUTTON_A, true); },
+         InputDevice::Controller, false},
+        {"a mouse click", [this] { mouse_button(true, 30, 40); }, InputDevice::Mouse, false},
+        {"a stick drifting in its dead zone", [&pad] { pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 5000); },
+         InputDevice::Mouse, false},
+        {"a stick pushed", [&pad] { pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 30000); }, InputDevice::Controller,
+         false},
+    };
+    for (const Case& c : cases) {
+        c.use();
+        frame();
+        EXPECT_EQ(input->last_device(), c.device) << c.what;
+        EXPECT_EQ(probe->mouse_moved, c.mouse_moved) << c.what;
+    }
+}
+
+} // namespace
+} // namespace sk

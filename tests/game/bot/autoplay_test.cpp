@@ -143,7 +143,7 @@ TEST(Autoplay, DashesAwayFromABombCarrier) {
     a.player().transform().set_position(glm::vec2(-14.f, 0.5f));
     Object& bomb = a.enemy(0, -24.f, 1e6f);
     const auto apart = [&] { return std::abs(a.player_at().x - bomb.transform().position().x); };
-    std::vector<int> taps; // frames the dash control went down in
+    std::vector<int> taps; // frames the dash button went down in
     std::vector<float> distance;
     bool held = false;
     float fastest_away = 0.f;
@@ -157,11 +157,10 @@ TEST(Autoplay, DashesAwayFromABombCarrier) {
         const float away = a.player_at().x > bomb.transform().position().x ? 1.f : -1.f;
         fastest_away = std::max(fastest_away, away * a.player().body()->velocity().x);
     }
-    ASSERT_GE(taps.size(), 2u);
-    EXPECT_LE(taps[1] - taps[0], 16) << "two taps within 0.27 s make a dash";
+    ASSERT_GE(taps.size(), 1u);
     EXPECT_LE(distance[static_cast<std::size_t>(taps[0])], 5.5f) << "when it came near";
-    EXPECT_GE(fastest_away, 20.f) << "the dash carries it away";
-    const auto later = static_cast<std::size_t>(taps[1]) + 12;
+    EXPECT_GE(fastest_away, 20.f) << "one press of the button dashes, carrying it away";
+    const auto later = static_cast<std::size_t>(taps[0]) + 15;
     ASSERT_LT(later, distance.size());
     EXPECT_GT(distance[later], distance[static_cast<std::size_t>(taps[0])] + 2.f);
 }

@@ -1,4 +1,4 @@
-// The arena pauses and saves when the app loses focus or goes to the background.
+// The arena pauses and saves when the app loses focus, is hidden or goes to the background.
 #include <SDL.h>
 
 #include "engine/platform/event_sink.h"
@@ -14,11 +14,15 @@ namespace {
 
 using FocusLoss = GameScenes;
 
-SDL_Event focus_lost() {
+SDL_Event window_event(SDL_WindowEventID what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = what;
     return e;
+}
+
+SDL_Event focus_lost() {
+    return window_event(SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 SDL_Event backgrounded() {
@@ -28,7 +32,9 @@ SDL_Event backgrounded() {
 }
 
 TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
-    for (const SDL_Event& event : {focus_lost(), backgrounded()}) {
+    // A hidden (unmapped) or minimised window stops the run as a lost focus does.
+    for (const SDL_Event& event : {focus_lost(), backgrounded(), window_event(SDL_WINDOWEVENT_HIDDEN),
+                                   window_event(SDL_WINDOWEVENT_MINIMIZED)}) {
         load(kArenaScene);
         seconds(0.5);
         record().CurrentCoins = 77.f;
@@ -40,6 +46,26 @@ TEST_F(FocusLoss, OpensThePausePanelAndSavesAtOnce) {
         in<ui::Button>("ResumeButton").click();
         EXPECT_EQ(time_scale(), 1.f) << "the run goes on when the player comes back and resumes";
     }
+}
+
+// A browser page flickers hidden as it loads: an event for a window that shows again by the time it
+// is read stops nothing; one for a window still hidden does.
+TEST_F(FocusLoss, AHiddenWindowPausesOnlyWhileItIsHidden) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 320, 180, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    load(kArenaScene);
+    SDL_Event hidden = window_event(SDL_WINDOWEVENT_HIDDEN);
+    hidden.window.windowID = SDL_GetWindowID(window);
+    runtime->service<EventSinks>().dispatch(hidden);
+    EXPECT_FALSE(object(kPauseMenu).active_self()) << "shown again already";
+    SDL_HideWindow(window);
+    runtime->service<EventSinks>().dispatch(hidden);
+    EXPECT_TRUE(object(kPauseMenu).active_self());
+    EXPECT_EQ(time_scale(), 0.f);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Losing focus again while paused must not store the stopped scale as the one to return to.
