@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web target into build-web/: index.html with sourcekeeper.js, .wasm and .data beside it.
+# Builds the web target into build-web/; the page to serve is build-web/page/ (index.html, sw.js and
+# the files they name), which holds nothing else.
 # Installs what is missing (tools/web/packages.txt), builds the libraries from Debian's sources on
 # the first run (cached outside the checkout, see build_libs.sh), then configures and builds with
 # Emscripten. As quiet as ./run: only the lines of real work reach the terminal.
@@ -25,7 +26,7 @@ if [[ ! -f "$dir/CMakeCache.txt" || "$(cat "$dir/.sk-configured" 2>/dev/null)" !
   rm -f "$log"
   echo "$stamp" > "$dir/.sk-configured"
 fi
-if ! cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target sourcekeeper_web 2>&1 |
+if ! cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target sourcekeeper_page 2>&1 |
   { grep --line-buffered -v -E '^\[ *[0-9]+%\] Built target |^-- GLOB mismatch!$' || true; } >&2; then
   echo "Build failed (build-web/)" >&2
   exit 1

@@ -9,15 +9,29 @@
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
 
+  const retry = document.getElementById('retry');
+  // The bar moves one way only: each stage reports its share, and a smaller value than shown
+  // (another file's progress, a stage's first report) does not move it back.
+  let shown = 0;
   function show(text, progress) {
     status.textContent = text;
-    if (progress !== undefined) fill.style.width = Math.round(Math.min(1, Math.max(0, progress)) * 100) + '%';
+    if (progress === undefined) return;
+    shown = Math.max(shown, Math.min(1, Math.max(0, progress)));
+    fill.style.width = (shown * 100).toFixed(1) + '%';
   }
-  function fail(text) {
+  let retryAction = null;
+  function fail(text, again) {
     loading.classList.add('failed');
     loading.style.display = 'flex';
-    show(text);
+    status.textContent = text;
+    retryAction = again || (() => location.reload());
   }
+  retry.addEventListener('click', () => {
+    const again = retryAction;
+    retryAction = null;
+    loading.classList.remove('failed');
+    if (again) again();
+  });
 
   // The query's settings that make a run repeatable, as the program's own options.
   const query = new URLSearchParams(location.search);
@@ -65,13 +79,108 @@
     window.addEventListener('touchend', once, true);
   }
 
-  // Progress: the program's code (fetched here, so that its bytes can be counted), then its data
-  // (the font), as Emscripten's loader reports it, then the start-up until the first frame.
-  let codeShare = 0.8;
-  function onData(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m) show('Loading data…', codeShare + (1 - codeShare) * (Number(m[1]) / Math.max(1, Number(m[2]))));
-    else if (text) show(text);
+  // The build's files and their sizes (tools/web/assemble_page.mjs writes the table in).
+  const table = document.getElementById('files');
+  const files = table ? JSON.parse(table.textContent) : {
+    js: { name: 'sourcekeeper.js', size: 0, br: 0 },
+    wasm: { name: 'sourcekeeper.wasm', size: 0, br: 0 },
+    data: { name: 'sourcekeeper.data', size: 0, br: 0 },
+  };
+  const order = ['wasm', 'data', 'js'];
+  const kDownloadShare = 0.9; // then the start-up, until the first frame
+  const megabytes = (n) => (n / 1e6).toFixed(n < 1e7 ? 2 : 1);
+  const what = { js: 'the game\'s script', wasm: 'the game\'s code', data: 'the game\'s data' };
+
+  // The three downloads run together. Each one's progress is the share of its bytes decoded; the
+  // bytes on the wire are the compressed ones (Content-Length, as sent), and the label counts those.
+  const downloads = {};
+  for (const key of order) downloads[key] = { bytes: null, got: 0, wire: files[key].br || files[key].size, error: null };
+  function showDownloads() {
+    let got = 0, total = 0;
+    for (const key of order) {
+      const d = downloads[key];
+      const size = files[key].size;
+      const share = d.bytes ? 1 : size ? Math.min(1, d.got / size) : 0;
+      got += share * d.wire;
+      total += d.wire;
+    }
+    show(`Downloading ${megabytes(got)} of ${megabytes(total)} MB…`, total ? (kDownloadShare * got) / total : 0);
+  }
+  async function download(key) {
+    const d = downloads[key];
+    const name = files[key].name;
+    d.error = null;
+    d.got = 0;
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (e) {
+      throw new Error(`no connection (${name})`);
+    }
+    if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText} (${name})`);
+    const sent = Number(response.headers.get('Content-Length'));
+    if (sent > 0) d.wire = sent;
+    const size = files[key].size || Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !size) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        d.got += value.length;
+        showDownloads();
+      }
+    } catch (e) {
+      throw new Error(`the connection broke off (${name})`);
+    }
+    const bytes = new Uint8Array(d.got);
+    let at = 0;
+    for (const p of parts) {
+      bytes.set(p, at);
+      at += p.length;
+    }
+    if (files[key].size && bytes.length !== files[key].size)
+      throw new Error(`${bytes.length} of ${files[key].size} bytes came (${name})`);
+    return bytes;
+  }
+  // Downloads what is still missing, together; on a failure says which file and why, and offers
+  // to try again (only what failed is downloaded again).
+  function downloadAll() {
+    showDownloads();
+    const pending = order.filter((key) => !downloads[key].bytes);
+    return Promise.all(
+      pending.map((key) =>
+        download(key).then(
+          (bytes) => {
+            downloads[key].bytes = bytes;
+            showDownloads();
+          },
+          (e) => {
+            downloads[key].error = e;
+          },
+        ),
+      ),
+    ).then(() => {
+      const failed = order.filter((key) => downloads[key].error);
+      if (failed.length === 0) return start();
+      const lines = failed.map((key) => `${what[key]}: ${downloads[key].error.message}`);
+      console.warn('Download failed: ' + lines.join('; '));
+      fail(`Could not download ${lines.join('; ')}.`, downloadAll);
+      return null;
+    });
+  }
+
+  function start() {
+    const script = new Blob([downloads.js.bytes], { type: 'text/javascript' });
+    const url = URL.createObjectURL(script);
+    window.Module.wasmBinary = downloads.wasm.bytes;
+    show('Starting…', kDownloadShare);
+    const element = document.createElement('script');
+    element.src = url;
+    element.onerror = () => fail('The game\'s script could not run in this browser.');
+    document.body.appendChild(element);
   }
 
   window.Module = {
@@ -79,15 +188,28 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: onData,
+    // Emscripten's own lines ("Running...") are not the player's: the bar says what happens.
+    setStatus: () => {},
+    // The program's files under their build's names; the data file is the one downloaded above.
+    locateFile: (name) => {
+      for (const key of order) if (name === 'sourcekeeper.' + key) return files[key].name;
+      return name;
+    },
+    getPreloadedPackage: (name) => {
+      const bytes = downloads.data.bytes;
+      return bytes ? bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) : null;
+    },
     monitorRunDependencies: (left) => {
-      if (left === 0) show('Starting…', 1);
+      if (left === 0) show('Starting…', 0.95);
     },
     // From the program (app/web/web_main.cpp).
     skEvent: (what, why) => {
       if (what === 'first-frame') {
+        show('', 1);
         loading.style.display = 'none';
         canvas.focus();
+        window.skFirstFrameAt = performance.now();
+        keepForOffline();
       } else if (what === 'failed') {
         fail(why || 'The game could not start here (the browser console says why).');
       }
@@ -96,37 +218,17 @@
   };
   window.addEventListener('error', (e) => fail('The game stopped: ' + (e.message || 'an error')));
 
-  async function fetchCode() {
-    const response = await fetch('sourcekeeper.wasm');
-    if (!response.ok) throw new Error('sourcekeeper.wasm: ' + response.status);
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const bytes = new Uint8Array(total);
-    let got = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (got + value.length > total) throw new Error('sourcekeeper.wasm is larger than announced');
-      bytes.set(value, got);
-      got += value.length;
-      show('Loading the game…', codeShare * (got / total));
-    }
-    return got === total ? bytes : bytes.slice(0, got);
+  // The service worker (sw.js) keeps the page's files for the next visits, with or without a
+  // network. Registered once the game plays, so that it takes nothing from the first download
+  // (it finds the files in the browser's HTTP cache).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
   }
 
   if (typeof WebAssembly !== 'object') {
     fail('This browser cannot run WebAssembly.');
     return;
   }
-  show('Loading the game…', 0);
-  fetchCode()
-    .then((code) => {
-      window.Module.wasmBinary = code;
-      const script = document.createElement('script');
-      script.src = 'sourcekeeper.js';
-      script.onerror = () => fail('Could not load sourcekeeper.js');
-      document.body.appendChild(script);
-    })
-    .catch((e) => fail('Could not load the game: ' + e.message));
+  downloadAll();
 })();

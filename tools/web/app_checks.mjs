@@ -1,0 +1,227 @@
+// The browser test's checks of the page as a phone app (tools/web/browser_test.mjs runs them):
+// installable, light to download, a blocked download's message and retry, and a reload that plays
+// with no network.
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export const kFirstVisitBudget = 1.0e6; // bytes over the wire, the whole first visit
+const kSlowLink = { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 }; // 1.6 Mbit/s
+const kLoadSeconds = 120;
+
+const kB = (n) => `${(n / 1000).toFixed(1)} kB`;
+
+/// What a test asks of one page: evaluate, the program's state, and waiting for drawn frames.
+export function pageTools(page) {
+  const evaluate = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
+    ).catch(() => null);
+    return text ? JSON.parse(text) : null;
+  };
+  // Until `frames` are drawn with the player in the arena; null after kLoadSeconds.
+  const playing = async (frames = 10, seconds = kLoadSeconds) => {
+    const t0 = Date.now();
+    while (Date.now() - t0 < seconds * 1000) {
+      const s = await state();
+      if (s && s.frames >= frames && s.player) return s;
+      await sleep(100);
+    }
+    return null;
+  };
+  return { evaluate, state, playing };
+}
+
+async function phonePage(context) {
+  const page = await context.newPage();
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width: 960,
+    height: 432,
+    deviceScaleFactor: 2.5,
+    mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return page;
+}
+
+/// Right after the first visit drew: the service worker took the page's files, and what the
+/// whole visit cost on the wire (the server counts its bytes). Returns the bytes.
+export async function checkFirstVisit({ page, server, check }) {
+  const { evaluate } = pageTools(page);
+  const worker = await evaluate(
+    `Promise.race([navigator.serviceWorker.ready.then(r => r.active && r.active.state),
+                   new Promise(r => setTimeout(() => r('none after 30 s'), 30000))])`,
+  );
+  // The worker is active once its files are in the cache: the visit has downloaded all it will.
+  await sleep(300);
+  const bytes = server.sentBytes;
+  check('the service worker keeps the page for offline play', worker === 'activated', `worker ${worker}`);
+  check(
+    `the first visit downloads at most ${kB(kFirstVisitBudget)}`,
+    bytes > 0 && bytes <= kFirstVisitBudget,
+    `${kB(bytes)} sent by the server, the service worker's copies included`,
+  );
+  const firstFrame = await evaluate('window.skFirstFrameAt || 0');
+  return { bytes, firstFrame };
+}
+
+/// The page as an installable app: Chromium's own verdict, and the manifest's promises.
+export async function checkInstallable({ page, check, say }) {
+  const { evaluate } = pageTools(page);
+  const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+  check(
+    'Chromium finds the page installable',
+    installabilityErrors.length === 0,
+    installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability errors',
+  );
+  const { url, data, errors } = await page.send('Page.getAppManifest');
+  const manifest = data ? JSON.parse(data) : {};
+  check(
+    'the manifest: name, full screen, landscape, theme colours',
+    errors.length === 0 &&
+      manifest.name === 'Sourcekeeper' &&
+      manifest.short_name &&
+      manifest.display === 'fullscreen' &&
+      manifest.orientation === 'landscape' &&
+      /^#[0-9a-f]{6}$/i.test(manifest.theme_color || '') &&
+      /^#[0-9a-f]{6}$/i.test(manifest.background_color || ''),
+    `${url.split('/').pop()}: ${errors.map((e) => e.message).join(', ') || `${manifest.display}, ${manifest.orientation}`}`,
+  );
+  // Each icon is a PNG of the size it claims (decoded by the browser).
+  const base = url.slice(0, url.lastIndexOf('/') + 1);
+  const icons = await evaluate(
+    `Promise.all(${JSON.stringify((manifest.icons || []).map((i) => ({ ...i, src: base + i.src })))}.map(async (i) => {
+       const b = await createImageBitmap(await (await fetch(i.src)).blob());
+       return { sizes: i.sizes, purpose: i.purpose || 'any', real: b.width + 'x' + b.height };
+     }))`,
+  );
+  const has = (sizes, purpose) => icons.some((i) => i.sizes === sizes && i.real === sizes && i.purpose.split(' ').includes(purpose));
+  check(
+    'the icons: 192 and 512 px, and a maskable one',
+    has('192x192', 'any') && has('512x512', 'any') && icons.some((i) => i.purpose.includes('maskable') && i.sizes === i.real),
+    icons.map((i) => `${i.real} ${i.purpose}`).join(', '),
+  );
+  say(`manifest ${url.split('/').pop()}, ${icons.length} icons`);
+}
+
+/// A later visit: everything comes from the service worker's cache; only the page is revalidated.
+export async function checkSecondVisit({ page, server, check }) {
+  const { evaluate, playing } = pageTools(page);
+  await evaluate('window.skOldPage = true');
+  const before = server.sentBytes;
+  await page.send('Page.reload', {});
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000 && !s; ) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) await sleep(100);
+    else s = await playing(10, 5);
+  }
+  const bytes = server.sentBytes - before;
+  const controlled = await evaluate('!!navigator.serviceWorker.controller');
+  check(
+    'a second visit plays from the kept files',
+    s !== null && controlled && bytes < 20000,
+    `${kB(bytes)} sent by the server, ${controlled ? 'under' : 'not under'} the service worker`,
+  );
+  return bytes;
+}
+
+/// The data file blocked on the way: the page says which download failed and offers a retry,
+/// which starts the game once the file comes through.
+export async function checkBlockedDownload({ chromium, url, check, say }) {
+  const context = await chromium.newContext();
+  try {
+    const page = await phonePage(context);
+    const { evaluate, playing } = pageTools(page);
+    let blocking = true;
+    let blocked = 0;
+    page.on('Fetch.requestPaused', (e) => {
+      if (blocking) {
+        ++blocked;
+        page.send('Fetch.failRequest', { requestId: e.requestId, errorReason: 'ConnectionRefused' }).catch(() => {});
+      } else page.send('Fetch.continueRequest', { requestId: e.requestId }).catch(() => {});
+    });
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/sourcekeeper.*.data' }] });
+    say('the data file blocked (as by a broken connection)');
+    await page.send('Page.navigate', { url });
+    const shown = await evaluate(
+      `new Promise((resolve) => {
+         const t0 = Date.now();
+         const look = () => {
+           const retry = document.getElementById('retry');
+           const visible = retry && getComputedStyle(retry).display !== 'none' && retry.offsetWidth > 0;
+           if (visible || Date.now() - t0 > 30000) {
+             const r = retry ? retry.getBoundingClientRect() : null;
+             resolve({ text: document.getElementById('status').textContent, visible,
+                       button: r ? [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height] : null });
+           } else setTimeout(look, 50);
+         };
+         look();
+       })`,
+    );
+    check(
+      'a blocked download says what failed and offers to try again',
+      shown.visible && /data/.test(shown.text) && /sourcekeeper\.[0-9a-f]+\.data/.test(shown.text) && blocked > 0,
+      `"${shown.text}"`,
+    );
+    const widths = await evaluate(
+      `(() => { const f = document.getElementById('fill'); return [f.offsetWidth, f.parentElement.offsetWidth]; })()`,
+    );
+    // The bar stays where the downloads got to (code and script in full).
+    check('the bar keeps what was downloaded', widths[0] > 0 && widths[0] < widths[1], `${widths[0]} of ${widths[1]} px`);
+    blocking = false;
+    // The player's tap on the button.
+    const [x, y] = shown.button || [0, 0];
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const s = await playing(10, 60);
+    check('after TRY AGAIN the game starts', s !== null, s ? `${s.frames} frames` : 'no frames');
+  } finally {
+    await context.close();
+  }
+}
+
+/// The first frame of a first visit on a slow phone link (DevTools' network emulation), in a
+/// fresh context: seconds from the navigation to the first frame drawn.
+export async function measureSlowLink({ chromium, url, say }) {
+  const context = await chromium.newContext();
+  try {
+    const page = await phonePage(context);
+    const { evaluate, playing } = pageTools(page);
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: false, ...kSlowLink });
+    await page.send('Page.navigate', { url });
+    const s = await playing(1, kLoadSeconds);
+    const seconds = s ? (await evaluate('window.skFirstFrameAt || 0')) / 1000 : null;
+    say(`slow link (1.6 Mbit/s, 150 ms): first frame after ${seconds === null ? 'never' : seconds.toFixed(1) + ' s'}`);
+    return seconds;
+  } finally {
+    await context.close();
+  }
+}
+
+/// With the server gone (no network at all), a reload opens the page from the service worker's
+/// cache and plays: frames drawn and a run started. Stops the server.
+export async function checkOffline({ page, server, check, say }) {
+  const { evaluate, playing } = pageTools(page);
+  server.close();
+  server.closeAllConnections();
+  say('server stopped: no network from here on');
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.reload', {});
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000 && !s; ) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) await sleep(100);
+    else s = await playing(10, 5);
+  }
+  check(
+    'with no network a reload opens the page and plays',
+    s !== null && s.player && s.scene >= 0,
+    s ? `${s.frames} frames, scene ${s.scene}, player at ${s.player.map((v) => v.toFixed(1)).join(', ')}` : 'nothing drawn',
+  );
+}
