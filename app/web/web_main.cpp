@@ -32,10 +32,13 @@
 #include "engine/render/viewport.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
+#include "game/ui/preferences.h"
 
 namespace sk::app {
 
@@ -53,6 +56,7 @@ struct Page {
     double last = 0.0;
     std::uint64_t frames = 0;
     bool told_quit = false;
+    int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
 };
 
@@ -160,6 +164,15 @@ void frame(Page& p) {
     }
 }
 
+/// The player's FRAME RATE cap sets the browser's timer; AUTO keeps the page's rate.
+void follow_frame_rate_cap(Page& p) {
+    const int cap = game::preferences(*p.runtime).get().frame_rate_cap;
+    if (cap == p.frame_rate_cap)
+        return;
+    p.frame_rate_cap = cap;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / (cap > 0 ? cap : kFramesPerSecond));
+}
+
 void tick() {
     Page& p = *page;
     if (!p.runtime) {
@@ -172,6 +185,7 @@ void tick() {
         tell_page("started");
     }
     frame(p);
+    follow_frame_rate_cap(p);
 }
 
 std::vector<float> window_rect(const ui::Widget& w, const Viewport& v) {
@@ -217,6 +231,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
                         {"touches", input.touch_count()},
                         {"pointer_held", input.pointer_held()}};
         out["window"] = {ww, wh};
+        out["frame_rate_cap"] = page->frame_rate_cap;
+        // The device's settings as the game holds them (Settings.json in the data directory).
+        if (const auto* prefs = page->runtime->find_service<game::Preferences>()) {
+            const game::PlayerPreferences& v = prefs->get();
+            out["preferences"] = {{"control_size", v.control_size},
+                                  {"control_opacity", v.control_opacity},
+                                  {"frame_rate_cap", v.frame_rate_cap},
+                                  {"vibration", v.vibration}};
+        }
         // The progress record as the game holds it: each saved member's name, the label the
         // desktop's --print-progress gives it, and its value.
         if (const game::HighScore* record = scene.find_object_of_type<game::HighScore>()) {
@@ -233,6 +256,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
     static std::string before_start;
     std::string& kept = page ? page->state : before_start;
     kept = out.dump();
+    return kept.c_str();
+}
+
+/// Where the active object `name` of the scene has its widget, in CSS pixels of the canvas, and
+/// its text where it has one, as JSON ({"rect": [x, y, width, height], "text": ...}), or "null":
+/// for a test to touch it as a player would, and to read it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_widget(const char* name) {
+    using namespace sk;
+    using namespace sk::app;
+    static std::string kept;
+    kept = "null";
+    if (page && page->runtime && page->runtime->scene() && page->window && name) {
+        const Object* o = page->runtime->scene()->find(name);
+        const ui::Widget* w = o ? o->get<ui::Widget>() : nullptr;
+        if (w) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(page->window->window(), &ww, &wh);
+            const ui::Text* text = o->get<ui::Text>();
+            kept = nlohmann::json{{"rect", window_rect(*w, Viewport::fit({ww, wh}))},
+                                  {"text", text ? nlohmann::json(text->text()) : nlohmann::json(nullptr)}}
+                       .dump();
+        }
+    }
     return kept.c_str();
 }
 

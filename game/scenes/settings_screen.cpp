@@ -17,6 +17,7 @@
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StorageNotice.h"
 #include "game/ui/preferences.h"
 
 namespace sk::game::menu {
@@ -167,6 +168,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         p.vibration = on;
         preferences(runtime).set(p);
     });
+
+    // Empty unless the browser may clear the progress.
+    auto& notice = add_text(scene, card, "StorageNotice", "", 26.f, kCaption, false);
+    notice.place({0.5f, 1.f}, {0.f, -12.f}, {1400.f, 40.f});
+    card.add<StorageNotice>().Line = &notice;
 
     ui::Button& back =
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});

@@ -225,3 +225,74 @@ export async function checkOffline({ page, server, check, say }) {
     s ? `${s.frames} frames, scene ${s.scene}, player at ${s.player.map((v) => v.toFixed(1)).join(', ')}` : 'nothing drawn',
   );
 }
+
+/// A setting changed on the settings screen by touch is there after a reload (the settings file
+/// kept in the browser's storage, as the record is). Ends on `backTo` again.
+export async function checkSettingsKept({ page, origin, backTo, check, say }) {
+  const { evaluate, state } = pageTools(page);
+  const widget = async (name) => JSON.parse(await evaluate(`Module.ccall('sk_web_widget', 'string', ['string'], [${JSON.stringify(name)}])`));
+  const until = async (what, seconds = 20) => {
+    for (const t0 = Date.now(); Date.now() - t0 < seconds * 1000; await sleep(100)) {
+      const v = await what().catch(() => null);
+      if (v) return v;
+    }
+    return null;
+  };
+  const tap = async ({ rect }) => {
+    const x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 9 }] });
+    await sleep(80);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  // After a navigation away from a page marked with skOldPage: the menu of the new one.
+  const menu = async () =>
+    until(async () => {
+      if (!(await evaluate('window.skOldPage === undefined'))) return null;
+      const s = await state();
+      return s && s.frames >= 10 && s.scene === 0 && s.preferences ? s : null;
+    }, kLoadSeconds);
+  say('settings: VIBRATION switched on the settings screen, then a reload');
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.navigate', { url: `${origin}/index.html?scene=0` });
+  const before = await menu();
+  const open = before && (await until(() => widget('SettingsButton')));
+  if (open) await tap(open);
+  const toggle = open && (await until(() => widget('Vibration')));
+  // The browser's answer to the page's request to keep the storage, and the screen's line.
+  const answer = await until(async () => {
+    const k = await evaluate('Module.skStorageKept');
+    return typeof k === 'boolean' ? { k } : null;
+  });
+  const kept = answer ? answer.k : undefined;
+  await sleep(100); // a frame for the line
+  const notice = toggle && (await widget('StorageNotice'));
+  check(
+    kept === false ? 'storage not kept for good: the settings screen says the progress may be cleared' : 'storage kept for good: no warning on the settings screen',
+    notice && typeof kept === 'boolean' && (kept ? notice.text === '' : /clear your progress/.test(notice.text)),
+    `navigator.storage.persist(): ${kept}; "${notice ? notice.text : 'no line'}"`,
+  );
+  if (toggle) await tap(toggle);
+  const thirty = toggle && (await widget('FrameRate30'));
+  if (thirty) await tap(thirty);
+  const was = before ? before.preferences.vibration : null;
+  const changed =
+    toggle && (await until(async () => {
+      const s = await state();
+      return s.preferences.vibration !== was && s.preferences.frame_rate_cap === 30;
+    }));
+  await evaluate("new Promise(r => { const t = () => (!Module.skStorage || !Module.skStorage.busy) ? r(true) : setTimeout(t, 20); t(); })");
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.reload', {});
+  const after = await menu();
+  check(
+    'a setting changed by touch is kept after a reload',
+    before && changed && after && after.preferences.vibration === !was,
+    before ? `vibration ${was} -> ${after ? after.preferences.vibration : 'no page'} after the reload` : 'no menu',
+  );
+  check(
+    'the page\'s loop follows the FRAME RATE cap',
+    after && after.preferences.frame_rate_cap === 30 && after.frame_rate_cap === 30,
+    after ? `setting ${after.preferences.frame_rate_cap}, loop ${after.frame_rate_cap}` : 'no page',
+  );
+  await page.send('Page.navigate', { url: backTo });
+}

@@ -361,6 +361,7 @@ async function asAnApp({ chromium, page, origin, server, figures }) {
   say('the page as an app');
   await app.checkInstallable({ page, check, say });
   const again = await app.checkSecondVisit({ page, server, check });
+  await app.checkSettingsKept({ page, origin, backTo: url, check, say });
   await app.checkBlockedDownload({ chromium, url, check, say });
   const slow = await app.measureSlowLink({ chromium, url, say });
   say(

@@ -13,11 +13,13 @@ export EMCC_SKIP_SANITY_CHECK=1
 install_missing "$root/tools/web/packages.txt"
 prefix="$("$root/tools/web/build_libs.sh" | tail -n1)"
 dir="$root/build-web"
-stamp="CI=${CI:-} prefix=$prefix"
+# For size: what a phone downloads is mostly the program's code (README, "Light to download").
+optimise="-Oz -DNDEBUG"
+stamp="CI=${CI:-} prefix=$prefix flags=$optimise"
 if [[ ! -f "$dir/CMakeCache.txt" || "$(cat "$dir/.sk-configured" 2>/dev/null)" != "$stamp" ]]; then
   echo "Configuring build-web/ (Emscripten)" >&2
   log="$(mktemp)"
-  if ! emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSK_WEB_PREFIX="$prefix" \
+  if ! emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$optimise" -DSK_WEB_PREFIX="$prefix" \
     -DSK_BUILD_TESTS=OFF -DSK_BUILD_BENCH=OFF >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"

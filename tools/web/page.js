@@ -210,6 +210,7 @@
         canvas.focus();
         window.skFirstFrameAt = performance.now();
         keepForOffline();
+        keepStorage();
       } else if (what === 'failed') {
         fail(why || 'The game could not start here (the browser console says why).');
       }
@@ -224,6 +225,26 @@
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
+  }
+
+  // The progress is in the browser's storage, which a browser may clear to make room unless it
+  // agrees to keep it: asked once the game plays. Refused, the settings screen says so
+  // (Module.skStorageKept, read by engine/platform/data_dir.cpp).
+  function keepStorage() {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      window.Module.skStorageKept = false;
+      return;
+    }
+    Promise.resolve(storage.persisted ? storage.persisted() : false)
+      .then((kept) => kept || storage.persist())
+      .then(
+        (kept) => {
+          window.Module.skStorageKept = !!kept;
+          if (!kept) console.log('The browser may clear the progress with the site\'s data (it declined to keep the storage)');
+        },
+        () => (window.Module.skStorageKept = false),
+      );
   }
 
   if (typeof WebAssembly !== 'object') {
