@@ -296,3 +296,16 @@ export async function checkSettingsKept({ page, origin, backTo, check, say }) {
   );
   await page.send('Page.navigate', { url: backTo });
 }
+
+/// The served folder holds only the page's files: the page, its worker, and files named by their
+/// content with their compressed copies (no build files a server would expose).
+export function checkServedFolder({ dir, fs, check }) {
+  const names = fs.readdirSync(dir);
+  const served = /^(index\.html|sw\.js|[a-z0-9-]+\.[0-9a-f]{12}\.(js|wasm|data|png|webmanifest))(\.br|\.gz)?$/;
+  const other = names.filter((n) => !served.test(n));
+  check(
+    'the served folder holds only the page\'s files',
+    names.includes('index.html') && other.length === 0,
+    other.length ? `also ${other.slice(0, 5).join(', ')}` : `${names.length} files`,
+  );
+}

@@ -91,6 +91,7 @@ async function main() {
   const server = await serve({ dir: webDir, host: '127.0.0.1', port: 0 });
   const origin = `http://127.0.0.1:${server.address().port}`;
   say(`serving ${path.relative(root, webDir)} at ${origin}`);
+  app.checkServedFolder({ dir: webDir, fs, check });
   const chromium = await launch();
   const watchdog = setTimeout(() => {
     console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
