@@ -62,7 +62,9 @@ SurfacePtr paint_scene(const sk::TextureRegistry& art, int size, float scale = 1
             ok = place(art, "ground", nullptr, scene.get(), {x, y, tile, tile});
     // The Source (3:4) behind on the left, the cube (square) in front on the right, both standing
     // on the floor.
-    const auto len = [size, scale](float f) { return static_cast<int>(f * scale * static_cast<float>(size) + 0.5f); };
+    const auto len = [size, scale](float f) {
+        return static_cast<int>(f * scale * static_cast<float>(size) + 0.5f);
+    };
     const int source_w = len(0.36f), source_h = len(0.48f);
     ok = ok &&
          place(art, "shadow", nullptr, scene.get(), {at(0.06f), floor_y - len(0.03f), source_w, len(0.08f)});

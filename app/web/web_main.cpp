@@ -56,6 +56,7 @@ struct Page {
     double last = 0.0;
     std::uint64_t frames = 0;
     bool told_quit = false;
+    bool run_playing = false; // told to the page, which keeps the screen awake while it is
     int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
 };
@@ -131,6 +132,14 @@ bool start(Page& p) {
     return true;
 }
 
+/// A run plays: the arena's player is there, the clock runs, and neither the pause panel nor the
+/// death screen shows.
+bool run_playing(Runtime& runtime) {
+    const Scene* scene = runtime.scene();
+    return scene && scene->find_first_with_tag(game::kPlayerTag) && runtime.clock().time_scale() > 0.f &&
+           !scene->find(game::kPauseMenu) && !scene->find(game::kDeadScreen);
+}
+
 void frame(Page& p) {
     Runtime& runtime = *p.runtime;
     int ww = 0, wh = 0;
@@ -158,6 +167,10 @@ void frame(Page& p) {
     }
     if (p.window->visible())
         p.window->draw();
+    if (const bool playing = run_playing(runtime); playing != p.run_playing) {
+        p.run_playing = playing;
+        tell_page(playing ? "run-playing" : "run-stopped");
+    }
     if (++p.frames == 1) {
         log::info("First frame drawn");
         tell_page("first-frame");
@@ -232,6 +245,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
                         {"pointer_held", input.pointer_held()}};
         out["window"] = {ww, wh};
         out["frame_rate_cap"] = page->frame_rate_cap;
+        out["time_scale"] = page->runtime->clock().time_scale();
+        out["paused"] = scene.find(game::kPauseMenu) != nullptr;
         // The device's settings as the game holds them (Settings.json in the data directory).
         if (const auto* prefs = page->runtime->find_service<game::Preferences>()) {
             const game::PlayerPreferences& v = prefs->get();
@@ -257,6 +272,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
     std::string& kept = page ? page->state : before_start;
     kept = out.dump();
     return kept.c_str();
+}
+
+/// The page is out of the player's sight (hidden, in the background, or covered by the "turn your
+/// phone" notice when held upright): told to the game as the window losing its focus, at once,
+/// so a run is saved and paused before the browser may stop the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void sk_web_covered() {
+    using namespace sk;
+    if (!app::page || !app::page->runtime || !app::page->window)
+        return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(app::page->window->window());
+    app::page->runtime->service<EventSinks>().dispatch(e);
 }
 
 /// Where the active object `name` of the scene has its widget, in CSS pixels of the canvas, and

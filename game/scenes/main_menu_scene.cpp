@@ -218,6 +218,10 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
     buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+#ifdef __EMSCRIPTEN__
+    // A page cannot close itself: the browser closes it.
+    buttons[4]->object().set_active(false);
+#endif
 
     // The balance, bottom right, over the backdrop's floor.
     Object& purse = scene.create("Purse", &front);

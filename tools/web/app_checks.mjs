@@ -309,3 +309,70 @@ export function checkServedFolder({ dir, fs, check }) {
     other.length ? `also ${other.slice(0, 5).join(', ')}` : `${names.length} files`,
   );
 }
+
+/// Turned upright during a run (the page covered by its "turn your phone" notice), the run pauses:
+/// the pause panel opens and the game's clock stops. Then sideways again.
+export async function checkUprightPauses({ chromium, page, origin, check, say }) {
+  await chromium.browser.send('Browser.grantPermissions', { origin, permissions: ['wakeLockScreen'] }).catch(() => {});
+  const { evaluate, state, playing } = pageTools(page);
+  const playingNow = await playing(10, kLoadSeconds);
+  const landscape = { width: 960, height: 432, deviceScaleFactor: 2.5, mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } };
+  const awake = await evaluate(
+    "new Promise(r => { const t0 = Date.now(); const t = () => skScreenKeptAwake() || Date.now() - t0 > 3000 ? r(skScreenKeptAwake()) : setTimeout(t, 50); t(); })",
+  );
+  say('the phone turned upright during a run');
+  await page.send('Emulation.setDeviceMetricsOverride', { ...landscape, width: 432, height: 960, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < 5000; await sleep(100)) {
+    s = await state();
+    if (s && s.paused) break;
+  }
+  await sleep(300);
+  const later = await state();
+  check(
+    'upright, a run pauses (the pause panel open, the clock stopped)',
+    playingNow && !playingNow.paused && s && s.paused && later.time_scale === 0,
+    `before: paused ${playingNow && playingNow.paused}; upright: paused ${s && s.paused}, time scale ${later && later.time_scale}`,
+  );
+  const asleep = await evaluate('skScreenKeptAwake()');
+  check(
+    'the screen is kept awake while the run plays, and let go on pause',
+    awake === true && asleep === false,
+    `wake lock ${awake ? 'held' : 'not held'} in the run, ${asleep ? 'still held' : 'let go'} on pause`,
+  );
+  await page.send('Emulation.setDeviceMetricsOverride', landscape);
+}
+
+/// On the web the menu has no QUIT (a page cannot close itself), and the settings show VIBRATION
+/// only where the browser has a vibrator.
+export async function checkWebMenu({ page, origin, backTo, check }) {
+  const { evaluate, state } = pageTools(page);
+  const widget = async (name) => JSON.parse(await evaluate(`Module.ccall('sk_web_widget', 'string', ['string'], [${JSON.stringify(name)}])`));
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.navigate', { url: `${origin}/index.html?scene=0` });
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000; await sleep(100)) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) continue;
+    s = await state();
+    if (s && s.frames >= 10 && s.scene === 0) break;
+  }
+  const quit = s && (await widget('QuitButton'));
+  const settings = s && (await widget('SettingsButton'));
+  check('the web menu has no QUIT', s && settings && quit === null, `QUIT ${quit ? 'shown' : 'hidden'}, SETTINGS ${settings ? 'shown' : 'missing'}`);
+  const canVibrate = await evaluate("typeof navigator.vibrate === 'function'");
+  if (settings) {
+    const x = settings.rect[0] + settings.rect[2] / 2, y = settings.rect[1] + settings.rect[3] / 2;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 9 }] });
+    await sleep(80);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(500);
+  }
+  const vibration = await widget('Vibration');
+  const back = await widget('SettingsBack');
+  check(
+    'VIBRATION shown where the browser can vibrate',
+    back !== null && !!vibration === canVibrate,
+    `navigator.vibrate ${canVibrate ? 'present' : 'absent'}, the switch ${vibration ? 'shown' : 'hidden'}`,
+  );
+  await page.send('Page.navigate', { url: backTo });
+}

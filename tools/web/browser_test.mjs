@@ -363,6 +363,8 @@ async function asAnApp({ chromium, page, origin, server, figures }) {
   await app.checkInstallable({ page, check, say });
   const again = await app.checkSecondVisit({ page, server, check });
   await app.checkSettingsKept({ page, origin, backTo: url, check, say });
+  await app.checkWebMenu({ page, origin, backTo: url, check });
+  await app.checkUprightPauses({ chromium, page, origin, check, say });
   await app.checkBlockedDownload({ chromium, url, check, say });
   const slow = await app.measureSlowLink({ chromium, url, say });
   say(

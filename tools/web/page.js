@@ -211,6 +211,11 @@
         window.skFirstFrameAt = performance.now();
         keepForOffline();
         keepStorage();
+        coverChanged();
+      } else if (what === 'run-playing' || what === 'run-stopped') {
+        wantAwake = what === 'run-playing';
+        if (wantAwake) holdAwake();
+        else letSleep();
       } else if (what === 'failed') {
         fail(why || 'The game could not start here (the browser console says why).');
       }
@@ -226,6 +231,49 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
   }
+
+  // The screen stays awake while a run plays (the program says when: not on pause nor on the
+  // death screen), asked again each time the page comes back into sight (the browser lets go of
+  // the lock when it is hidden).
+  let wantAwake = false;
+  let wakeLock = null;
+  let asking = false;
+  function holdAwake() {
+    if (!wantAwake || wakeLock || asking || document.hidden || !navigator.wakeLock) return;
+    asking = true;
+    navigator.wakeLock.request('screen').then(
+      (lock) => {
+        asking = false;
+        wakeLock = lock;
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) wakeLock = null;
+        });
+        if (!wantAwake) letSleep();
+      },
+      () => (asking = false),
+    );
+  }
+  function letSleep() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) holdAwake();
+  });
+  window.skScreenKeptAwake = () => !!wakeLock && !wakeLock.released;
+
+  // Out of sight (hidden, in the background, or upright behind the "turn your phone" notice) a
+  // run pauses and is saved, at once: the game takes it as the window losing its focus.
+  const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  function coverChanged() {
+    const covered = document.hidden || upright.matches;
+    if (covered && window.Module.calledRun && window.Module._sk_web_covered) window.Module._sk_web_covered();
+  }
+  document.addEventListener('visibilitychange', coverChanged);
+  window.addEventListener('pagehide', coverChanged);
+  if (upright.addEventListener) upright.addEventListener('change', coverChanged);
+  else if (upright.addListener) upright.addListener(coverChanged);
 
   // The progress is in the browser's storage, which a browser may clear to make room unless it
   // agrees to keep it: asked once the game plays. Refused, the settings screen says so
