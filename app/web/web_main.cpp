@@ -38,6 +38,7 @@
 #include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/scenes.h"
 #include "game/ui/preferences.h"
 
 namespace sk::app {
@@ -286,6 +287,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sk_web_covered() {
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     e.window.windowID = SDL_GetWindowID(app::page->window->window());
     app::page->runtime->service<EventSinks>().dispatch(e);
+}
+
+/// The browser's back (a phone's back gesture): inside the game it means back, as the phone's back
+/// key does (a run pauses, and so on); 1 when the game took it. From the main menu the browser's
+/// own back goes on (0): the page is left, as a phone leaves an app from its first screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int sk_web_back() {
+    using namespace sk;
+    if (!app::page || !app::page->runtime || !app::page->runtime->scene() ||
+        app::page->runtime->active_scene_index() == game::kMainMenuScene)
+        return 0;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    return app::page->runtime->service<EventSinks>().dispatch(e) ? 1 : 0;
 }
 
 /// Where the active object `name` of the scene has its widget, in CSS pixels of the canvas, and

@@ -169,11 +169,10 @@ export async function checkBlockedDownload({ chromium, url, check, say }) {
       shown.visible && /data/.test(shown.text) && /sourcekeeper\.[0-9a-f]+\.data/.test(shown.text) && blocked > 0,
       `"${shown.text}"`,
     );
-    const widths = await evaluate(
-      `(() => { const f = document.getElementById('fill'); return [f.offsetWidth, f.parentElement.offsetWidth]; })()`,
-    );
-    // The bar stays where the downloads got to (code and script in full).
-    check('the bar keeps what was downloaded', widths[0] > 0 && widths[0] < widths[1], `${widths[0]} of ${widths[1]} px`);
+    // The bar stays where the downloads got to (code and script in full): its width as set (the
+    // drawn one may still be on its way there).
+    const width = await evaluate(`parseFloat(document.getElementById('fill').style.width) || 0`);
+    check('the bar keeps what was downloaded', width > 50 && width < 90, `${width.toFixed(1)} %`);
     blocking = false;
     // The player's tap on the button.
     const [x, y] = shown.button || [0, 0];
@@ -375,4 +374,37 @@ export async function checkWebMenu({ page, origin, backTo, check }) {
     `navigator.vibrate ${canVibrate ? 'present' : 'absent'}, the switch ${vibration ? 'shown' : 'hidden'}`,
   );
   await page.send('Page.navigate', { url: backTo });
+}
+
+/// The browser's back during a run pauses it (the page stays), a second back resumes it, and the
+/// page's history does not grow.
+export async function checkBackGesture({ page, check, say }) {
+  const { evaluate, state, playing } = pageTools(page);
+  const start = await playing(10, kLoadSeconds);
+  await sleep(300); // the page's own history entry comes with the first frame
+  await evaluate('window.skSamePage = true');
+  const length = await evaluate('history.length');
+  say('the browser\'s back during a run, twice');
+  const back = async () => {
+    await evaluate('history.back()');
+    for (const t0 = Date.now(); Date.now() - t0 < 3000; await sleep(100)) {
+      const s = await state().catch(() => null);
+      if (s) return s;
+    }
+    return null;
+  };
+  const once = await back();
+  await sleep(500);
+  const paused = await state();
+  await back();
+  await sleep(500);
+  const resumed = await state();
+  const same = await evaluate('window.skSamePage === true').catch(() => false);
+  const after = await evaluate('history.length').catch(() => -1);
+  check(
+    'back in a run pauses it and a second back resumes it, on the same page',
+    start && !start.paused && once && paused.paused && !resumed.paused && same,
+    `paused ${start && start.paused} -> ${paused && paused.paused} -> ${resumed && resumed.paused}, ${same ? 'same page' : 'page left'}`,
+  );
+  check('and the history does not grow', after === length, `${length} entries before, ${after} after`);
 }

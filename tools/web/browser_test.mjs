@@ -364,6 +364,7 @@ async function asAnApp({ chromium, page, origin, server, figures }) {
   const again = await app.checkSecondVisit({ page, server, check });
   await app.checkSettingsKept({ page, origin, backTo: url, check, say });
   await app.checkWebMenu({ page, origin, backTo: url, check });
+  await app.checkBackGesture({ page, check, say });
   await app.checkUprightPauses({ chromium, page, origin, check, say });
   await app.checkBlockedDownload({ chromium, url, check, say });
   const slow = await app.measureSlowLink({ chromium, url, say });

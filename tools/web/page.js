@@ -212,6 +212,7 @@
         keepForOffline();
         keepStorage();
         coverChanged();
+        holdBack();
       } else if (what === 'run-playing' || what === 'run-stopped') {
         wantAwake = what === 'run-playing';
         if (wantAwake) holdAwake();
@@ -231,6 +232,25 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
   }
+
+  // The browser's back inside the game is the game's back (a run pauses, a screen closes): one
+  // history entry of the page's own stands before it, put back each time the game takes a back,
+  // so history never grows. Where the game does not take it (its main menu) the browser goes
+  // back as usual, and leaves the page (the run is saved as the page goes: pagehide).
+  let backHeld = false;
+  function holdBack() {
+    if (backHeld || !history.pushState) return;
+    backHeld = true;
+    // After a reload the page may stand on its own entry already.
+    if (!(history.state && history.state.sourcekeeper === 'game')) history.pushState({ sourcekeeper: 'game' }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!backHeld) return;
+    backHeld = false;
+    const taken = window.Module.calledRun && window.Module._sk_web_back ? window.Module._sk_web_back() : 0;
+    if (taken) holdBack();
+    else history.back();
+  });
 
   // The screen stays awake while a run plays (the program says when: not on pause nor on the
   // death screen), asked again each time the page comes back into sight (the browser lets go of
