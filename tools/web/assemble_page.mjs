@@ -92,7 +92,8 @@ const manifest = {
 const manifestEntry = writeHashed('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2) + '\n'));
 
 // The page: its script inside, and the table of the files it downloads (names and sizes).
-const files = { js: program.js, wasm: program.wasm, data: program.data };
+// The page's icon (the tab's) is set once the game plays: it takes nothing from the downloads.
+const files = { js: program.js, wasm: program.wasm, data: program.data, icon: icons[0].entry.name };
 let html = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
 const script = fs.readFileSync(path.join(here, 'page.js'), 'utf8');
 const replace = (what, by) => {
@@ -100,7 +101,6 @@ const replace = (what, by) => {
   html = html.replace(what, () => by);
 };
 replace('<link rel="manifest" href="manifest.webmanifest">', `<link rel="manifest" href="${manifestEntry.name}">`);
-replace('<link rel="icon" href="icon-192.png">', `<link rel="icon" href="${icons[0].entry.name}">`);
 replace(
   '<link rel="apple-touch-icon" href="icon-192.png">',
   `<link rel="apple-touch-icon" href="${icons[0].entry.name}">`,

@@ -367,7 +367,10 @@ async function asAnApp({ chromium, page, origin, server, figures }) {
   await app.checkBackGesture({ page, check, say });
   await app.checkUprightPauses({ chromium, page, origin, check, say });
   await app.checkBlockedDownload({ chromium, url, check, say });
+  // Alone: the game of the main page would take its share of the machine meanwhile.
+  await page.send('Page.navigate', { url: 'about:blank' });
   const slow = await app.measureSlowLink({ chromium, url, say });
+  await page.send('Page.navigate', { url });
   say(
     `figures: first visit ${(figures.bytes / 1e3).toFixed(0)} kB, first frame ${(figures.firstFrame / 1000).toFixed(1)} s; ` +
       `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}`,

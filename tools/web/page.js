@@ -213,6 +213,12 @@
         keepStorage();
         coverChanged();
         holdBack();
+        if (files.icon) {
+          const icon = document.createElement('link');
+          icon.rel = 'icon';
+          icon.href = files.icon;
+          document.head.appendChild(icon);
+        }
       } else if (what === 'run-playing' || what === 'run-stopped') {
         wantAwake = what === 'run-playing';
         if (wantAwake) holdAwake();
