@@ -408,3 +408,4 @@ export async function checkBackGesture({ page, check, say }) {
   );
   check('and the history does not grow', after === length, `${length} entries before, ${after} after`);
 }
+

@@ -88,10 +88,13 @@ async function main() {
     console.error(`browser test: ${webDir} has no web build (tools/web/build.sh makes it)`);
     return 2;
   }
-  const server = await serve({ dir: webDir, host: '127.0.0.1', port: 0 });
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  say(`serving ${path.relative(root, webDir)} at ${origin}`);
   app.checkServedFolder({ dir: webDir, fs, check });
+  // A copy is served, so that a later build can be made of it mid-test.
+  const servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-page-'));
+  fs.cpSync(webDir, servedDir, { recursive: true });
+  const server = await serve({ dir: servedDir, host: '127.0.0.1', port: 0 });
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  say(`serving a copy of ${path.relative(root, webDir)} at ${origin}`);
   const chromium = await launch();
   const watchdog = setTimeout(() => {
     console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
@@ -105,7 +108,7 @@ async function main() {
     const page = await chromium.newPage();
     server.sentBytes = 0;
     const figures = await run(page, origin, server);
-    await asAnApp({ chromium, page, origin, server, figures });
+    await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);
     const log = chromium.log().trim().split('\n').filter((l) => !/dbus|Fontconfig/.test(l));
@@ -114,6 +117,7 @@ async function main() {
     clearTimeout(watchdog);
     await chromium.close();
     server.close();
+    fs.rmSync(servedDir, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
@@ -357,7 +361,7 @@ async function run(page, origin, server) {
 
 /// The page as a phone app: installable, light on later visits, a blocked download's retry, the
 /// first frame on a slow link, and (last: it stops the server) a reload with no network.
-async function asAnApp({ chromium, page, origin, server, figures }) {
+async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
   const url = `${origin}/index.html?seed=7&scene=2`;
   say('the page as an app');
   await app.checkInstallable({ page, check, say });
