@@ -226,7 +226,13 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
     buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+#ifdef __EMSCRIPTEN__
+    // A page cannot close itself: the browser closes it, and its own back leaves the page.
+    buttons[4]->object().set_active(false);
+    focus_screen(front, &play, [] {});
+#else
     focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
+#endif
 
     // The balance, bottom right, over the backdrop's floor.
     Object& purse = scene.create("Purse", &front);

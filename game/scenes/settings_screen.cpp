@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/platform/rumble.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,7 @@
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StorageNotice.h"
 #include "game/ui/preferences.h"
 
 namespace sk::game::menu {
@@ -27,10 +29,11 @@ constexpr float kLeft = 100.f;   // the left column, from the card's left edge
 constexpr float kRight = 850.f;  // the right column
 constexpr float kColumn = 610.f; // a column's width
 
-void caption(Scene& scene, Object& card, const std::string& name, const char* line, glm::vec2 at) {
+ui::Text& caption(Scene& scene, Object& card, const std::string& name, const char* line, glm::vec2 at) {
     auto& t = add_text(scene, card, name, line, 30.f, kCaption, true);
     t.set_alignment(ui::HAlign::Left);
     t.place({0.f, 0.f}, at, {kColumn, 40.f});
+    return t;
 }
 
 ui::Slider& slider(Scene& scene, Object& card, const std::string& name, glm::vec2 at, float lo, float hi,
@@ -159,14 +162,24 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         });
     }
 
-    caption(scene, card, "VibrationCaption", "VIBRATION", {kRight, 610.f});
+    auto& vibration_caption = caption(scene, card, "VibrationCaption", "VIBRATION", {kRight, 610.f});
     ui::Toggle& vibration = toggle(scene, card, "Vibration", "ON", {kRight, 660.f}, 200.f, nullptr);
+    // A switch that would do nothing is not shown (a browser without a vibrator).
+    if (!Rumble::platform_can_vibrate()) {
+        vibration_caption.object().set_active(false);
+        vibration.object().set_active(false);
+    }
     vibration.set_is_on_without_notify(now.vibration);
     vibration.on_value_changed().add([&runtime](bool on) {
         PlayerPreferences p = preferences(runtime).get();
         p.vibration = on;
         preferences(runtime).set(p);
     });
+
+    // Empty unless the browser may clear the progress.
+    auto& notice = add_text(scene, card, "StorageNotice", "", 26.f, kCaption, false);
+    notice.place({0.5f, 1.f}, {0.f, -12.f}, {1400.f, 40.f});
+    card.add<StorageNotice>().Line = &notice;
 
     ui::Button& back =
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});

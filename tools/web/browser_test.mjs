@@ -1,4 +1,4 @@
-// The browser test of the web build: serves build-web/ on 127.0.0.1, opens the page in headless
+// The browser test of the web build: serves build-web/page/ on 127.0.0.1, opens the page in headless
 // Chromium in a phone-shaped viewport with touch, and checks through the DevTools protocol that
 //   - the page loads and draws frames, and the first visit writes a new progress record;
 //   - a finger on the on-screen stick runs the cube and lets go when lifted, a touch on JUMP makes
@@ -18,6 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import * as app from './app_checks.mjs';
 import { launch } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
@@ -33,7 +34,7 @@ const option = (name) => {
 };
 const desktop = option('--desktop');
 const screenshotFile = option('--screenshot');
-const webDir = path.resolve(option('--dir') || path.join(root, 'build-web'));
+const webDir = path.resolve(option('--dir') || path.join(root, 'build-web', 'page'));
 
 let passed = 0;
 let failed = 0;
@@ -83,13 +84,17 @@ async function main() {
     console.error(`browser test: --desktop names the desktop game (build/sourcekeeper), got '${desktop}'`);
     return 2;
   }
-  if (!fs.existsSync(path.join(webDir, 'sourcekeeper.wasm'))) {
+  if (!fs.existsSync(path.join(webDir, 'index.html')) || !fs.existsSync(path.join(webDir, 'sw.js'))) {
     console.error(`browser test: ${webDir} has no web build (tools/web/build.sh makes it)`);
     return 2;
   }
-  const server = await serve({ dir: webDir, host: '127.0.0.1', port: 0 });
+  app.checkServedFolder({ dir: webDir, fs, check });
+  // A copy is served, so that a later build can be made of it mid-test.
+  const servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-page-'));
+  fs.cpSync(webDir, servedDir, { recursive: true });
+  const server = await serve({ dir: servedDir, host: '127.0.0.1', port: 0 });
   const origin = `http://127.0.0.1:${server.address().port}`;
-  say(`serving ${path.relative(root, webDir)} at ${origin}`);
+  say(`serving a copy of ${path.relative(root, webDir)} at ${origin}`);
   const chromium = await launch();
   const watchdog = setTimeout(() => {
     console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
@@ -101,7 +106,9 @@ async function main() {
     const version = await chromium.browser.send('Browser.getVersion');
     say(`${version.product} headless, ${kViewport.width}x${kViewport.height} CSS pixels at ${kViewport.deviceScaleFactor}x (2400x1080), touch`);
     const page = await chromium.newPage();
-    await run(page, origin);
+    server.sentBytes = 0;
+    const figures = await run(page, origin, server);
+    await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);
     const log = chromium.log().trim().split('\n').filter((l) => !/dbus|Fontconfig/.test(l));
@@ -110,12 +117,13 @@ async function main() {
     clearTimeout(watchdog);
     await chromium.close();
     server.close();
+    fs.rmSync(servedDir, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
 }
 
-async function run(page, origin) {
+async function run(page, origin, server) {
   const consoleLines = [];
   const errors = [];
   page.on('Runtime.consoleAPICalled', (e) => consoleLines.push(e.args.map((a) => a.value ?? a.description ?? '').join(' ')));
@@ -200,6 +208,7 @@ async function run(page, origin) {
     first.lines().some((l) => l.includes("Couldn't find data")),
     'log line "Couldn\'t find data"',
   );
+  const figures = await app.checkFirstVisit({ page, server, check });
   const controls = first.state.controls || {};
   check('the on-screen stick and JUMP are on the page', controls.stick && controls.JumpButton, Object.keys(controls).join(', '));
   if (!controls.stick || !controls.JumpButton) throw new Error('no touch controls to press');
@@ -347,6 +356,30 @@ async function run(page, origin) {
     errors.length === 0 && !consoleLines.some((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l)),
     errors.concat(consoleLines.filter((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l))).slice(0, 3).join(' | '),
   );
+  return figures;
+}
+
+/// The page as a phone app: installable, light on later visits, a blocked download's retry, the
+/// first frame on a slow link, and (last: it stops the server) a reload with no network.
+async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
+  const url = `${origin}/index.html?seed=7&scene=2`;
+  say('the page as an app');
+  await app.checkInstallable({ page, check, say });
+  const again = await app.checkSecondVisit({ page, server, check });
+  await app.checkSettingsKept({ page, origin, backTo: url, check, say });
+  await app.checkWebMenu({ page, origin, backTo: url, check });
+  await app.checkBackGesture({ page, check, say });
+  await app.checkUprightPauses({ chromium, page, origin, check, say });
+  await app.checkBlockedDownload({ chromium, url, check, say });
+  // Alone: the game of the main page would take its share of the machine meanwhile.
+  await page.send('Page.navigate', { url: 'about:blank' });
+  const slow = await app.measureSlowLink({ chromium, url, say });
+  await page.send('Page.navigate', { url });
+  say(
+    `figures: first visit ${(figures.bytes / 1e3).toFixed(0)} kB, first frame ${(figures.firstFrame / 1000).toFixed(1)} s; ` +
+      `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}`,
+  );
+  await app.checkOffline({ page, server, check, say });
 }
 
 main().then(
