@@ -145,6 +145,13 @@ void GameWindow::draw() {
     SDL_RenderPresent(renderer_);
 }
 
+std::string frames_line(long frames, double seconds) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%ld frames in %.1f s (%.1f a second)", frames, seconds,
+                  seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0);
+    return line;
+}
+
 int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replayer) {
     GameWindow window(runtime, open_window(options), options.fullscreen);
     if (!window.ok()) {
@@ -172,6 +179,8 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
     double last = seconds_now();
     double due = last; // a replay's next frame, at the record's pace
     double played = 0.0;
+    const double started = last;
+    long frames_drawn = 0;
     bool backgrounded = false; // a phone's app switcher: the drawing surface may be gone
     bool running = true;
     while (running && !runtime.quit_requested() && !(replayer && replayer->done())) {
@@ -215,8 +224,10 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
             break;
 
         const bool visible = !backgrounded && window.visible();
-        if (visible)
+        if (visible) {
             window.draw();
+            ++frames_drawn;
+        }
         const double drawn = seconds_now();
         double wait = pacer.after_frame(drawn, visible);
         if (replayer) {
@@ -229,6 +240,8 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
         if (wait >= 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    if (options.seconds && !replayer)
+        log::info(frames_line(frames_drawn, seconds_now() - started));
     return 0;
 }
 

@@ -30,8 +30,12 @@ void prepare_drawing(Runtime& runtime);
 ///
 /// With a `replayer`, the record's frames are played at the record's own pace instead, until it
 /// ends: a person's input does not reach them, and closing the window, Escape or the back button
-/// end the replay (options.seconds does not).
+/// end the replay (options.seconds does not). Without a replay, options.seconds also makes it log
+/// frames_line at its end.
 int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replayer = nullptr);
+
+/// The line a windowed run given --seconds ends with: "900 frames in 15.0 s (60.0 a second)".
+std::string frames_line(long frames, double seconds);
 
 /// The window with its renderer, the screen attached to it and the audio device, opened together
 /// and closed together: by the desktop's window loop and by the web page.
