@@ -5,10 +5,15 @@
 #include "app/replayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_opengl.h>
+#endif
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -49,18 +54,74 @@ void prepare_drawing(Runtime& runtime) {
     game::content::register_art(runtime);
 }
 
+bool is_software_rasteriser(std::string_view gl_renderer) {
+    std::string name(gl_renderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+        if (name.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
+namespace {
+
+/// The OpenGL renderer string (GL_RENDERER) of an OpenGL renderer just made, whose context is
+/// current; empty for any other renderer.
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+#ifdef __EMSCRIPTEN__
+    (void)info; // the page keeps WebGL: a browser's renderer name says nothing reliable
+    return "";
+#else
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return "";
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+#endif
+}
+
+/// SDL's software renderer on the window, drawing into the window's own framebuffer (XShm on X11)
+/// rather than into a texture SDL would upload through OpenGL every frame.
+SDL_Renderer* open_software_renderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+} // namespace
+
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (r) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(r, &info);
+        // An OpenGL that rasterises on the CPU spends several times what SDL's own software
+        // renderer does on the same frame; a renderer the player chose (SDL_RENDER_DRIVER) stays.
+        const std::string gl = gl_renderer_name(info);
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (is_software_rasteriser(gl) && !(chosen && *chosen)) {
+            SDL_DestroyRenderer(r);
+            vsync = false;
+            if (SDL_Renderer* soft = open_software_renderer(window)) {
+                log::info("Renderer: software without vsync (OpenGL here is " + gl +
+                          ", which draws on the CPU)");
+                return soft;
+            }
+            log::info(std::string("No software renderer (") + SDL_GetError() + "); drawing with OpenGL's " +
+                      gl);
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r)
+                return nullptr;
+            SDL_GetRendererInfo(r, &info);
+        }
         vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         log::info(std::string("Renderer: ") + info.name + (vsync ? " with vsync" : " without vsync"));
         return r;
     }
     log::info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     vsync = false;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return open_software_renderer(window);
 }
 
 SDL_Window* open_window(const Options& options) {

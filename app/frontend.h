@@ -2,6 +2,7 @@
 // The window, the drawn frame and screenshots.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -79,8 +80,13 @@ class GameWindow final {
 /// covering the display for --fullscreen and on phones. Null (SDL_GetError says why) when it cannot be made.
 SDL_Window* open_window(const Options& options);
 
+/// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that draws on the CPU:
+/// llvmpipe, softpipe, SwiftShader, Mesa's swrast.
+bool is_software_rasteriser(std::string_view gl_renderer);
+
 /// An accelerated renderer with vsync where there is one (`vsync` says whether it has it), else
-/// SDL's software renderer.
+/// SDL's software renderer; that too when the accelerated one is an OpenGL that draws on the CPU
+/// (is_software_rasteriser), unless SDL_RENDER_DRIVER chose it. Logs which one it is.
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync);
 
 /// Whether the event ends the windowed game: the window's close button or the system's quit.

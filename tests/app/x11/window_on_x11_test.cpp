@@ -5,6 +5,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "app/display.h"
 #include "app/frontend.h"
@@ -17,7 +22,12 @@ namespace {
 struct Sizes {
     int drawn_w = 0, drawn_h = 0; // what the loop draws at
     int x_w = 0, x_h = 0;         // the window the X server shows
+    unsigned long middle = 0;     // the X server's pixel in the middle of the window
 };
+
+// Drawn all over the window; 24-bit TrueColor under xvfb-run.
+constexpr SDL_Color kDrawn{200, 40, 90, 255};
+constexpr unsigned long kDrawnPixel = (200ul << 16) | (40ul << 8) | 90ul;
 
 Sizes window_sizes(const Options& options) {
     Sizes s;
@@ -36,6 +46,7 @@ Sizes window_sizes(const Options& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
+            SDL_SetRenderDrawColor(renderer, kDrawn.r, kDrawn.g, kDrawn.b, kDrawn.a);
             SDL_RenderClear(renderer);
             SDL_RenderPresent(renderer);
         }
@@ -48,6 +59,11 @@ Sizes window_sizes(const Options& options) {
         XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
         s.x_w = attributes.width;
         s.x_h = attributes.height;
+        if (XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, s.x_w / 2, s.x_h / 2, 1, 1,
+                                      AllPlanes, ZPixmap)) {
+            s.middle = XGetPixel(image, 0, 0) & 0xffffff;
+            XDestroyImage(image);
+        }
         SDL_DestroyRenderer(renderer);
     }
     if (window)
@@ -91,6 +107,8 @@ TEST_F(WindowOnX11, AWindowDrawsAtItsOwnSize) {
         EXPECT_EQ(s.drawn_h, h);
         EXPECT_EQ(s.x_w, w);
         EXPECT_EQ(s.x_h, h);
+        // Whichever renderer open_renderer took (SDL's software one for llvmpipe), it reaches the screen.
+        EXPECT_EQ(s.middle, kDrawnPixel) << std::hex << s.middle;
     }
 }
 
@@ -103,6 +121,23 @@ TEST_F(WindowOnX11, TheProgramPlaysItsSecondsInAWindowAndEnds) {
         ASSERT_TRUE(run.exited) << "signal " << run.signal;
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.err.find("No display"), std::string::npos) << run.err;
+        // It ends with one line of its frames and their rate.
+        int lines = 0;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);) {
+            long frames = 0;
+            double seconds = 0.0, rate = 0.0;
+            char close = 0;
+            if (std::sscanf(line.c_str(), "[info] %ld frames in %lf s (%lf a second%c", &frames, &seconds,
+                            &rate, &close) == 4 &&
+                close == ')') {
+                ++lines;
+                EXPECT_GT(frames, 0);
+                EXPECT_NEAR(seconds, 1.0, 0.5);
+                EXPECT_NEAR(rate, frames / seconds, 0.06 * rate); // the seconds are rounded
+            }
+        }
+        EXPECT_EQ(lines, 1) << run.err;
     }
 }
 
