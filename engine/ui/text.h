@@ -29,6 +29,11 @@ public:
     /// Breaks lines to the rectangle's width (lines always break at '\n').
     bool wrap() const { return wrap_; }
     void set_wrap(bool on) { wrap_ = on; }
+    /// Draws a line too long for the rectangle smaller, so it never runs past its edges.
+    bool shrink_to_fit() const { return shrink_; }
+    void set_shrink_to_fit(bool on) { shrink_ = on; }
+    /// The line height it is drawn at: font_size, or less where shrink_to_fit needs.
+    float drawn_font_size(Fonts& fonts) const;
 
     void draw(UiPainter& painter) const override;
 
@@ -39,7 +44,12 @@ private:
     HAlign h_align_ = HAlign::Center;
     VAlign v_align_ = VAlign::Middle;
     bool wrap_ = false;
+    bool shrink_ = false;
 };
+
+/// The largest line height up to `size` (canvas units) at which every line of `s` is at most
+/// `width` wide. Measured with the size taken as pixels: the faces scale in proportion.
+float fitted_font_size(Fonts& fonts, std::string_view s, float size, bool bold, float width);
 
 /// A child object "Label" of `widget_object` with a Text filling it (a button's caption).
 Text& add_label(Object& widget_object, std::string text, float font_size = 40.f);

@@ -157,8 +157,9 @@ void upgrade_card(Scene& scene, Object& page, int slot, const UpgradeGood& good,
     Object& c = card(scene, page, std::string(good.name) + "Card", slot);
     const UpgradeLook& look = kUpgradeLooks[static_cast<std::size_t>(good.BuyCode - 1)];
     line(scene, c, "Icon", look.icon, 96.f, look.color, {0.5f, 0.f}, {0.f, 30.f}, {160.f, 120.f});
-    line(scene, c, "Name", std::string(good.title), 46.f, kWhite, {0.5f, 0.f}, {0.f, 160.f}, {330.f, 56.f},
-         true);
+    line(scene, c, "Name", std::string(good.title), 46.f, kWhite, {0.5f, 0.f}, {0.f, 160.f}, {320.f, 56.f},
+         true)
+        .set_shrink_to_fit(true);
     line(scene, c, "Effect", std::string(good.effect), 28.f, kCaption, {0.5f, 0.f}, {0.f, 218.f},
          {330.f, 40.f});
     line(scene, c, "NowCaption", "NOW", 24.f, kCaption, {0.5f, 0.f}, {0.f, 290.f}, {330.f, 30.f}, true);
@@ -228,8 +229,9 @@ void gun_card(Scene& scene, Object& page, int slot, const GunGood& good, HighSco
     picture.set_picture(std::string(def.picture));
     picture.set_preserve_aspect(true);
     picture.place({0.5f, 0.f}, {0.f, 50.f}, {300.f, 140.f});
-    line(scene, c, "Name", std::string(good.title), 34.f, kWhite, {0.5f, 0.f}, {0.f, 215.f}, {340.f, 50.f},
-         true);
+    line(scene, c, "Name", std::string(good.title), 34.f, kWhite, {0.5f, 0.f}, {0.f, 215.f}, {320.f, 50.f},
+         true)
+        .set_shrink_to_fit(true); // "GRENADE LAUNCHER" is wider than a card
     auto& facts =
         line(scene, c, "Facts", gun_facts(def), 28.f, kCaption, {0.5f, 0.f}, {0.f, 280.f}, {330.f, 130.f});
     facts.set_alignment(ui::HAlign::Center, ui::VAlign::Top);
