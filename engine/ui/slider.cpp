@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/widget_pointers.h"
 
@@ -32,11 +33,23 @@ void Slider::set(float v, bool notify) {
     if (next == value_)
         return;
     value_ = next;
+    show_value();
     if (!notify)
         return;
     on_value_changed_(value_);
     if (!dragging_)
         on_value_committed_(value_);
+}
+
+void Slider::show_value_in(Text* label, std::function<std::string(float)> format) {
+    value_label_ = label;
+    format_ = std::move(format);
+    show_value();
+}
+
+void Slider::show_value() const {
+    if (value_label_ && format_)
+        value_label_->set_text(format_(value_));
 }
 
 void Slider::set_value(float v) { set(v, true); }

@@ -2,6 +2,7 @@
 // switches (the progress record's), and what players of touch games ask for: the size and opacity
 // of the on-screen controls, a frame-rate cap and vibration (the device preferences' file).
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/object.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr float kLeft = 100.f;   // the left column, from the card's left edge
 constexpr float kRight = 850.f;  // the right column
 constexpr float kColumn = 610.f; // a column's width
+constexpr float kValueWidth = 120.f; // a slider's value, right of its track
 
 void caption(Scene& scene, Object& card, const std::string& name, const char* line, glm::vec2 at) {
     auto& t = add_text(scene, card, name, line, 30.f, kCaption, true);
@@ -41,7 +43,13 @@ ui::Slider& slider(Scene& scene, Object& card, const std::string& name, glm::vec
     s.set_whole_numbers(true);
     s.set_color(color);
     s.set_track_color({0.f, 0.f, 0.f, 0.45f});
-    s.place({0.f, 0.f}, at, {kColumn - 40.f, 34.f});
+    s.place({0.f, 0.f}, at, {kColumn - kValueWidth - 40.f, 34.f});
+    // The value beside the track, as a percentage (every slider here sets one).
+    auto& value = add_text(scene, s.object(), "Value", "", 32.f, kWhite, true);
+    value.set_alignment(ui::HAlign::Left);
+    value.place({1.f, 0.5f}, {24.f, 0.f}, {kValueWidth - 24.f, 44.f});
+    value.set_pivot({0.f, 0.5f});
+    s.show_value_in(&value, [](float v) { return std::to_string(static_cast<int>(std::lround(v))) + "%"; });
     return s;
 }
 
@@ -162,6 +170,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     caption(scene, card, "VibrationCaption", "VIBRATION", {kRight, 610.f});
     ui::Toggle& vibration = toggle(scene, card, "Vibration", "ON", {kRight, 660.f}, 200.f, nullptr);
     vibration.set_is_on_without_notify(now.vibration);
+    // The label says the switch's state.
+    ui::Text& vibration_label = *vibration.object().get_in_children<ui::Text>(true);
+    vibration_label.set_text(now.vibration ? "ON" : "OFF");
+    vibration.on_value_changed().add(
+        [&vibration_label](bool on) { vibration_label.set_text(on ? "ON" : "OFF"); });
     vibration.on_value_changed().add([&runtime](bool on) {
         PlayerPreferences p = preferences(runtime).get();
         p.vibration = on;
