@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/tags.h"
+#include "game/progress/BestScoreText.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/ad_parts.h"
@@ -80,6 +81,10 @@ void add_about(Scene& scene, ButtonLevelController& controller) {
         "when it starts.",
         {90.f, 470.f}, {1020.f, 140.f}, 30.f)
         .set_color(kCaption);
+    auto& version =
+        add_text(scene, card, "Version", std::string("Version ") + SK_VERSION, 30.f, kCaption, true);
+    version.set_alignment(ui::HAlign::Left);
+    version.place({0.f, 1.f}, {90.f, -88.f}, {320.f, 40.f});
     add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f})
         .on_click()
         .add([&controller] { controller.AboutMenuEnd(); });
@@ -231,6 +236,17 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     balance.set_alignment(ui::HAlign::Left);
     balance.place({0.f, 0.5f}, {108.f, 0.f}, {300.f, 60.f});
     balance.object().add<CoinScript>().SaveScript = &record;
+
+    // The best score, over the balance.
+    Object& best_back = scene.create("Best", &front);
+    auto& best_pill = best_back.add<ui::Image>(glm::vec4(0.07f, 0.05f, 0.2f, 0.6f));
+    best_pill.set_corner_radius(28.f);
+    best_pill.place({1.f, 1.f}, {-60.f, -166.f}, {420.f, 80.f});
+    auto& best = add_text(scene, best_back, "BestScore", "Best score: 0", 36.f, kWhite, true);
+    best.set_alignment(ui::HAlign::Left);
+    best.place({0.f, 0.5f}, {32.f, 0.f}, {370.f, 56.f});
+    best.set_pivot({0.f, 0.5f});
+    best.object().add<BestScoreText>().SaveScript = &record;
     return *buttons[1];
 }
 
