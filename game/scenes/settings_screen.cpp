@@ -47,7 +47,7 @@ ui::Slider& slider(Scene& scene, Object& card, const std::string& name, glm::vec
     // The value beside the track, as a percentage (every slider here sets one).
     auto& value = add_text(scene, s.object(), "Value", "", 32.f, kWhite, true);
     value.set_alignment(ui::HAlign::Left);
-    value.place({1.f, 0.5f}, {24.f, 0.f}, {kValueWidth - 24.f, 44.f});
+    value.place({1.f, 0.5f}, {40.f, 0.f}, {kValueWidth - 40.f, 44.f}); // clear of the handle
     value.set_pivot({0.f, 0.5f});
     s.show_value_in(&value, [](float v) { return std::to_string(static_cast<int>(std::lround(v))) + "%"; });
     return s;
