@@ -76,7 +76,13 @@ float Slider::normalized_value() const {
 }
 
 void Slider::draw(UiPainter& painter) const {
-    const CanvasRect r = rect();
+    const CanvasRect whole = rect();
+    const bool thin = compact_track_ > 0.f && compact_track_ < whole.size.y && compact_screen();
+    CanvasRect r = whole;
+    if (thin) {
+        r.min.y = whole.center().y - compact_track_ * 0.5f;
+        r.size.y = compact_track_;
+    }
     const float radius = r.size.y * 0.5f;
     painter.fill_round_rect(r, radius, track_);
     const float t = normalized_value();
@@ -87,7 +93,7 @@ void Slider::draw(UiPainter& painter) const {
     }
     if (show_handle_ && interactable()) {
         const glm::vec2 c{r.min.x + r.size.x * t, r.center().y};
-        painter.fill_circle(c, r.size.y * 0.8f, handle_);
+        painter.fill_circle(c, thin ? whole.size.y * 0.42f : r.size.y * 0.8f, handle_);
     }
 }
 

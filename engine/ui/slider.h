@@ -46,6 +46,9 @@ public:
     void set_handle_color(glm::vec4 c) { handle_ = c; }
     /// Shows the round handle (on by default while interactable).
     void set_show_handle(bool on) { show_handle_ = on; }
+    /// The track's thickness on a compact screen, where the widget's height is the finger's
+    /// reach and the handle fills it (0: the track fills the widget there too).
+    void set_compact_track_height(float h) { compact_track_ = h; }
 
     /// A text that shows the value, as `format` writes it, from now on and at every change
     /// (null: none).
@@ -76,6 +79,7 @@ private:
     glm::vec4 track_{0.f, 0.f, 0.f, 0.45f};
     glm::vec4 handle_{1.f, 1.f, 1.f, 1.f};
     bool show_handle_ = true;
+    float compact_track_ = 0.f;
     Text* value_label_ = nullptr;
     std::function<std::string(float)> format_;
 };

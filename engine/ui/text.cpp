@@ -1,9 +1,11 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/screen_viewport.h"
 #include "engine/ui/ui_painter.h"
 
 namespace sk::ui {
@@ -17,10 +19,22 @@ float fitted_font_size(Fonts& fonts, std::string_view s, float size, bool bold, 
     return size * width * kSpare / static_cast<float>(measured);
 }
 
-float Text::drawn_font_size(Fonts& fonts) const {
-    if (!shrink_ || wrap_)
+float Text::font_size_now() const {
+    const Viewport v = screen_viewport(runtime());
+    if (!v.compact())
         return font_size_;
-    return fitted_font_size(fonts, text_, font_size_, bold_, frame().size.x);
+    const float size = compact_font_size_ > 0.f ? compact_font_size_ : font_size_;
+    // The least a phone's reader takes, whatever the layout asked; the widget's own scale
+    // (a card that pops in) is left out, as it is a passing one.
+    const float least = (caption_ ? kMinCaptionPoints : kMinPoints) / v.points_per_unit();
+    return std::max(size, least);
+}
+
+float Text::drawn_font_size(Fonts& fonts) const {
+    const float size = font_size_now();
+    if (!shrink_ || wrap_)
+        return size;
+    return fitted_font_size(fonts, text_, size, bold_, frame().size.x);
 }
 
 void Text::draw(UiPainter& painter) const {

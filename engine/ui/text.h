@@ -18,6 +18,17 @@ public:
     /// Line height in canvas units.
     float font_size() const { return font_size_; }
     void set_font_size(float s) { font_size_ = s; }
+    /// The line height on a compact screen (a phone's); 0: font_size there too.
+    float compact_font_size() const { return compact_font_size_; }
+    void set_compact_font_size(float s) { compact_font_size_ = s; }
+    /// The line height for the screen as it is now: on a compact screen at least kMinPoints
+    /// (kMinCaptionPoints for a caption) of the screen's physical size.
+    float font_size_now() const;
+    /// A small line that names or explains what is beside it (may be smaller on a phone).
+    bool caption() const { return caption_; }
+    void set_caption(bool on) { caption_ = on; }
+    static constexpr float kMinPoints = 14.f;
+    static constexpr float kMinCaptionPoints = 12.f;
     bool bold() const { return bold_; }
     void set_bold(bool on) { bold_ = on; }
     HAlign h_align() const { return h_align_; }
@@ -40,6 +51,8 @@ public:
 private:
     std::string text_;
     float font_size_ = 40.f;
+    float compact_font_size_ = 0.f;
+    bool caption_ = false;
     bool bold_ = false;
     HAlign h_align_ = HAlign::Center;
     VAlign v_align_ = VAlign::Middle;

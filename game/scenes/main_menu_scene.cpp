@@ -203,6 +203,13 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     auto& play = add_button(scene, front, "PlayButton", "PLAY", kGreen, {0.f, 0.f}, {kX, 340.f},
                             {kWidth, 124.f}, 56.f);
     play.on_click().add([&controller] { controller.Retry(); });
+    // On a phone: two columns of thumb-sized buttons, PLAY first.
+    const auto compact_slot = [](std::size_t i) {
+        const float column = static_cast<float>(i / 3), row = static_cast<float>(i % 3);
+        return glm::vec2(kX + (kWidth + 2.f * kCompactGap) * column,
+                         330.f + (kCompactControl + 1.5f * kCompactGap) * row);
+    };
+    play.place_compact({0.f, 0.f}, compact_slot(0), {kWidth, kCompactControl});
     struct Entry {
         std::string_view name;
         const char* label;
@@ -219,6 +226,8 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i] = &add_button(scene, front, kEntries[i].name, kEntries[i].label, kEntries[i].color,
                                  {0.f, 0.f}, {kX, 490.f + 100.f * static_cast<float>(i)}, {kWidth, 84.f});
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        buttons[i]->place_compact({0.f, 0.f}, compact_slot(i + 1), {kWidth, kCompactControl});
     buttons[0]->on_click().add([&controller] { controller.Shop(); });
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
