@@ -242,8 +242,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
                     continue;
                 nlohmann::json item = {
                     {"name", w->object().name()}, {"kind", kind}, {"rect", window_rect(*w, v)}};
-                if (text)
+                if (text) {
                     item["font_px"] = text->font_size_now() * std::fabs(text->frame().scale.y) * v.scale;
+                    item["caption"] = text->caption();
+                }
                 widgets.push_back(item);
             }
         out["widgets"] = widgets;

@@ -36,7 +36,9 @@ void Screen::read_physical_size() {
         set_physical_size(0.f, 0.f); // unknown: the reference look
         return;
     }
-    const float ratio = ddpi / 96.f;
+    // A point is a CSS pixel: 1/96 inch on a desktop, a phone's density-independent pixel
+    // (1/160 inch) on a phone, as its browser counts them.
+    const float ratio = ddpi / (mobile_ ? 160.f : 96.f);
     set_physical_size(ratio, static_cast<float>(std::min(mode.w, mode.h)) / ratio);
 }
 

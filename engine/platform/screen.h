@@ -43,7 +43,8 @@ class Screen final : public RuntimeService {
         pixel_ratio_ = pixel_ratio > 0.f ? pixel_ratio : 0.f;
         screen_points_ = screen_points > 0.f ? screen_points : 0.f;
     }
-    /// From the display the window is on: SDL's DPI (96 a point) and the display's size.
+    /// From the display the window is on: SDL's DPI (96 an inch a point on a desktop, 160 on a
+    /// phone) and the display's size.
     void read_physical_size();
 
     /// The game's request for a resolution. The canvas follows the window's shape whatever the

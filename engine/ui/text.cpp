@@ -26,7 +26,9 @@ float Text::font_size_now() const {
     const float size = compact_font_size_ > 0.f ? compact_font_size_ : font_size_;
     // The least a phone's reader takes, whatever the layout asked; the widget's own scale
     // (a card that pops in) is left out, as it is a passing one.
-    const float least = (caption_ ? kMinCaptionPoints : kMinPoints) / v.points_per_unit();
+    // A little over, for the rounding of the screen's size to whole points.
+    constexpr float kSpare = 1.02f;
+    const float least = kSpare * (caption_ ? kMinCaptionPoints : kMinPoints) / v.points_per_unit();
     return std::max(size, least);
 }
 
