@@ -85,9 +85,10 @@ void add_about(Scene& scene, ButtonLevelController& controller) {
         add_text(scene, card, "Version", std::string("Version ") + SK_VERSION, 30.f, kCaption, true);
     version.set_alignment(ui::HAlign::Left);
     version.place({0.f, 1.f}, {90.f, -88.f}, {320.f, 40.f});
-    add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.AboutMenuEnd(); });
+    ui::Button& close =
+        add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {0.f, -40.f}, {340.f, kCompactControl});
+    close.on_click().add([&controller] { controller.AboutMenuEnd(); });
 }
 
 void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
@@ -107,15 +108,17 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
         dot.place({0.f, 0.f}, {90.f, y + 4.f}, {40.f, 40.f});
         paragraph(scene, card, "Rule" + std::to_string(i), kRules[i], {145.f, y}, {1080.f, 96.f});
     }
-    add_button(scene, card, "ShowControls", "CONTROLS", kBlue, {0.5f, 1.f}, {-200.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] {
-            controller.HowToPlayMenuEnd();
-            controller.RealHowToPlayMenuOpen();
-        });
-    add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.HowToPlayMenuEnd(); });
+    ui::Button& controls = add_button(scene, card, "ShowControls", "CONTROLS", kBlue, {0.5f, 1.f},
+                                      {-200.f, -60.f}, {340.f, 96.f});
+    controls.place_compact({0.5f, 1.f}, {-200.f, -40.f}, {340.f, kCompactControl});
+    controls.on_click().add([&controller] {
+        controller.HowToPlayMenuEnd();
+        controller.RealHowToPlayMenuOpen();
+    });
+    ui::Button& close = add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f},
+                                   {200.f, -60.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {200.f, -40.f}, {340.f, kCompactControl});
+    close.on_click().add([&controller] { controller.HowToPlayMenuEnd(); });
 }
 
 // The controls of every device, as the binding table and the touch layout make them.
@@ -164,15 +167,17 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
                       {kDeviceWidth - 20.f, 70.f});
         }
     }
-    add_button(scene, card, "ShowRules", "RULES", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] {
-            controller.RealHowToPlayMenuEnd();
-            controller.HowToPlayMenuOpen();
-        });
-    add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.RealHowToPlayMenuEnd(); });
+    ui::Button& rules =
+        add_button(scene, card, "ShowRules", "RULES", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f});
+    rules.place_compact({0.5f, 1.f}, {-200.f, -30.f}, {340.f, kCompactControl});
+    rules.on_click().add([&controller] {
+        controller.RealHowToPlayMenuEnd();
+        controller.HowToPlayMenuOpen();
+    });
+    ui::Button& close = add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f},
+                                   {200.f, -50.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {200.f, -30.f}, {340.f, kCompactControl});
+    close.on_click().add([&controller] { controller.RealHowToPlayMenuEnd(); });
 }
 
 void add_quit(Scene& scene, ButtonLevelController& controller) {
@@ -181,12 +186,14 @@ void add_quit(Scene& scene, ButtonLevelController& controller) {
         .place({0.5f, 0.f}, {0.f, 90.f}, {760.f, 90.f});
     add_text(scene, card, "Note", "Your coins and upgrades are saved.", 32.f, kCaption)
         .place({0.5f, 0.f}, {0.f, 175.f}, {760.f, 50.f});
-    add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.Quit(); });
-    add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.QuitRequestEnd(); });
+    ui::Button& yes =
+        add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f});
+    yes.place_compact({0.5f, 1.f}, {-170.f, -40.f}, {300.f, kCompactControl});
+    yes.on_click().add([&controller] { controller.Quit(); });
+    ui::Button& no =
+        add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f});
+    no.place_compact({0.5f, 1.f}, {170.f, -40.f}, {300.f, kCompactControl});
+    no.on_click().add([&controller] { controller.QuitRequestEnd(); });
 }
 
 // Returns the settings button: the settings screen is built after this screen, to be drawn over it.

@@ -94,7 +94,7 @@ class PhoneSizes : public ::testing::Test {
     Viewport viewport() const { return screen_viewport(*session->runtime); }
 
     /// Checks the live controls and texts under `root` (the screen that is up).
-    void check_screen(const std::string& what, const Object& root) const {
+    void check_screen(const std::string& what, const Object& root, bool on_screen_only = false) const {
         SCOPED_TRACE(what);
         const Viewport v = viewport();
         ASSERT_TRUE(v.compact());
@@ -104,6 +104,9 @@ class PhoneSizes : public ::testing::Test {
         for (ui::WidgetLayer layer : {ui::WidgetLayer::Interface, ui::WidgetLayer::Controls})
             for (const ui::Widget* w : ui::widgets_in_draw_order(scene(), layer)) {
                 if (!w->live() || w->effective_opacity() <= 0.05f || !under(w->object(), root))
+                    continue;
+                // The shop's other pages wait beside the screen.
+                if (on_screen_only && !ui::CanvasRect{glm::vec2(0.f), v.canvas}.contains(w->rect().center()))
                     continue;
                 if (const auto* t = dynamic_cast<const ui::Text*>(w); t && !t->text().empty()) {
                     ++texts;
@@ -144,6 +147,39 @@ TEST_F(PhoneSizes, TheMenuAndItsSettingsAreSizedForThumbs) {
         settings.get<Animator>()->play("AboutScreenAnim");
         frames(60);
         check_screen("the settings", settings);
+        settings.set_active(false);
+        auto& controller = *scene().find_object_of_type<ButtonLevelController>();
+        struct Panel {
+            const char* what;
+            void (ButtonLevelController::*open)();
+            Object* ButtonLevelController::*panel;
+        };
+        for (const Panel& panel :
+             {Panel{"about", &ButtonLevelController::AboutMenu, &ButtonLevelController::AboutMenuObject},
+              Panel{"how to play", &ButtonLevelController::HowToPlayMenuOpen,
+                    &ButtonLevelController::HowtoPlayMenu},
+              Panel{"the controls", &ButtonLevelController::RealHowToPlayMenuOpen,
+                    &ButtonLevelController::RealHowToPlay},
+              Panel{"the quit question", &ButtonLevelController::QuitRequest,
+                    &ButtonLevelController::QuitMenu}}) {
+            (controller.*panel.open)();
+            frames(60);
+            check_screen(panel.what, *(controller.*panel.panel));
+            (controller.*panel.panel)->set_active(false);
+        }
+    }
+}
+
+TEST_F(PhoneSizes, TheShopAndItsAdvertOfferAreSizedForThumbs) {
+    for (const Phone& p : kPhones) {
+        SCOPED_TRACE(p.name);
+        open(p.pixels, p.ratio, kShopScene);
+        check_screen("the shop's pages", object("ShopPages"), true);
+        check_screen("the shop's top bar", object("TopBar"));
+        check_screen("the shop's arrows", object("PageArrows"));
+        scene().find_object_of_type<ButtonLevelController>()->AdScreenStart();
+        frames(60);
+        check_screen("the advert offer", object("ADScreen"));
     }
 }
 
