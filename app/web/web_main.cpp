@@ -3,6 +3,7 @@
 // line. The rest is the desktop's code: the same runtime and scenes, input devices (touch, mouse,
 // keyboard), drawing through SDL's renderer on WebGL, and OpenAL sound (Emscripten's, on WebAudio).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,9 +31,12 @@
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
 #include "engine/render/viewport.h"
+#include "engine/ui/button.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/widget.h"
 #include "game/content/tags.h"
 #include "game/input/bindings.h"
@@ -157,6 +161,9 @@ void frame(Page& p) {
         float inset[4] = {0.f, 0.f, 0.f, 0.f};
         sk_safe_area(inset);
         runtime.service<Screen>().set_safe_insets({inset[0], inset[1], inset[2], inset[3]});
+        // A CSS pixel is the page's point: the interface lays out by the page's size in them.
+        runtime.service<Screen>().set_physical_size(static_cast<float>(emscripten_get_device_pixel_ratio()),
+                                                    static_cast<float>(std::min(ww, wh)));
     }
     const double now = emscripten_get_now() / 1000.0;
     const double dt = std::min(now - p.last, kLongestFrame);
@@ -240,6 +247,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
         for (const ui::OnScreenButton* button : scene.find_objects_of_type<ui::OnScreenButton>())
             controls[button->object().name()] = window_rect(*button, v);
         out["controls"] = controls;
+        // Every widget shown, in CSS pixels: the controls a finger can press and the texts with
+        // their line height, for the page's test of sizes.
+        nlohmann::json widgets = nlohmann::json::array();
+        for (ui::WidgetLayer layer : {ui::WidgetLayer::Interface, ui::WidgetLayer::Controls})
+            for (const ui::Widget* w : ui::widgets_in_draw_order(scene, layer)) {
+                if (!w->live() || w->effective_opacity() <= 0.05f)
+                    continue;
+                const char* kind = dynamic_cast<const ui::Button*>(w)           ? "button"
+                                   : dynamic_cast<const ui::Toggle*>(w)         ? "toggle"
+                                   : dynamic_cast<const ui::Slider*>(w)         ? "slider"
+                                   : dynamic_cast<const ui::OnScreenButton*>(w) ? "control"
+                                   : dynamic_cast<const ui::Text*>(w)           ? "text"
+                                                                                : nullptr;
+                if (!kind)
+                    continue;
+                const ui::Text* text = dynamic_cast<const ui::Text*>(w);
+                if (text && text->text().empty())
+                    continue;
+                if (!text && !(w->raycast_target() && w->interactable()))
+                    continue;
+                nlohmann::json item = {
+                    {"name", w->object().name()}, {"kind", kind}, {"rect", window_rect(*w, v)}};
+                if (text) {
+                    item["font_px"] = text->font_size_now() * std::fabs(text->frame().scale.y) * v.scale;
+                    item["caption"] = text->caption();
+                }
+                widgets.push_back(item);
+            }
+        out["widgets"] = widgets;
         const InputState& input = page->runtime->service<InputState>();
         out["input"] = {{"horizontal", input.axis(game::input::kHorizontal)},
                         {"touches", input.touch_count()},

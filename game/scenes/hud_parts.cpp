@@ -1,4 +1,5 @@
 #include "game/scenes/hud_parts.h"
+#include "game/scenes/menu_parts.h"
 
 #include <cmath>
 #include <string>
@@ -58,6 +59,7 @@ ui::Text& text(Scene& scene, Object& parent, const std::string& name, std::strin
     auto& t = o.add<ui::Text>(std::move(line), font_size);
     t.set_color(color);
     t.set_bold(bold);
+    t.set_caption(color == kCaption);
     return t;
 }
 
@@ -83,6 +85,9 @@ ui::Button& button(Scene& scene, Object& parent, std::string_view name, const ch
     b.set_pivot({0.5f, 0.f});
     b.set_offset({x, 500.f});
     b.set_size({180.f, 88.f});
+    // Thumb-sized on a phone, and far enough apart.
+    b.place_compact({0.5f, 0.f}, {x * 1.1f, 484.f}, {190.f, menu::kCompactControl});
+    b.set_compact_pivot({0.5f, 0.f});
     ui::add_label(o, label, 36.f).set_bold(true);
     return b;
 }
@@ -190,6 +195,7 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
     back.set_pivot({0.5f, 0.5f});
     back.set_offset({0.f, -20.f});
     back.set_size({640.f, 640.f});
+    back.place_compact({0.5f, 0.5f}, {0.f, -20.f}, {780.f, 680.f}); // room for thumb-sized buttons
 
     place(text(scene, card, "Title", "RUN OVER", 88.f, {1.f, 1.f, 1.f, 1.f}, true), {0.5f, 0.f}, {0.f, 40.f},
           {600.f, 100.f});

@@ -108,6 +108,7 @@ async function main() {
     const page = await chromium.newPage();
     server.sentBytes = 0;
     const figures = await run(page, origin, server);
+    await thumbSizes(await chromium.newPage(), origin);
     await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);
@@ -380,6 +381,98 @@ async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
       `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}`,
   );
   await app.checkOffline({ page, server, check, say });
+}
+
+// A phone's real size: 2400x1080 device pixels at a ratio of 2.6 are 923x415 CSS pixels. On the
+// menu, the settings screen and the arena every control a finger can press is at least 48 CSS
+// pixels on its shorter side and 8 from the next, and every text at least 14 (a caption 12).
+async function thumbSizes(page, origin) {
+  const phone = { width: 923, height: 415, deviceScaleFactor: 2.6 };
+  say(`sizes for thumbs: ${phone.width}x${phone.height} CSS pixels at ${phone.deviceScaleFactor}x`);
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    ...phone,
+    mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const evaluate = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
+    );
+    return text ? JSON.parse(text) : null;
+  };
+  const open = async (scene) => {
+    await page.send('Page.navigate', { url: `${origin}/index.html?seed=3&scene=${scene}` });
+    const t0 = Date.now();
+    let s = null;
+    while (Date.now() - t0 < kLoadSeconds * 1000) {
+      s = await state().catch(() => null);
+      if (s && s.scene === scene && s.frames >= 40) break;
+      await sleep(100);
+    }
+    if (!s || s.scene !== scene) throw new Error(`scene ${scene} did not start at the phone's size`);
+    await sleep(700); // the scene's cover fades
+    return state();
+  };
+  const tap = async (rect) => {
+    const at = { x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2, id: 1, radiusX: 6, radiusY: 6, force: 1 };
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await sleep(60);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const px = (v) => v.toFixed(1);
+  const measure = (what, s, pick) => {
+    const widgets = (s.widgets || []).filter((w) => w.kind === 'text' || pick(w.name));
+    const controls = widgets.filter((w) => w.kind !== 'text');
+    const texts = widgets.filter((w) => w.kind === 'text');
+    const small = controls.filter((w) => Math.min(w.rect[2], w.rect[3]) < 48);
+    check(
+      `${what}: every control at least 48 CSS px on its shorter side`,
+      controls.length > 0 && small.length === 0,
+      small.length
+        ? small.map((w) => `${w.name} ${px(w.rect[2])}x${px(w.rect[3])}`).slice(0, 4).join(', ')
+        : `${controls.length} controls, the least ${px(Math.min(...controls.map((w) => Math.min(w.rect[2], w.rect[3]))))} px`,
+    );
+    const close = [];
+    let least = Infinity;
+    for (let i = 0; i < controls.length; ++i)
+      for (let j = i + 1; j < controls.length; ++j) {
+        const a = controls[i].rect, b = controls[j].rect;
+        // The touch controls are round: the gap between two of them is between their rings.
+        const round = controls[i].kind === 'control' && controls[j].kind === 'control';
+        const gap = round
+          ? Math.hypot(a[0] + a[2] / 2 - (b[0] + b[2] / 2), a[1] + a[3] / 2 - (b[1] + b[3] / 2)) - (a[2] + b[2]) / 2
+          : Math.max(a[0] - (b[0] + b[2]), b[0] - (a[0] + a[2]), a[1] - (b[1] + b[3]), b[1] - (a[1] + a[3]));
+        least = Math.min(least, gap);
+        if (gap < 8) close.push(`${controls[i].name} / ${controls[j].name} ${px(gap)}`);
+      }
+    check(`${what}: at least 8 CSS px between two controls`, close.length === 0, close.length ? close.slice(0, 4).join(', ') : `the least ${px(least)} px`);
+    const tiny = texts.filter((t) => t.font_px + 0.01 < (t.caption ? 12 : 14));
+    check(
+      `${what}: every text at least 14 CSS px (12 for a caption)`,
+      texts.length > 0 && tiny.length === 0,
+      tiny.length ? tiny.map((t) => `${t.name} ${px(t.font_px)}`).slice(0, 4).join(', ') : `${texts.length} texts, the least ${px(Math.min(...texts.map((t) => t.font_px)))} px`,
+    );
+  };
+
+  const menu = await open(0);
+  const front = new Set(['PlayButton', 'ShopButton', 'SettingsButton', 'HowToPlayButton', 'AboutButton', 'QuitButton']);
+  measure('the menu', menu, (n) => front.has(n));
+  const settingsButton = (menu.widgets || []).find((w) => w.name === 'SettingsButton');
+  if (!settingsButton) throw new Error('no SETTINGS button on the menu');
+  await tap(settingsButton.rect);
+  await sleep(800);
+  const settings = await state();
+  measure('the settings', settings, (n) => /^(Quality|FrameRate)|Slider$|^Vibration$|Switch$|^SettingsBack$/.test(n));
+  const arena = await open(2);
+  measure('the arena', arena, (n) => /Button$|^Joystick$/.test(n));
 }
 
 main().then(
