@@ -181,10 +181,10 @@ void add_fast_forward(Scene& scene, Object* parent, Spawners& spawners) {
     back.set_anchor({0.5f, 1.f});
     back.set_pivot({0.5f, 0.5f});
     back.set_offset({0.f, -80.f});
-    back.set_size({380.f, 60.f});
+    back.set_size({440.f, 60.f});
 
     Object& label = scene.create("FastForward", &indicator);
-    auto& text = label.add<ui::Text>("FAST FORWARD  \u25B6\u25B6", 32.f);
+    auto& text = label.add<ui::Text>("FAST FORWARD  \u25B6\u25B6", 30.f);
     text.set_bold(true);
     text.set_color({0.f, 0.f, 0.f, 1.f});
     text.stretch();

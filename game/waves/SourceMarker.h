@@ -12,8 +12,8 @@ class SourceMarker final : public WorldDrawable {
   public:
     static constexpr int kSortingOrder = 60;
     /// The arrow's size and its distance from the view's sides, in canvas units.
-    static constexpr float kCanvasSize = 72.f;
-    static constexpr float kInset = 56.f;
+    static constexpr float kCanvasSize = 96.f;
+    static constexpr float kInset = 64.f;
     /// The HUD's top strip, in canvas units, where the arrow never goes.
     static constexpr float kTopStrip = 170.f;
 

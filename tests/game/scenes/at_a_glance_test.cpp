@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
+#include "engine/render/png_file.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
@@ -276,6 +278,9 @@ TEST(AtAGlance, AMarkerPointsToTheSourceWhileItIsOffScreen) {
         EXPECT_GT(c.r, 0.8f) << side;
         EXPECT_GT(c.g, 0.55f) << side;
         EXPECT_LT(c.b, 0.5f) << side;
+        // The picture in docs/ (the marker at the left edge).
+        if (const char* out = std::getenv("SK_SOURCE_MARKER_PNG"); out && side > 0.f)
+            ASSERT_TRUE(write_png(f.surface.get(), out));
     }
     arena.place_player(arena::kPlayerStart);
     arena.seconds(3.0);
