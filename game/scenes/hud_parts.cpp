@@ -146,7 +146,6 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
     // Under the bars: the name of a gun just picked up.
     auto& gun_name = text(scene, alive, std::string(kGunName), "", 40.f, kShieldColor, true);
     place(gun_name, {0.f, 0.f}, {40.f, 164.f}, {560.f, 54.f}).set_alignment(ui::HAlign::Left);
-    gun_name.object().set_active(false);
     auto& gun_label = alive.add<GunNameLabel>();
     gun_label.text = &gun_name;
     if (const Shooting* weapon = scene.find_object_of_type<Shooting>())

@@ -20,6 +20,16 @@
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/on_screen_joystick.h"
 
+#ifdef __EMSCRIPTEN__
+// Asked for the default only: a choice the player made is kept in the file. At file scope, as
+// Emscripten's JS functions must be.
+// clang-format off
+EM_JS(int, sk_prefers_reduced_motion, (), {
+    return (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace sk::game {
 
 namespace {
@@ -53,14 +63,6 @@ template <class T> void take(const json& j, const char* key, T& out, const std::
     }
 }
 
-#ifdef __EMSCRIPTEN__
-// Asked once, for the default only: a choice the player made is kept in the file.
-// clang-format off
-EM_JS(int, sk_prefers_reduced_motion, (), {
-    return (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
-});
-// clang-format on
-#endif
 
 using Motion = PlayerPreferences::Motion;
 constexpr Motion kMotions[] = {Motion::Full, Motion::Reduced, Motion::Off};

@@ -20,7 +20,7 @@ const GunDef* gun_with_picture(const std::string& picture) {
 } // namespace
 
 bool GunNameLabel::showing() const {
-    return text && text->object().active_self();
+    return text && !text->text().empty();
 }
 
 void GunNameLabel::on_started() {
@@ -36,7 +36,6 @@ void GunNameLabel::on_update() {
         picture_ = g->texture(); // reuses the string's room: gun pictures have short names
         if (const GunDef* def = gun_with_picture(picture_)) {
             text->set_text(std::string(def->title));
-            text->object().set_active(true);
             left_ = kShowSeconds;
         }
         return;
@@ -45,7 +44,7 @@ void GunNameLabel::on_update() {
         return;
     left_ -= runtime().clock().delta_time();
     if (left_ <= 0.f)
-        text->object().set_active(false);
+        text->set_text({});
 }
 
 } // namespace sk::game

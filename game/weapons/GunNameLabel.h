@@ -1,7 +1,8 @@
 #pragma once
 // The gun's name when it changes: the player's gun picture is followed, and when it turns into
 // another gun's, that gun's title shows for kShowSeconds of game time. The gun the run starts with
-// is not announced. It appears and goes at once, so every frame draws a texture already made.
+// is not announced. It appears and goes at once (the text is emptied: the live screen keeps every
+// piece showing), so every frame draws a texture already made.
 #include <string>
 
 #include "engine/core/component.h"

@@ -198,7 +198,7 @@ TEST(AtAGlance, TheGunsNameShowsWhenItChangesAndGoesAgain) {
     Arena arena(false);
     arena.frames(2);
     ui::Text& name = text_of(arena, kGunName);
-    EXPECT_FALSE(name.object().active_self()) << "the gun the run starts with is not announced";
+    EXPECT_EQ(name.text(), "") << "the gun the run starts with is not announced";
     auto& weapon = *arena.scene().find_object_of_type<Shooting>();
     const struct {
         const char* id;
@@ -207,16 +207,15 @@ TEST(AtAGlance, TheGunsNameShowsWhenItChangesAndGoesAgain) {
     for (const auto& g : guns) {
         weapon.ChangeGun(g.id);
         arena.frames(1);
-        EXPECT_TRUE(name.object().active_self()) << g.id;
         EXPECT_EQ(name.text(), g.title);
         arena.seconds(1.0);
-        EXPECT_TRUE(name.object().active_self()) << g.id;
+        EXPECT_EQ(name.text(), g.title) << "still";
     }
     arena.seconds(1.1);
-    EXPECT_FALSE(name.object().active_self());
+    EXPECT_EQ(name.text(), "");
     weapon.ChangeGun("Heal"); // health, not a gun
     arena.frames(2);
-    EXPECT_FALSE(name.object().active_self());
+    EXPECT_EQ(name.text(), "");
 }
 
 TEST(AtAGlance, PickupsAreDrawnInFrontOfEnemiesWithAHalo) {
