@@ -63,7 +63,6 @@ template <class T> void take(const json& j, const char* key, T& out, const std::
     }
 }
 
-
 using Motion = PlayerPreferences::Motion;
 constexpr Motion kMotions[] = {Motion::Full, Motion::Reduced, Motion::Off};
 
