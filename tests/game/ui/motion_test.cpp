@@ -1,13 +1,17 @@
 // The motion setting: kept in Settings.json (an older file without it loads as full), stepped on
 // the settings screen, and scaling every camera shake of the real arena without skipping one.
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/render/camera_noise.h"
+#include "engine/render/png_file.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/ui/CameraShake.h"
@@ -87,6 +91,49 @@ TEST_F(MotionScreen, TheMotionButtonStepsThroughTheThreeAndWritesEach) {
     restart();
     load(kMainMenuScene);
     EXPECT_EQ(in<ui::Button>("Motion").object().get_in_children<ui::Text>(true)->text(), "REDUCED");
+}
+
+// The button sits on the card beside the vibration switch, clear of every other control; drawn
+// as a PNG to $SK_SETTINGS_PNG when set.
+TEST(MotionScreenLayout, TheButtonIsOnTheCardAndClearOfTheOtherControls) {
+    test_support::Session session(test_support::drawn());
+    session.runtime->load_scene(kMainMenuScene);
+    session.step(1.0 / 60.0);
+    session.scene().find("SettingsButton")->get<ui::Button>()->click();
+    session.step(1.0);
+    Object& panel = *session.scene().find(kSettingsMenu, true);
+    const ui::CanvasRect motion = session.scene().find("Motion", true)->get<ui::Button>()->rect();
+    const Object* card_object = nullptr;
+    for (const Object* c : panel.transform().children())
+        if (c->name() == kCardObject)
+            card_object = c;
+    ASSERT_NE(card_object, nullptr);
+    const ui::CanvasRect card = card_object->get<ui::Image>()->rect();
+    EXPECT_TRUE(card.contains(motion.min) && card.contains(motion.max()));
+    // Every other widget on the card: none overlaps the button.
+    std::vector<const Object*> open{&panel};
+    int others = 0;
+    while (!open.empty()) {
+        const Object* o = open.back();
+        open.pop_back();
+        if (o->name() == "Motion")
+            continue; // the button and its label
+        for (const Object* c : o->transform().children())
+            open.push_back(c);
+        const ui::Widget* w = o->get<ui::Widget>();
+        if (!w || o == &panel || o->name() == kCardObject)
+            continue;
+        ++others;
+        const ui::CanvasRect r = w->rect();
+        const bool apart = r.max().x <= motion.min.x || r.min.x >= motion.max().x ||
+                           r.max().y <= motion.min.y || r.min.y >= motion.max().y;
+        EXPECT_TRUE(apart) << o->name();
+    }
+    EXPECT_GT(others, 20);
+    if (const char* out = std::getenv("SK_SETTINGS_PNG")) {
+        SurfacePtr frame = session.draw({1280, 720});
+        ASSERT_TRUE(write_png(frame.get(), out));
+    }
 }
 
 // An enemy killed in the real arena starts the hit shake at every setting: its amplitude is
