@@ -28,6 +28,8 @@
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
 #include "game/scenes/arena_layout.h"
+#include "game/weapons/GunNameLabel.h"
+#include "game/weapons/Shooting.h"
 
 namespace sk::game {
 
@@ -145,6 +147,15 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
         .object()
         .add<ShieldBar>()
         .PlayerScript = &player;
+
+    // Under the bars: the name of a gun just picked up.
+    auto& gun_name = text(scene, alive, std::string(kGunName), "", 40.f, kShieldColor, true);
+    place(gun_name, {0.f, 0.f}, {40.f, 164.f}, {560.f, 54.f}).set_alignment(ui::HAlign::Left);
+    auto& gun_label = alive.add<GunNameLabel>();
+    gun_label.text = &gun_name;
+    if (const Shooting* weapon = scene.find_object_of_type<Shooting>())
+        if (weapon->gun)
+            gun_label.gun = weapon->gun->get<Sprite>();
 
     place(text(scene, alive, "ScoreCaption", "SCORE", 26.f, kCaption, true), {0.5f, 0.f}, {0.f, 20.f},
           {300.f, 30.f});

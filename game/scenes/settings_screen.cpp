@@ -1,6 +1,6 @@
 // The settings screen of the main menu: graphics quality, the two volumes and the sound and music
 // switches (the progress record's), and what players of touch games ask for: the size and opacity
-// of the on-screen controls, a frame-rate cap and vibration (the device preferences' file).
+// of the on-screen controls, a frame-rate cap, vibration and motion (the device preferences' file).
 #include <array>
 #include <cmath>
 #include <string>
@@ -96,6 +96,18 @@ ui::Toggle& toggle(Scene& scene, Object& card, const std::string& name, const ch
     text.place_compact({0.f, 0.5f}, {kCompactBox + 20.f, 0.f}, {compact_width - kCompactBox - 20.f, 60.f});
     text.set_compact_pivot({0.f, 0.5f});
     return t;
+}
+
+PlayerPreferences::Motion next_motion(PlayerPreferences::Motion m) {
+    using M = PlayerPreferences::Motion;
+    return m == M::Full ? M::Reduced : m == M::Reduced ? M::Off : M::Full;
+}
+
+std::string motion_label(PlayerPreferences::Motion m) {
+    std::string s(motion_name(m));
+    for (char& c : s)
+        c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 } // namespace
@@ -235,6 +247,20 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         PlayerPreferences p = preferences(runtime).get();
         p.vibration = on;
         preferences(runtime).set(p);
+    });
+
+    // Beside the vibration switch: one button that steps through full, reduced and off.
+    caption(scene, card, "MotionCaption", "MOTION", {kRight + 250.f, 610.f},
+            compact_caption_at(kCompactRight + 300.f, 3));
+    ui::Button& motion = add_button(scene, card, "Motion", motion_label(now.motion), kBlue, {0.f, 0.f},
+                                    {kRight + 250.f, 660.f}, {330.f, 64.f}, 32.f);
+    motion.place_compact({0.f, 0.f}, compact_control_at(kCompactRight + 300.f, 3), {330.f, kCompactControl});
+    ui::Text* motion_text = motion.object().get_in_children<ui::Text>(true);
+    motion.on_click().add([&runtime, motion_text] {
+        PlayerPreferences p = preferences(runtime).get();
+        p.motion = next_motion(p.motion);
+        preferences(runtime).set(p);
+        motion_text->set_text(motion_label(p.motion));
     });
 
     // Empty unless the browser may clear the progress.

@@ -8,6 +8,9 @@
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -16,6 +19,16 @@
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/on_screen_joystick.h"
+
+#ifdef __EMSCRIPTEN__
+// Asked for the default only: a choice the player made is kept in the file. At file scope, as
+// Emscripten's JS functions must be.
+// clang-format off
+EM_JS(int, sk_prefers_reduced_motion, (), {
+    return (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
+});
+// clang-format on
+#endif
 
 namespace sk::game {
 
@@ -50,11 +63,56 @@ template <class T> void take(const json& j, const char* key, T& out, const std::
     }
 }
 
+using Motion = PlayerPreferences::Motion;
+constexpr Motion kMotions[] = {Motion::Full, Motion::Reduced, Motion::Off};
+
+void take_motion(const json& j, Motion& out, const std::string& file) {
+    const auto it = j.find("motion");
+    if (it == j.end())
+        return;
+    if (it->is_string())
+        for (Motion m : kMotions)
+            if (it->get<std::string>() == motion_name(m)) {
+                out = m;
+                return;
+            }
+    log::warning("Settings file " + file +
+                 ": \"motion\" is not \"full\", \"reduced\" or \"off\"; using the default");
+}
+
 float clamp_or(float v, float lo, float hi, float fallback) {
     return std::isnan(v) ? fallback : std::clamp(v, lo, hi);
 }
 
 } // namespace
+
+PlayerPreferences::Motion system_motion() {
+#ifdef __EMSCRIPTEN__
+    if (sk_prefers_reduced_motion())
+        return Motion::Reduced;
+#endif
+    return Motion::Full;
+}
+
+std::string_view motion_name(Motion m) {
+    switch (m) {
+    case Motion::Reduced:
+        return "reduced";
+    case Motion::Off:
+        return "off";
+    case Motion::Full:
+        break;
+    }
+    return "full";
+}
+
+float shake_scale(Motion m) {
+    return m == Motion::Full ? 1.f : m == Motion::Reduced ? 0.5f : 0.f;
+}
+
+bool flashes_shown(Motion m) {
+    return m == Motion::Full;
+}
 
 PlayerPreferences PlayerPreferences::clamped() const {
     PlayerPreferences p = *this;
@@ -103,6 +161,7 @@ PlayerPreferences Preferences::read(const fs::path& data_dir) {
 Preferences::Loaded Preferences::load(const fs::path& data_dir) {
     const fs::path path = data_dir / kFileName;
     Loaded loaded;
+    loaded.values.motion = system_motion();
     const platform::FileRead file = platform::read_file(path, kMaxFileBytes);
     if (file.status == platform::ReadStatus::Missing)
         return loaded;
@@ -119,10 +178,12 @@ Preferences::Loaded Preferences::load(const fs::path& data_dir) {
         return loaded;
     }
     PlayerPreferences p;
+    p.motion = system_motion();
     take(j, "control_size", p.control_size, path.string());
     take(j, "control_opacity", p.control_opacity, path.string());
     take(j, "frame_rate_cap", p.frame_rate_cap, path.string());
     take(j, "vibration", p.vibration, path.string());
+    take_motion(j, p.motion, path.string());
     loaded.values = p.clamped();
     return loaded;
 }
@@ -131,7 +192,8 @@ bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& value
     const json j = {{"control_size", values.control_size},
                     {"control_opacity", values.control_opacity},
                     {"frame_rate_cap", values.frame_rate_cap},
-                    {"vibration", values.vibration}};
+                    {"vibration", values.vibration},
+                    {"motion", std::string(motion_name(values.motion))}};
     std::string why;
     const fs::path path = data_dir / kFileName;
     if (!platform::write_file_atomically(path, j.dump(2) + "\n", why)) {
