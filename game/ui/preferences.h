@@ -10,9 +10,12 @@
 #include <string>
 
 #include "engine/core/service.h"
+#include "game/input/touch_layout.h"
 
 namespace sk {
+class Object;
 class Runtime;
+struct Viewport;
 namespace ui {
 struct OnScreenControls;
 }
@@ -32,6 +35,9 @@ struct PlayerPreferences {
     float control_opacity = 0.85f;
     int frame_rate_cap = 0;
     bool vibration = true;
+    /// Where the on-screen controls sit (the layout editor's): the default arrangement unless the
+    /// player placed them.
+    input::ControlLayout layout{};
 
     /// Each value taken into its range; a cap that is not offered becomes 0.
     PlayerPreferences clamped() const;
@@ -73,7 +79,8 @@ class Preferences final : public RuntimeService {
 /// The runtime's preferences, read from its data directory on first use.
 Preferences& preferences(Runtime& runtime);
 
-/// Sizes the controls about the corners they are laid out from and sets their opacity.
-void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values);
+/// Sets the controls' opacity and places them (and the pause button, when given) for the viewport.
+void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values,
+                               const Viewport& viewport, Object* pause = nullptr);
 
 } // namespace sk::game
