@@ -14,8 +14,10 @@
 #include "engine/ui/toggle_group.h"
 #include "game/content/tags.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/layout_editor_screen.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/LayoutEditor.h"
 #include "game/ui/Settings.h"
 #include "game/ui/preferences.h"
 
@@ -166,6 +168,15 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         PlayerPreferences p = preferences(runtime).get();
         p.vibration = on;
         preferences(runtime).set(p);
+    });
+
+    // The controls' places, on a screen of their own over this one.
+    Object& editor = add_layout_editor(scene);
+    ui::Button& edit = add_button(scene, card, "EditLayoutButton", "EDIT LAYOUT", kGold, {0.f, 0.f},
+                                  {kRight + 240.f, 660.f}, {370.f, 72.f}, 34.f);
+    edit.on_click().add([&editor] {
+        editor.set_active(true);
+        editor.get<LayoutEditor>()->Open();
     });
 
     ui::Button& back =
