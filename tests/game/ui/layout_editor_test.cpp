@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/slider.h"
 #include "game/content/tags.h"
 #include "game/input/touch_layout.h"
 #include "game/scenes/layout_editor_screen.h"
@@ -118,11 +119,16 @@ TEST_F(LayoutEditing, ADraggedControlLandsThereIsSavedAndTheArenaPlacesItThere) 
             EXPECT_FALSE(input::too_close(now[i], now[k])) << i << " and " << k;
     }
     const glm::vec2 fire = centre(input::Control::Fire);
-    const glm::vec2 dash = centre(input::Control::Dash);
 
     // The slider sizes the selected control (dash, the last dropped).
     EXPECT_EQ(in<LayoutEditor>(menu::kLayoutEditor).selected(),
               static_cast<std::size_t>(input::Control::Dash));
+    const ui::CanvasRect track = in<ui::Slider>("LayoutSizeSlider").rect();
+    drag({track.min.x + track.size.x * (100.f - 60.f) / 90.f, track.center().y},
+         {track.max().x + 40.f, track.center().y});
+    EXPECT_NEAR(handle(input::Control::Dash).rect().size.x, 150.f * 1.5f, 0.01f);
+    EXPECT_NEAR(file()["layout"]["controls"]["dash"]["size"].get<float>(), 1.5f, 1e-4f);
+    const glm::vec2 dash = centre(input::Control::Dash);
 
     tap(in<ui::Button>("LayoutDone").rect().center());
     EXPECT_FALSE(object(menu::kLayoutEditor).active_self());
@@ -134,6 +140,7 @@ TEST_F(LayoutEditing, ADraggedControlLandsThereIsSavedAndTheArenaPlacesItThere) 
     EXPECT_LT(glm::distance(at(kFireButton), fire), 0.5f);
     EXPECT_LT(glm::distance(at(kDashButton), dash), 0.5f);
     EXPECT_NEAR(in<ui::OnScreenButton>(kJumpButton).rect().size.x, 230.f, 0.01f);
+    EXPECT_NEAR(in<ui::OnScreenButton>(kDashButton).rect().size.x, 225.f, 0.01f);
 
     // A new start reads the same file.
     restart();
