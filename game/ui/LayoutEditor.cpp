@@ -144,11 +144,15 @@ void LayoutEditor::on_update() {
     for (const Touch& t : in.touches())
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
             down.push_back(t.position);
-    LayoutHandle* held = nullptr;
+    // Exactly one control held, by one of the fingers: the pinch sizes that one.
+    int held = 0;
+    std::size_t which = 0;
     for (std::size_t i = 0; i < Handles.size(); ++i)
-        if (Handles[i] && Handles[i]->held())
-            held = Handles[i];
-    if (!held || down.size() < 2 || !devices) {
+        if (Handles[i] && Handles[i]->held()) {
+            ++held;
+            which = i;
+        }
+    if (held != 1 || down.size() != 2 || !devices) {
         if (pinch_from_ > 0.f)
             save(true);
         pinch_from_ = 0.f;
@@ -159,6 +163,7 @@ void LayoutEditor::on_update() {
         Viewport::fit({static_cast<int>(w.x), static_cast<int>(w.y)}, screen_safe_insets(runtime()));
     const auto canvas = [&](glm::vec2 s) { return units.window_to_canvas({s.x, w.y - s.y}); };
     const float d = glm::distance(canvas(down[0]), canvas(down[1]));
+    selected_ = which;
     if (pinch_from_ <= 0.f) {
         pinch_from_ = std::max(d, 1.f);
         pinch_size_ = arrangement_[selected_].diameter / input::base_diameter(input::kControls[selected_]);

@@ -147,6 +147,28 @@ TEST_F(LayoutEditing, ADraggedControlLandsThereIsSavedAndTheArenaPlacesItThere) 
     EXPECT_EQ(preferences(*runtime).get().layout.places.size(), input::kControlCount);
 }
 
+TEST_F(LayoutEditing, ASecondFingersPinchSizesTheHeldControl) {
+    open_editor();
+    const glm::vec2 jump = centre(input::Control::Jump);
+    finger(SDL_FINGERDOWN, jump, 3);
+    frames(1);
+    // The second finger lands on nothing, 200 units above the first, and spreads to 260.
+    const glm::vec2 second = jump - glm::vec2(0.f, 200.f);
+    finger(SDL_FINGERDOWN, second, 5);
+    frames(2);
+    for (int i = 1; i <= 6; ++i) {
+        finger(SDL_FINGERMOTION, second - glm::vec2(0.f, 10.f * static_cast<float>(i)), 5);
+        frames(1);
+    }
+    EXPECT_NEAR(handle(input::Control::Jump).rect().size.x, 230.f * 1.3f, 1.f);
+    finger(SDL_FINGERUP, second - glm::vec2(0.f, 60.f), 5);
+    frames(1);
+    finger(SDL_FINGERUP, jump, 3);
+    frames(2);
+    EXPECT_NEAR(file()["layout"]["controls"]["jump"]["size"].get<float>(), 1.3f, 0.01f);
+    EXPECT_NEAR(handle(input::Control::Jump).rect().size.x, 230.f * 1.3f, 1.f);
+}
+
 TEST_F(LayoutEditing, MirrorSwapsTheSidesAndResetGoesBackToTheDefault) {
     open_editor();
     const Viewport v = screen_viewport(*runtime);
