@@ -220,33 +220,38 @@ void apply_arrangement(const ui::OnScreenControls& controls, Object* pause, cons
          {Control::Fire, kFireButton},
          {Control::Dash, kDashButton},
          {Control::PickUp, kPickUpButton}}};
-    float nearest_button = std::numeric_limits<float>::max(); // the gap from the stick's side
-    const PlacedControl& stick = a[index(Control::Stick)];
-    const bool stick_left = stick.centre.x < (v.safe_min.x + v.safe_max.x) * 0.5f;
-    for (const auto& [c, name] : kButtons) {
-        const PlacedControl& p = a[index(c)];
+    for (const auto& [c, name] : kButtons)
         if (ui::OnScreenButton* b = controls.button(name))
-            place_about_corner(*b, v, p.centre, glm::vec2(p.diameter), {0.5f, 0.5f});
-        // Only what reaches into the stick's rows bounds its drag area sideways.
-        if (p.centre.y + p.diameter * 0.5f > stick.centre.y - stick.diameter * 0.5f)
-            nearest_button =
-                std::min(nearest_button, stick_left ? p.centre.x - p.diameter * 0.5f - v.safe_min.x
-                                                    : v.safe_max.x - p.centre.x - p.diameter * 0.5f);
-    }
+            place_about_corner(*b, v, a[index(c)].centre, glm::vec2(a[index(c)].diameter), {0.5f, 0.5f});
     if (ui::OnScreenJoystick* s = controls.stick) {
-        // The drag area reaches from the stick's edge of the screen to the nearest button and from
-        // the top of the ring to the bottom, so a thumb that misses the ring a little still steers.
+        // The drag area is wider than the ring, so a thumb that misses it a little still steers:
+        // from the ring's top down to the screen's bottom (or half a ring below it), and sideways
+        // up to a ring and a half each way, short of the nearest control beside it.
+        const PlacedControl& stick = a[index(Control::Stick)];
         const float half = stick.diameter * 0.5f;
-        const float from_edge = stick_left ? stick.centre.x - v.safe_min.x : v.safe_max.x - stick.centre.x;
-        const float width =
-            std::max(std::min(from_edge + half + 2.f * half, nearest_button - kControlGap), from_edge + half);
         const float top = std::max(stick.centre.y - half, v.safe_min.y);
-        const glm::vec2 area{width, v.safe_max.y - top};
-        s->set_anchor({stick_left ? 0.f : 1.f, 1.f});
-        s->set_pivot({stick_left ? 0.f : 1.f, 1.f});
-        s->set_offset({0.f, 0.f});
+        const float bottom = std::min(v.safe_max.y, stick.centre.y + 2.f * half);
+        float lo = std::max(v.safe_min.x, stick.centre.x - 3.f * half);
+        float hi = std::min(v.safe_max.x, stick.centre.x + 3.f * half);
+        for (std::size_t i = 0; i < kControlCount; ++i) {
+            const PlacedControl& p = a[i];
+            if (i == index(Control::Stick) || p.centre.y + p.diameter * 0.5f <= top ||
+                p.centre.y - p.diameter * 0.5f >= bottom)
+                continue;
+            if (p.centre.x < stick.centre.x)
+                lo = std::max(lo, p.centre.x + p.diameter * 0.5f + kControlGap);
+            else
+                hi = std::min(hi, p.centre.x - p.diameter * 0.5f - kControlGap);
+        }
+        lo = std::min(lo, stick.centre.x - half);
+        hi = std::max(hi, stick.centre.x + half);
+        const glm::vec2 area_min{lo, top};
+        const glm::vec2 area{hi - lo, bottom - top};
+        const bool left = stick.centre.x < (v.safe_min.x + v.safe_max.x) * 0.5f;
+        s->set_anchor({left ? 0.f : 1.f, 1.f});
+        s->set_pivot({left ? 0.f : 1.f, 1.f});
+        s->set_offset({left ? lo - v.safe_min.x : hi - v.safe_max.x, bottom - v.safe_max.y});
         s->set_size(area);
-        const glm::vec2 area_min{stick_left ? v.safe_min.x : v.safe_max.x - width, top};
         s->set_rest((stick.centre - area_min) / area);
         s->set_radius(half / kRingPerRadius);
     }

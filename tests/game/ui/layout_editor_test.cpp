@@ -141,6 +141,13 @@ TEST_F(LayoutEditing, ADraggedControlLandsThereIsSavedAndTheArenaPlacesItThere) 
     EXPECT_LT(glm::distance(at(kDashButton), dash), 0.5f);
     EXPECT_NEAR(in<ui::OnScreenButton>(kJumpButton).rect().size.x, 230.f, 0.01f);
     EXPECT_NEAR(in<ui::OnScreenButton>(kDashButton).rect().size.x, 225.f, 0.01f);
+    // The stick's drag area covers no button, wherever they went.
+    const ui::CanvasRect area = in<ui::OnScreenJoystick>("Joystick").rect();
+    for (std::string_view name : {kJumpButton, kFireButton, kDashButton, kPickUpButton}) {
+        const ui::CanvasRect b = in<ui::OnScreenButton>(name).rect();
+        const glm::vec2 nearest = glm::clamp(b.center(), area.min, area.max());
+        EXPECT_GE(glm::distance(nearest, b.center()), b.size.x * 0.5f) << name;
+    }
 
     // A new start reads the same file.
     restart();
