@@ -211,5 +211,46 @@ TEST_F(LayoutEditing, AFileFromBeforeTheEditorGivesTheDefaultLayout) {
     EXPECT_LT(glm::distance(in<ui::OnScreenButton>(kJumpButton).rect().center(), want[1].centre), 0.5f);
 }
 
+// A hand-edited layout never breaks the controls: what is not whole gives the default, values out
+// of range are taken into range.
+TEST(LayoutFile, AnIncompleteOrWrongLayoutGivesTheDefaultAndValuesAreTakenIntoRange) {
+    const std::string all =
+        R"("stick": {"x": 0.1, "y": 0.8, "size": 1}, "jump": {"x": 0.9, "y": 0.8, "size": 1},
+        "fire": {"x": 0.7, "y": 0.85, "size": 1}, "dash": {"x": 0.8, "y": 0.6, "size": 1},
+        "pickup": {"x": 0.6, "y": 0.6, "size": 1}, "pause": {"x": 0.95, "y": 0.2, "size": 1})";
+    struct Case {
+        const char* what;
+        std::string layout;
+        bool custom;
+        bool left_handed;
+    };
+    const Case cases[] = {
+        {"whole", R"({"left_handed": true, "controls": {)" + all + "}}", true, true},
+        {"not an object", R"("left")", false, false},
+        {"one control missing", R"({"controls": {"stick": {"x": 0.1, "y": 0.8, "size": 1}}})", false, false},
+        {"a control without y", R"({"controls": {)" + all + R"(, "jump": {"x": 0.5}}})", false, false},
+        {"controls not an object", R"({"left_handed": true, "controls": 3})", false, true},
+        {"out of range", R"({"controls": {)" + all + R"(, "dash": {"x": 5, "y": 0.5, "size": 9}}})", true,
+         false},
+    };
+    for (const Case& c : cases) {
+        test_support::TempDir dir{"sk-layout"};
+        {
+            std::ofstream out(dir.file(Preferences::kFileName));
+            out << R"({"control_size": 1, "layout": )" << c.layout << "}";
+        }
+        const PlayerPreferences p = Preferences::read(dir.path());
+        EXPECT_EQ(p.layout.custom(), c.custom) << c.what;
+        EXPECT_EQ(p.layout.left_handed, c.left_handed) << c.what;
+        for (const input::ControlPlace& place : p.layout.places) {
+            EXPECT_TRUE(place.at.x >= 0.f && place.at.x <= 1.f && place.at.y >= 0.f && place.at.y <= 1.f)
+                << c.what;
+            EXPECT_TRUE(place.size >= input::ControlPlace::kMinSize &&
+                        place.size <= input::ControlPlace::kMaxSize)
+                << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace sk::game::menus_test
