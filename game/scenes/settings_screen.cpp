@@ -16,8 +16,10 @@
 #include "engine/ui/toggle_group.h"
 #include "game/content/tags.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/layout_editor_screen.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/LayoutEditor.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StorageNotice.h"
 #include "game/ui/preferences.h"
@@ -267,6 +269,16 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     auto& notice = add_text(scene, card, "StorageNotice", "", 26.f, kCaption, false);
     notice.place({0.5f, 1.f}, {0.f, -12.f}, {1400.f, 40.f});
     card.add<StorageNotice>().Line = &notice;
+
+    // The controls' places, on a screen of their own over this one.
+    Object& editor = add_layout_editor(scene);
+    ui::Button& edit = add_button(scene, card, "EditLayoutButton", "EDIT LAYOUT", kGold, {0.5f, 1.f},
+                                  {-420.f, -60.f}, {370.f, 96.f}, 34.f);
+    edit.place_compact({0.5f, 1.f}, {-440.f, -20.f}, {400.f, kCompactControl});
+    edit.on_click().add([&editor] {
+        editor.set_active(true);
+        editor.get<LayoutEditor>()->Open();
+    });
 
     ui::Button& back =
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});

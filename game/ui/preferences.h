@@ -12,9 +12,12 @@
 #include <string_view>
 
 #include "engine/core/service.h"
+#include "game/input/touch_layout.h"
 
 namespace sk {
+class Object;
 class Runtime;
+struct Viewport;
 namespace ui {
 struct OnScreenControls;
 }
@@ -38,6 +41,9 @@ struct PlayerPreferences {
     /// off (no shake, no flash). A file without it loads as the system's default (system_motion).
     enum class Motion { Full, Reduced, Off };
     Motion motion = Motion::Full;
+    /// Where the on-screen controls sit (the layout editor's): the default arrangement unless the
+    /// player placed them.
+    input::ControlLayout layout{};
 
     /// Each value taken into its range; a cap that is not offered becomes 0.
     PlayerPreferences clamped() const;
@@ -89,7 +95,8 @@ bool flashes_shown(PlayerPreferences::Motion m);
 /// The runtime's preferences, read from its data directory on first use.
 Preferences& preferences(Runtime& runtime);
 
-/// Sizes the controls about the corners they are laid out from and sets their opacity.
-void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values);
+/// Sets the controls' opacity and places them (and the pause button, when given) for the viewport.
+void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values,
+                               const Viewport& viewport, Object* pause = nullptr);
 
 } // namespace sk::game
