@@ -278,8 +278,9 @@ TEST(AtAGlance, AMarkerPointsToTheSourceWhileItIsOffScreen) {
         EXPECT_GT(c.g, 0.55f) << side;
         EXPECT_LT(c.b, 0.5f) << side;
         // The picture in docs/ (the marker at the left edge).
-        if (const char* out = std::getenv("SK_SOURCE_MARKER_PNG"); out && side > 0.f)
+        if (const char* out = std::getenv("SK_SOURCE_MARKER_PNG"); out && side > 0.f) {
             ASSERT_TRUE(write_png(f.surface.get(), out));
+        }
     }
     arena.place_player(arena::kPlayerStart);
     arena.seconds(3.0);

@@ -125,8 +125,9 @@ class ScreenShapes : public ::testing::Test {
         s.screen = true;
         s.prepare = [prefs, insets](Runtime& r) {
             r.service<Screen>().set_safe_insets(insets);
-            if (prefs)
+            if (prefs) {
                 ASSERT_TRUE(Preferences::write(r.data_dir(), *prefs));
+            }
         };
         arena = std::make_unique<test_support::Arena>(s);
         frames(60);
@@ -360,9 +361,10 @@ TEST_F(ScreenShapes, AtEveryControlSizeTheControlsStayOnScreenAndBelowTheFloor) 
                     EXPECT_GE(all[i].rect.min.y, floor - 1e-3f)
                         << what << ": " << all[i].name << " above the floor";
                     for (std::size_t j = i + 1; j < all.size(); ++j)
-                        if (all[i].name != "Joystick" || all[j].name != "stick's ring")
+                        if (all[i].name != "Joystick" || all[j].name != "stick's ring") {
                             EXPECT_FALSE(covers(all[i], all[j]))
                                 << what << ": " << all[i].name << " and " << all[j].name;
+                        }
                     EXPECT_FALSE(covers(all[i], pause.rect())) << what << ": " << all[i].name << " and pause";
                 }
                 // The buttons follow the slider while there is room below the floor.
