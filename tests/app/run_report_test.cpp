@@ -135,8 +135,9 @@ TEST(RunReport, ARecordedRunReplaysToTheSameReport) {
 TEST(RunReport, ADamagedRecordIsOneLineAndExitCodeOne) {
     test_support::TempDir dir{"sk-report"};
     const std::string record = dir.file("bad.jsonl").string();
-    std::ofstream(record) << R"({"format":"sourcekeeper-replay","version":1,"seed":1,"scene":2,)"
-                             R"("autoplay":true,"headless":true,"data":"none","game":"0"})"
+    std::ofstream(record) << R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,)"
+                             R"("autoplay":true,"headless":true,"data":"none","game":"0","rules":"0",)"
+                             R"("start":{}})"
                           << "\n{\"dt\":0.016}\n{\"a\":{\"Horizontal\":\"left\"}}\n";
     const Played r = run({"--headless", "--replay", record}, dir, "bad");
     ASSERT_TRUE(r.program.exited);
@@ -420,7 +421,8 @@ TEST(Soak, TenMinutesOfAutoplayKeepTheReportTogether) {
     }
     EXPECT_LE(j["frames"].get<long long>(), 36000);
     if (j["run_over"].get<bool>())
-        EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>()) << "kills after the payout score nothing";
+        EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>())
+            << "kills after the payout score nothing";
     else
         EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "one point a kill";
     EXPECT_GE(j["waves_started"].get<int>(), 1);
