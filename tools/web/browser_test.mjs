@@ -108,7 +108,14 @@ async function main() {
     const page = await chromium.newPage();
     server.sentBytes = 0;
     const figures = await run(page, origin, server);
-    await thumbSizes(await chromium.newPage(), origin);
+    // In a context of its own, closed after: a second game in the same profile would share the
+    // main page's storage and service worker and slow its later checks.
+    const thumbs = await chromium.newContext();
+    try {
+      await thumbSizes(await thumbs.newPage(), origin);
+    } finally {
+      await thumbs.close();
+    }
     await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);
