@@ -74,6 +74,8 @@ Object& add_layout_editor(Scene& scene) {
     mirror.on_click().add([&editor] { editor.Mirror(); });
     reset.on_click().add([&editor] { editor.Reset(); });
     done.on_click().add([&root] { root.set_active(false); });
+    // Keys and a gamepad reach its tools; Escape or B is DONE.
+    focus_screen(root, &done, [&done] { done.click(); });
     root.set_active(false);
     return root;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/toggle.h"
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/scenes/layout_editor_screen.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/game/ui/pointerless_scene.h"
 
@@ -99,6 +100,28 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
     go(Act::Press);
     wait(2.0);
     EXPECT_EQ(scene_index(), kArenaScene);
+}
+
+TEST_P(WithoutAPointer, TheLayoutEditorOpensFromTheSettingsAndBackIsDone) {
+    load(kMainMenuScene);
+    settle();
+    go(Act::Down);
+    go(Act::Down);
+    ASSERT_EQ(focused(), "SettingsButton");
+    go(Act::Press);
+    settle();
+    ASSERT_TRUE(leads(kSettingsMenu));
+    for (int i = 0; i < 8 && focused() != "EditLayoutButton"; ++i)
+        go(focused() == "SettingsBack" ? Act::Left : Act::Down);
+    ASSERT_EQ(focused(), "EditLayoutButton");
+    go(Act::Press);
+    settle();
+    ASSERT_TRUE(leads(menu::kLayoutEditor));
+    EXPECT_EQ(focused(), "LayoutDone");
+    go(Act::Back);
+    settle();
+    EXPECT_FALSE(shows(menu::kLayoutEditor));
+    EXPECT_TRUE(leads(kSettingsMenu)) << "back leaves the editor for the settings, not the menu";
 }
 
 TEST_P(WithoutAPointer, ThePausePanelAndTheDeathScreen) {
