@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -16,6 +17,8 @@
 #include "game/progress/HighScore.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CodeEntry.h"
+#include "game/ui/ProgressTransfer.h"
 #include "game/ui/Settings.h"
 #include "game/ui/preferences.h"
 
@@ -59,6 +62,104 @@ ui::Toggle& toggle(Scene& scene, Object& card, const std::string& name, const ch
     text.place({0.f, 0.5f}, {80.f, 0.f}, {width - 80.f, 60.f});
     text.set_pivot({0.f, 0.5f});
     return t;
+}
+
+ui::Text& line(Scene& scene, Object& card, const std::string& name, std::string text, float y, float height,
+               float font_size = 30.f) {
+    auto& t = add_text(scene, card, name, std::move(text), font_size, kCaption);
+    t.set_wrap(true);
+    t.place({0.5f, 0.f}, {0.f, y}, {1200.f, height});
+    return t;
+}
+
+// EXPORT, IMPORT and RESTORE, each a screen over the settings, and the comparison both end in.
+ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
+    auto& transfer = scene.create("ProgressTransfer").add<ProgressTransfer>();
+    transfer.SaveScript = &record;
+
+    Object& code = add_panel(scene, "ExportMenu", {1400.f, 640.f}, &transfer.ExportPanel);
+    add_text(scene, code, "Title", "TRANSFER CODE", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    line(scene, code, "Hint", "On the other device: SETTINGS, IMPORT, then type or paste this code.", 140.f,
+         50.f);
+    transfer.CodeLine = &add_text(scene, code, "Code", "", 38.f, kGold, true);
+    transfer.CodeLine->set_wrap(true);
+    transfer.CodeLine->place({0.5f, 0.f}, {0.f, 210.f}, {1240.f, 130.f});
+    transfer.FileLine = &line(scene, code, "File", "", 350.f, 90.f, 26.f);
+    add_button(scene, code, "ExportCopy", "COPY", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.CopyCode(); });
+    auto& done =
+        add_button(scene, code, "ExportClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 96.f});
+    done.on_click().add([&transfer] { transfer.ExportPanel->set_active(false); });
+    focus_screen(*transfer.ExportPanel, &done, [&done] { done.click(); });
+
+    Object& in = add_panel(scene, "ImportMenu", {1400.f, 700.f}, &transfer.ImportPanel);
+    add_text(scene, in, "Title", "IMPORT", 68.f, kWhite, true).place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    Object& field = scene.create("CodeField", &in);
+    auto& box = field.add<ui::Image>(glm::vec4(0.f, 0.f, 0.f, 0.45f));
+    box.set_corner_radius(16.f);
+    box.place({0.5f, 0.f}, {0.f, 150.f}, {1240.f, 150.f});
+    auto& typed = add_text(scene, field, "Typed", "", 36.f, kGold, true);
+    typed.set_wrap(true);
+    typed.stretch(16.f);
+    transfer.Entry = &field.add<CodeEntry>();
+    transfer.Entry->Field = &typed;
+    transfer.ImportMessage = &line(scene, in, "Message", "", 320.f, 130.f);
+    auto& check =
+        add_button(scene, in, "ImportCheck", "CHECK", kGreen, {0.5f, 1.f}, {-450.f, -50.f}, {260.f, 96.f});
+    check.on_click().add([&transfer] { transfer.CheckCode(); });
+    add_button(scene, in, "ImportPaste", "PASTE", kBlue, {0.5f, 1.f}, {-150.f, -50.f}, {260.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.Entry->paste(); });
+    add_button(scene, in, "ImportFile", "FROM FILE", kBlue, {0.5f, 1.f}, {150.f, -50.f}, {260.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.ImportFile(); });
+    auto& cancel =
+        add_button(scene, in, "ImportCancel", "CANCEL", kPurple, {0.5f, 1.f}, {450.f, -50.f}, {260.f, 96.f});
+    cancel.on_click().add([&transfer] { transfer.ImportPanel->set_active(false); });
+    focus_screen(*transfer.ImportPanel, &check, [&cancel] { cancel.click(); });
+
+    Object& list = add_panel(scene, "RestoreMenu", {1300.f, 900.f}, &transfer.RestorePanel);
+    add_text(scene, list, "Title", "RESTORE", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    transfer.RestoreMessage = &line(scene, list, "Message", "", 120.f, 50.f);
+    for (int i = 0; i < 6; ++i) {
+        auto& slot = add_button(scene, list, "RestoreSlot" + std::to_string(i), "", kBlue, {0.5f, 0.f},
+                                {0.f, 240.f + 92.f * static_cast<float>(i)}, {1100.f, 80.f}, 32.f);
+        slot.on_click().add([&transfer, i] { transfer.ChooseCopy(i); });
+        transfer.RestoreSlots.push_back(&slot);
+    }
+    auto& leave =
+        add_button(scene, list, "RestoreClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -50.f}, {340.f, 96.f});
+    leave.on_click().add([&transfer] { transfer.RestorePanel->set_active(false); });
+    focus_screen(*transfer.RestorePanel, transfer.RestoreSlots[0], [&leave] { leave.click(); });
+
+    Object& both = add_panel(scene, "CompareMenu", {1500.f, 820.f}, &transfer.ComparePanel);
+    add_text(scene, both, "Title", "WHICH RECORD?", 64.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    add_text(scene, both, "CurrentHead", "THIS DEVICE", 36.f, kGold, true)
+        .place({0.25f, 0.f}, {0.f, 140.f}, {640.f, 50.f});
+    transfer.OtherHead = &add_text(scene, both, "OtherHead", "", 36.f, kGold, true);
+    transfer.OtherHead->place({0.75f, 0.f}, {0.f, 140.f}, {640.f, 50.f});
+    for (ui::Text** column : {&transfer.CurrentColumn, &transfer.OtherColumn}) {
+        const bool left = column == &transfer.CurrentColumn;
+        *column = &add_text(scene, both, left ? "CurrentRecord" : "OtherRecord", "", 32.f, kWhite);
+        (*column)->set_alignment(ui::HAlign::Left, ui::VAlign::Top);
+        (*column)->set_wrap(true);
+        (*column)->place({left ? 0.25f : 0.75f, 0.f}, {0.f, 210.f}, {620.f, 340.f});
+    }
+    transfer.CompareMessage = &line(scene, both, "Message", "", 570.f, 80.f);
+    auto& keep = add_button(scene, both, "CompareKeep", "KEEP THIS DEVICE'S", kGreen, {0.5f, 1.f},
+                            {-340.f, -50.f}, {600.f, 96.f}, 36.f);
+    keep.on_click().add([&transfer] { transfer.KeepCurrent(); });
+    add_button(scene, both, "CompareTake", "TAKE THE OTHER", kRed, {0.5f, 1.f}, {340.f, -50.f}, {600.f, 96.f},
+               36.f)
+        .on_click()
+        .add([&transfer] { transfer.Confirm(); });
+    // Keeping is what a stray press should do.
+    focus_screen(*transfer.ComparePanel, &keep, [&keep] { keep.click(); });
+    return transfer;
 }
 
 } // namespace
@@ -172,6 +273,21 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});
     back.on_click().add([panel] { panel->set_active(false); });
     focus_screen(*panel, levels[0], [&back] { back.click(); });
+
+    // Built after the settings, so that they are drawn over them.
+    ProgressTransfer& transfer = add_transfer_screens(scene, record);
+    struct Move {
+        const char* name;
+        const char* label;
+        float x;
+        void (ProgressTransfer::*open)();
+    };
+    for (const Move& m : {Move{"ExportButton", "EXPORT", -620.f, &ProgressTransfer::Export},
+                          Move{"ImportButton", "IMPORT", -360.f, &ProgressTransfer::OpenImport},
+                          Move{"RestoreButton", "RESTORE", 360.f, &ProgressTransfer::OpenRestore}})
+        add_button(scene, card, m.name, m.label, kBlue, {0.5f, 1.f}, {m.x, -60.f}, {240.f, 96.f}, 34.f)
+            .on_click()
+            .add([&transfer, open = m.open] { (transfer.*open)(); });
     return *panel;
 }
 
