@@ -138,16 +138,20 @@ ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
     Object& both = add_panel(scene, "CompareMenu", {1500.f, 820.f}, &transfer.ComparePanel);
     add_text(scene, both, "Title", "WHICH RECORD?", 64.f, kWhite, true)
         .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
-    add_text(scene, both, "CurrentHead", "THIS DEVICE", 36.f, kGold, true)
-        .place({0.25f, 0.f}, {0.f, 140.f}, {640.f, 50.f});
+    // Two columns from the card's left edge, as the settings' own.
+    constexpr float kColumns[] = {110.f, 790.f};
+    auto& head = add_text(scene, both, "CurrentHead", "THIS DEVICE", 36.f, kGold, true);
     transfer.OtherHead = &add_text(scene, both, "OtherHead", "", 36.f, kGold, true);
-    transfer.OtherHead->place({0.75f, 0.f}, {0.f, 140.f}, {640.f, 50.f});
-    for (ui::Text** column : {&transfer.CurrentColumn, &transfer.OtherColumn}) {
-        const bool left = column == &transfer.CurrentColumn;
-        *column = &add_text(scene, both, left ? "CurrentRecord" : "OtherRecord", "", 32.f, kWhite);
-        (*column)->set_alignment(ui::HAlign::Left, ui::VAlign::Top);
-        (*column)->set_wrap(true);
-        (*column)->place({left ? 0.25f : 0.75f, 0.f}, {0.f, 210.f}, {620.f, 340.f});
+    transfer.CurrentColumn = &add_text(scene, both, "CurrentRecord", "", 32.f, kWhite);
+    transfer.OtherColumn = &add_text(scene, both, "OtherRecord", "", 32.f, kWhite);
+    for (int i = 0; i < 2; ++i) {
+        ui::Text& top = i == 0 ? head : *transfer.OtherHead;
+        top.set_alignment(ui::HAlign::Left);
+        top.place({0.f, 0.f}, {kColumns[i], 150.f}, {600.f, 50.f});
+        ui::Text& column = i == 0 ? *transfer.CurrentColumn : *transfer.OtherColumn;
+        column.set_alignment(ui::HAlign::Left, ui::VAlign::Top);
+        column.set_wrap(true);
+        column.place({0.f, 0.f}, {kColumns[i], 215.f}, {600.f, 340.f});
     }
     transfer.CompareMessage = &line(scene, both, "Message", "", 570.f, 80.f);
     auto& keep = add_button(scene, both, "CompareKeep", "KEEP THIS DEVICE'S", kGreen, {0.5f, 1.f},

@@ -82,7 +82,9 @@ bool CodeEntry::handle(const SDL_Event& e) {
         paste();
         return true;
     }
-    return false;
+    // A key that types (its text comes as SDL_TEXTINPUT) is not also a menu key: Space would
+    // press the focused button.
+    return key >= SDLK_SPACE && key < SDLK_DELETE;
 }
 
 void CodeEntry::show() {

@@ -1,7 +1,8 @@
 #pragma once
 // The field a transfer code is typed or pasted into: while its object shows, SDL's text input is
 // on, typed characters of a code are added, Backspace takes the last one away and Ctrl+V (Cmd+V)
-// pastes the clipboard. Other keys go on to the menus (Enter, Escape, the arrows).
+// pastes the clipboard. Keys that type go no further; the others go on to the menus (Enter,
+// Escape, the arrows).
 #include <string>
 
 #include "engine/core/component.h"
