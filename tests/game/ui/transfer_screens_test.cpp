@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/file_io.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/progress/nrbf_writer.h"
@@ -133,6 +134,27 @@ TEST_F(TransferScreens, AConfirmedImportWritesTheRecordAndKeepsTheOldOne) {
     record().RewardedADS(5);
     EXPECT_EQ(progress_test::read_bytes(temp.file("Data.binary.kept")),
               encode_data_class(progress_test::distinct_record()));
+}
+
+// With every kept name taken the record cannot be kept, so nothing replaces it.
+TEST_F(TransferScreens, AnImportThatCannotKeepTheOldRecordWritesNothing) {
+    write_record(progress_test::distinct_record());
+    for (int i = 0; i < platform::kKeptCopies; ++i)
+        progress_test::write_bytes(
+            temp.file("Data.binary.kept" + (i ? "." + std::to_string(i) : std::string())),
+            encode_data_class(DataClass{}));
+    open_settings();
+    const progress_test::DirSnapshot before = files();
+    click("ImportButton");
+    type(encode_transfer_code(other_record()));
+    click("ImportCheck");
+    click("CompareTake");
+    ProgressTransfer& t = transfer();
+    EXPECT_TRUE(shown(t.ComparePanel));
+    EXPECT_NE(t.CompareMessage->text().find("Nothing changed"), std::string::npos)
+        << t.CompareMessage->text();
+    EXPECT_EQ(files(), before);
+    progress_test::expect_same_record(DataClass(record()), progress_test::distinct_record());
 }
 
 // The file one device writes, read by another's FROM FILE.
