@@ -4,26 +4,26 @@
 
 namespace sk::app {
 
-namespace {
-// A display this fast is not expected; frames coming quicker than twice its rate are not held
-// by vsync (software GL under a virtual X server reports vsync and ignores it).
-constexpr int kFastestExpectedRefresh = 240;
-} // namespace
+double FramePacer::shortest_vsync_interval(int refresh_hz) {
+    return 0.5 / static_cast<double>(refresh_hz > 0 ? refresh_hz : kAssumedRefresh);
+}
 
 FramePacer::FramePacer(int fps, bool cap_given, bool vsync, int refresh_hz)
     : period_(1.0 / static_cast<double>(fps > 0 ? fps : 60)), cap_given_(cap_given), vsync_(vsync),
-      shortest_vsync_interval_(0.5 /
-                               static_cast<double>(refresh_hz > 0 ? refresh_hz : kFastestExpectedRefresh)) {}
+      shortest_vsync_interval_(shortest_vsync_interval(refresh_hz)) {}
 
 double FramePacer::after_frame(double now, bool presented) {
-    if (!presented && probe_frames_ <= kVsyncProbeFrames)
-        probe_frames_ = 0; // the probe measures presented frames in a row only
+    if (!presented)
+        probe_frames_ = 0; // a probe measures presented frames in a row only
     if (presented && vsync_paces()) {
-        // Check once, over the first presented frames, that vsync holds them.
-        if (probe_frames_ == 0)
-            probe_start_ = now;
-        if (probe_frames_ <= kVsyncProbeFrames && ++probe_frames_ > kVsyncProbeFrames) {
+        if (warmup_frames_ < kVsyncWarmupFrames) {
+            ++warmup_frames_;
+        } else if (probe_frames_++ == 0) {
+            probe_start_ = now; // the probe's frames are the ones ending after this one
+        } else if (probe_frames_ > kVsyncProbeFrames) {
             const double mean = (now - probe_start_) / kVsyncProbeFrames;
+            probe_frames_ = 1; // the next probe goes on from this frame
+            probe_start_ = now;
             if (mean < shortest_vsync_interval_) {
                 vsync_ = false;
                 log::info("Vsync does not hold frames; capping them instead");

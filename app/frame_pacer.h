@@ -19,8 +19,17 @@ class FramePacer final {
     bool vsync_paces() const { return vsync_ && !cap_given_; }
     double period() const { return period_; }
 
-    /// Presented frames measured before deciding whether vsync holds them.
+    /// Presented frames in a row after the start (first uploads, a window being mapped) that the
+    /// vsync check leaves out.
+    static constexpr int kVsyncWarmupFrames = 30;
+    /// Presented frames in a row measured at a time: vsync holds them when they come no faster
+    /// than twice the refresh rate. Measured again and again, so that a renderer that stops
+    /// holding frames (a window moved to another display, a driver's setting) is capped too.
     static constexpr int kVsyncProbeFrames = 30;
+    /// The refresh rate taken when the display gives none (a virtual X server reports 0 Hz).
+    static constexpr int kAssumedRefresh = 60;
+    /// The shortest mean interval of frames held by vsync at `refresh_hz` (0: unknown).
+    static double shortest_vsync_interval(int refresh_hz);
 
   private:
     double period_;
@@ -29,7 +38,8 @@ class FramePacer final {
     double shortest_vsync_interval_;
     bool have_deadline_ = false;
     double deadline_ = 0.0; // the earliest start of the next frame under the cap
-    int probe_frames_ = 0;
+    int warmup_frames_ = 0; // presented frames since the start, up to kVsyncWarmupFrames
+    int probe_frames_ = 0;  // presented frames in a row measured by the current probe
     double probe_start_ = 0.0;
 };
 

@@ -5,10 +5,15 @@
 #include "app/replayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_opengl.h>
+#endif
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -49,18 +54,74 @@ void prepare_drawing(Runtime& runtime) {
     game::content::register_art(runtime);
 }
 
+bool is_software_rasteriser(std::string_view gl_renderer) {
+    std::string name(gl_renderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+        if (name.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
+namespace {
+
+/// The OpenGL renderer string (GL_RENDERER) of an OpenGL renderer just made, whose context is
+/// current; empty for any other renderer.
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+#ifdef __EMSCRIPTEN__
+    (void)info; // the page keeps WebGL: a browser's renderer name says nothing reliable
+    return "";
+#else
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return "";
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+#endif
+}
+
+/// SDL's software renderer on the window, drawing into the window's own framebuffer (XShm on X11)
+/// rather than into a texture SDL would upload through OpenGL every frame.
+SDL_Renderer* open_software_renderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+} // namespace
+
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (r) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(r, &info);
+        // An OpenGL that rasterises on the CPU spends several times what SDL's own software
+        // renderer does on the same frame; a renderer the player chose (SDL_RENDER_DRIVER) stays.
+        const std::string gl = gl_renderer_name(info);
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (is_software_rasteriser(gl) && !(chosen && *chosen)) {
+            SDL_DestroyRenderer(r);
+            vsync = false;
+            if (SDL_Renderer* soft = open_software_renderer(window)) {
+                log::info("Renderer: software without vsync (OpenGL here is " + gl +
+                          ", which draws on the CPU)");
+                return soft;
+            }
+            log::info(std::string("No software renderer (") + SDL_GetError() + "); drawing with OpenGL's " +
+                      gl);
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r)
+                return nullptr;
+            SDL_GetRendererInfo(r, &info);
+        }
         vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         log::info(std::string("Renderer: ") + info.name + (vsync ? " with vsync" : " without vsync"));
         return r;
     }
     log::info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     vsync = false;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return open_software_renderer(window);
 }
 
 SDL_Window* open_window(const Options& options) {
@@ -145,6 +206,13 @@ void GameWindow::draw() {
     SDL_RenderPresent(renderer_);
 }
 
+std::string frames_line(long frames, double seconds) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%ld frames in %.1f s (%.1f a second)", frames, seconds,
+                  seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0);
+    return line;
+}
+
 int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replayer) {
     GameWindow window(runtime, open_window(options), options.fullscreen);
     if (!window.ok()) {
@@ -172,6 +240,8 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
     double last = seconds_now();
     double due = last; // a replay's next frame, at the record's pace
     double played = 0.0;
+    const double started = last;
+    long frames_drawn = 0;
     bool backgrounded = false; // a phone's app switcher: the drawing surface may be gone
     bool running = true;
     while (running && !runtime.quit_requested() && !(replayer && replayer->done())) {
@@ -215,8 +285,10 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
             break;
 
         const bool visible = !backgrounded && window.visible();
-        if (visible)
+        if (visible) {
             window.draw();
+            ++frames_drawn;
+        }
         const double drawn = seconds_now();
         double wait = pacer.after_frame(drawn, visible);
         if (replayer) {
@@ -229,6 +301,8 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
         if (wait >= 0.001)
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    if (options.seconds && !replayer)
+        log::info(frames_line(frames_drawn, seconds_now() - started));
     return 0;
 }
 

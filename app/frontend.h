@@ -2,6 +2,7 @@
 // The window, the drawn frame and screenshots.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -30,8 +31,12 @@ void prepare_drawing(Runtime& runtime);
 ///
 /// With a `replayer`, the record's frames are played at the record's own pace instead, until it
 /// ends: a person's input does not reach them, and closing the window, Escape or the back button
-/// end the replay (options.seconds does not).
+/// end the replay (options.seconds does not). Without a replay, options.seconds also makes it log
+/// frames_line at its end.
 int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replayer = nullptr);
+
+/// The line a windowed run given --seconds ends with: "900 frames in 15.0 s (60.0 a second)".
+std::string frames_line(long frames, double seconds);
 
 /// The window with its renderer, the screen attached to it and the audio device, opened together
 /// and closed together: by the desktop's window loop and by the web page.
@@ -75,8 +80,13 @@ class GameWindow final {
 /// covering the display for --fullscreen and on phones. Null (SDL_GetError says why) when it cannot be made.
 SDL_Window* open_window(const Options& options);
 
+/// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that draws on the CPU:
+/// llvmpipe, softpipe, SwiftShader, Mesa's swrast.
+bool is_software_rasteriser(std::string_view gl_renderer);
+
 /// An accelerated renderer with vsync where there is one (`vsync` says whether it has it), else
-/// SDL's software renderer.
+/// SDL's software renderer; that too when the accelerated one is an OpenGL that draws on the CPU
+/// (is_software_rasteriser), unless SDL_RENDER_DRIVER chose it. Logs which one it is.
 SDL_Renderer* open_renderer(SDL_Window* window, bool& vsync);
 
 /// Whether the event ends the windowed game: the window's close button or the system's quit.

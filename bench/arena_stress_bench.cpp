@@ -1,11 +1,14 @@
 // A late wave in the real arena, stepped headless in 1/60 s frames: N live enemies of the five
 // kinds with their real components (walking and hopping, aiming, firing, hit boxes, the bomb's
 // fuse) and about 3N of their and the player's bullets in flight, topped up between frames. Each
-// benchmark iteration is one frame; the counters give a frame's mean and 99th percentile of
-// simulation time (ms) and the ratio of the arena's time per physics step to that of bare Box2D
-// stepping the same N enemy bodies with 3N swept sensor bodies.
+// benchmark iteration is one frame; one benchmark per N (.../N). The counters give a frame's mean
+// and 99th percentile of simulation time and the cost per enemy of a frame on the thread's CPU
+// clock (`mean_ms`, `p99_ms`, `us_per_enemy`) and on the wall clock (`wall_` before each), and the
+// ratio of the arena's time per physics step to that of bare Box2D stepping the same N enemy
+// bodies with 3N swept sensor bodies.
 //
-// Targets at N = 200 on one core: p99_ms <= 2 and ratio <= 1.
+// Targets on one core: at N = 200 p99_ms <= 2 and ratio <= 1; p99_ms <= 2 at 400 and <= 10 at
+// 1,600; us_per_enemy at 1,600 at most 1.5 times that at 50.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -18,6 +21,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/stats.h"
+#include "bench/thread_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -40,6 +45,7 @@ constexpr float kStep = 0.02f;
 constexpr int kBulletsPerEnemy = 3;
 constexpr int kWarmupFrames = 120;
 constexpr float kUnhurt = 1e9f;
+constexpr int kMostCompared = 400;
 
 double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -232,37 +238,49 @@ void BM_ArenaStress(benchmark::State& state) {
     sk::log::set_console_level(sk::log::Level::Error);
     const int enemies = static_cast<int>(state.range(0));
     StressedArena arena(enemies);
-    std::vector<double> frame_ms;
-    frame_ms.reserve(4096);
+    std::vector<double> wall_ms, cpu_ms;
+    wall_ms.reserve(4096);
+    cpu_ms.reserve(4096);
     long steps = 0;
     double in_flight = 0.0;
     for (auto _ : state) {
+        const double c0 = sk::bench::thread_cpu_ms();
         const auto t0 = Clock::now();
         arena.runtime().frame(kFrame);
         const double ms = ms_since(t0);
+        cpu_ms.push_back(sk::bench::thread_cpu_ms() - c0);
         state.SetIterationTime(ms / 1000.0);
-        frame_ms.push_back(ms);
+        wall_ms.push_back(ms);
         steps += arena.runtime().steps_last_frame();
         in_flight += static_cast<double>(arena.bullets());
         arena.top_up();
     }
-    if (frame_ms.empty())
+    if (wall_ms.empty())
         return;
-    double total = 0.0;
-    for (double ms : frame_ms)
-        total += ms;
-    std::vector<double> sorted = frame_ms;
-    std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * sorted.size()))];
-    const double per_step = total / static_cast<double>(std::max(steps, 1L));
-    const double bare = bare_box2d_step_ms(enemies, enemies * kBulletsPerEnemy, 300);
-    state.counters["mean_ms"] = total / static_cast<double>(frame_ms.size());
-    state.counters["p99_ms"] = p99;
+    auto mean = [](const std::vector<double>& v) {
+        double total = 0.0;
+        for (double x : v)
+            total += x;
+        return total / static_cast<double>(v.size());
+    };
+    const double frames = static_cast<double>(wall_ms.size());
+    const double per_step = mean(wall_ms) * frames / static_cast<double>(std::max(steps, 1L));
+    state.counters["mean_ms"] = mean(cpu_ms);
+    state.counters["p99_ms"] = sk::bench::quantile(cpu_ms, 0.99);
+    state.counters["us_per_enemy"] = mean(cpu_ms) * 1000.0 / enemies;
+    state.counters["wall_mean_ms"] = mean(wall_ms);
+    state.counters["wall_p99_ms"] = sk::bench::quantile(wall_ms, 0.99);
+    state.counters["wall_us_per_enemy"] = mean(wall_ms) * 1000.0 / enemies;
     state.counters["step_ms"] = per_step;
-    state.counters["box2d_ms"] = bare;
-    state.counters["ratio"] = per_step / bare;
+    // Bare Box2D with thousands of sensor bodies takes most of a second a step: the ratio's target
+    // is at 200, so it is measured up to 400 only.
+    if (enemies <= kMostCompared) {
+        const double bare = bare_box2d_step_ms(enemies, enemies * kBulletsPerEnemy, 300);
+        state.counters["box2d_ms"] = bare;
+        state.counters["ratio"] = per_step / bare;
+    }
     state.counters["enemies"] = enemies;
-    state.counters["bullets"] = in_flight / static_cast<double>(frame_ms.size());
+    state.counters["bullets"] = in_flight / frames;
 }
 
 } // namespace
@@ -272,6 +290,8 @@ BENCHMARK(BM_ArenaStress)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
     ->UseManualTime()
     ->Iterations(900)
     ->Unit(benchmark::kMillisecond);

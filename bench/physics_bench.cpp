@@ -1,8 +1,10 @@
 // The physics layer against bare Box2D, on the same bodies:
 //  - 500 falling boxes on a floor for 600 physics steps, through our scene, components and contact
 //    dispatch; counter allocs_per_frame counts operator new calls in the settled second half.
-//  - tearing down a scene of 1,600 boxes resting in a pile (its Box2D world included).
-// Prints the ratios, ours over bare Box2D, of the fastest repetitions (the machine is shared).
+//  - tearing down a scene of 1,600 boxes resting in a pile (its Box2D world included); counter
+//    cpu_ms is the teardown on the thread's CPU clock (mean), beside the wall clock's time.
+// Prints the ratios, ours over bare Box2D, of the fastest repetitions (the machine is shared), and
+// the teardown's on the CPU clock.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/thread_clock.h"
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -129,26 +132,45 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void ours_teardown(benchmark::State& state) {
+// The fastest teardown of each on the CPU clock, for the CPU ratio.
+double g_ours_cpu_ms = 0.0, g_bare_cpu_ms = 0.0;
+
+template <class Build, class Settle>
+void teardown(benchmark::State& state, Build build, Settle settle, double& fastest) {
+    double cpu = 0.0;
     for (auto _ : state) {
-        auto runtime = crate_scene(kPile, kPileColumns);
-        for (int i = 0; i < kSettleSteps; ++i)
-            runtime->frame(kStep);
+        auto built = build();
+        settle(*built);
+        const double c0 = sk::bench::thread_cpu_ms();
         auto t0 = std::chrono::steady_clock::now();
-        runtime.reset();
+        built.reset();
         state.SetIterationTime(seconds_since(t0));
+        const double c = sk::bench::thread_cpu_ms() - c0;
+        cpu += c;
+        if (fastest == 0.0 || c < fastest)
+            fastest = c;
     }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+}
+
+void ours_teardown(benchmark::State& state) {
+    teardown(
+        state, [] { return crate_scene(kPile, kPileColumns); },
+        [](sk::Runtime& r) {
+            for (int i = 0; i < kSettleSteps; ++i)
+                r.frame(kStep);
+        },
+        g_ours_cpu_ms);
 }
 
 void bare_teardown(benchmark::State& state) {
-    for (auto _ : state) {
-        auto world = crate_world(kPile, kPileColumns);
-        for (int i = 0; i < kSettleSteps; ++i)
-            world->Step(kStep, 8, 3);
-        auto t0 = std::chrono::steady_clock::now();
-        world.reset();
-        state.SetIterationTime(seconds_since(t0));
-    }
+    teardown(
+        state, [] { return crate_world(kPile, kPileColumns); },
+        [](b2World& w) {
+            for (int i = 0; i < kSettleSteps; ++i)
+                w.Step(kStep, 8, 3);
+        },
+        g_bare_cpu_ms);
 }
 
 BENCHMARK(ours)->Name("scene_500_bodies_600_steps")->Unit(benchmark::kMillisecond);
@@ -157,12 +179,12 @@ BENCHMARK(bare)->Name("bare_box2d_500_bodies_600_steps")->Unit(benchmark::kMilli
 BENCHMARK(ours_teardown)
     ->Name("scene_teardown_1600_bodies")
     ->UseManualTime()
-    ->Iterations(8)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bare_teardown)
     ->Name("bare_box2d_teardown_1600_bodies")
     ->UseManualTime()
-    ->Iterations(8)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -192,6 +214,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("ratio", "scene_500_bodies_600_steps", "bare_box2d_500_bodies_600_steps");
     reporter.ratio("teardown ratio", "scene_teardown_1600_bodies", "bare_box2d_teardown_1600_bodies");
+    if (g_bare_cpu_ms > 0.0)
+        std::printf("teardown ratio on the CPU clock (fastest): %.3f (%.3f ms against %.3f ms)\n",
+                    g_ours_cpu_ms / g_bare_cpu_ms, g_ours_cpu_ms, g_bare_cpu_ms);
     benchmark::Shutdown();
     return 0;
 }

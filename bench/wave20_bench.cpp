@@ -4,16 +4,21 @@
 // 1/60 s frames after ten seconds of the fight. The player runs to and fro and jumps, so that the
 // crowd is on the move and shoots from a distance, not only in a heap at the Source. Each benchmark iteration
 // is one frame; the counters give the simulation time of a frame (ms: median, mean, 99th percentile, worst)
-// and what was in the arena (enemies, shots in flight: mean and most).
+// and what was in the arena (enemies, shots in flight: mean and most). allocs_per_frame counts the
+// operator new calls of a frame (mean); allocs_per_quiet_frame those of the frames that make
+// nothing (no object, sequence or delayed call; no component starting), quiet_frames their share.
 //
 // Target on one core: p99_ms <= 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "bench/held_arena.h"
 #include "engine/core/log.h"
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -31,10 +36,24 @@ void BM_Wave20(benchmark::State& state) {
     ms.reserve(4096);
     double enemies = 0.0, bullets = 0.0;
     std::size_t bullets_max = 0;
+    double allocs = 0.0, quiet_allocs = 0.0, quiet = 0.0;
     for (auto _ : state) {
+        const sk::Scene& scene = arena.scene();
+        const auto made = [&scene] {
+            return scene.objects_made() + scene.sequences_started() + scene.calls_scheduled();
+        };
+        const bool starting = scene.has_pending_start();
+        const std::uint64_t made_before = made();
+        const std::size_t allocs_before = sk::test_support::allocation_count();
         const auto t0 = sk::bench::Clock::now();
         arena.game_frame();
         const double d = sk::bench::ms_since(t0);
+        const auto frame_allocs = static_cast<double>(sk::test_support::allocation_count() - allocs_before);
+        allocs += frame_allocs;
+        if (!starting && made() == made_before) {
+            quiet += 1.0;
+            quiet_allocs += frame_allocs;
+        }
         state.SetIterationTime(d / 1000.0);
         ms.push_back(d);
         const std::size_t flying = arena.bullets();
@@ -56,6 +75,9 @@ void BM_Wave20(benchmark::State& state) {
     state.counters["enemies"] = enemies / n;
     state.counters["bullets"] = bullets / n;
     state.counters["bullets_max"] = static_cast<double>(bullets_max);
+    state.counters["allocs_per_frame"] = allocs / n;
+    state.counters["allocs_per_quiet_frame"] = quiet > 0.0 ? quiet_allocs / quiet : 0.0;
+    state.counters["quiet_frames"] = quiet / n;
 }
 
 } // namespace

@@ -60,8 +60,10 @@ set(ZLIB_INCLUDE_DIR "${sk_inc}" CACHE PATH "")
 # Emscripten's libc++ 13 keeps coroutines under std::experimental, and its clang warns that it
 # will stop looking there; this clang still does.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# The game's code reports errors by exception in places (CLI11, std::filesystem, JSON): catch them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game's code reports errors by exception in places (CLI11, std::filesystem, JSON): catch them,
+# with WebAssembly's own exceptions (every browser since 2021-22) rather than through JavaScript,
+# which wraps each call that may throw and makes the code a good part larger.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The data directory's browser storage (engine/platform/data_dir.cpp).
 add_link_options(-lidbfs.js)

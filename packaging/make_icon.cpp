@@ -2,7 +2,11 @@
 // before the Source on the arena's floor, under the arena's sky, in a rounded tile with the art's
 // ink outline. Nothing is drawn by hand and no image file ships with the game.
 //
-//   make_icon OUT.png [SIZE]     (SIZE in pixels, square, default 256)
+//   make_icon OUT.png [SIZE] [--maskable]     (SIZE in pixels, square, default 256)
+//
+// --maskable: the square scene with no tile around it, the Source and the cube drawn smaller so
+// that they stay inside the circle a phone's launcher may cut the icon to (a web app's maskable
+// icon: its safe zone is the middle circle of 80 % of the width).
 #include <SDL.h>
 
 #include <algorithm>
@@ -37,30 +41,38 @@ bool place(const sk::TextureRegistry& art, std::string_view name, const SDL_Rect
     return SDL_BlitSurface(scaled.get(), nullptr, dst, &to) == 0;
 }
 
-/// The scene inside the tile: sky, floor, the Source and the player, in a size x size surface.
-SurfacePtr paint_scene(const sk::TextureRegistry& art, int size) {
+/// The scene inside the tile: sky, floor, the Source and the player, in a size x size surface. At
+/// a `scale` below 1 the floor line, the Source and the cube are drawn that much smaller about the
+/// middle, the sky and the floor still reaching every edge.
+SurfacePtr paint_scene(const sk::TextureRegistry& art, int size, float scale = 1.f) {
     SurfacePtr scene = sk::make_surface(size, size);
     if (!scene)
         return nullptr;
-    const auto at = [size](float f) { return static_cast<int>(f * static_cast<float>(size) + 0.5f); };
+    const auto at = [size, scale](float f) {
+        return static_cast<int>((0.5f + (f - 0.5f) * scale) * static_cast<float>(size) + 0.5f);
+    };
     // The backdrop around its low sun.
     const SDL_Rect sky{540, 210, 330, 330};
     bool ok = place(art, "background", &sky, scene.get(), {0, 0, size, size});
-    // The floor: ground tiles, their bright edge at 80 % of the height.
+    // The floor: ground tiles, their bright edge at 80 % of the height, down to the bottom edge.
     const int floor_y = at(0.8f);
-    const int tile = at(0.25f);
-    for (int x = 0; x < size && ok; x += tile)
-        ok = place(art, "ground", nullptr, scene.get(), {x, floor_y, tile, tile});
+    const int tile = static_cast<int>(0.25f * scale * static_cast<float>(size) + 0.5f);
+    for (int y = floor_y; y < size && ok; y += tile)
+        for (int x = 0; x < size && ok; x += tile)
+            ok = place(art, "ground", nullptr, scene.get(), {x, y, tile, tile});
     // The Source (3:4) behind on the left, the cube (square) in front on the right, both standing
     // on the floor.
-    const int source_w = at(0.36f), source_h = at(0.48f);
+    const auto len = [size, scale](float f) {
+        return static_cast<int>(f * scale * static_cast<float>(size) + 0.5f);
+    };
+    const int source_w = len(0.36f), source_h = len(0.48f);
     ok = ok &&
-         place(art, "shadow", nullptr, scene.get(), {at(0.06f), floor_y - at(0.03f), source_w, at(0.08f)});
+         place(art, "shadow", nullptr, scene.get(), {at(0.06f), floor_y - len(0.03f), source_w, len(0.08f)});
     ok =
         ok && place(art, "source", nullptr, scene.get(), {at(0.08f), floor_y - source_h, source_w, source_h});
-    const int cube = at(0.42f);
+    const int cube = len(0.42f);
     ok = ok && place(art, "shadow", nullptr, scene.get(),
-                     {at(0.48f), floor_y - at(0.03f), cube + at(0.04f), at(0.08f)});
+                     {at(0.48f), floor_y - len(0.03f), cube + len(0.04f), len(0.08f)});
     ok = ok && place(art, "player", nullptr, scene.get(), {at(0.5f), floor_y - cube, cube, cube});
     return ok ? std::move(scene) : nullptr;
 }
@@ -92,11 +104,13 @@ SurfacePtr paint_tile(const SDL_Surface* scene, int size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make_icon OUT.png [SIZE]\n");
+    const bool maskable = argc >= 3 && std::string_view(argv[argc - 1]) == "--maskable";
+    const int given = argc - (maskable ? 1 : 0);
+    if (given < 2 || given > 3) {
+        std::fprintf(stderr, "usage: make_icon OUT.png [SIZE] [--maskable]\n");
         return 2;
     }
-    const int size = argc == 3 ? std::atoi(argv[2]) : 256;
+    const int size = given == 3 ? std::atoi(argv[2]) : 256;
     if (size < 16 || size > 1024) {
         std::fprintf(stderr, "make_icon: SIZE is from 16 to 1024 pixels, got '%s'\n", argv[2]);
         return 2;
@@ -104,12 +118,13 @@ int main(int argc, char** argv) {
     sk::log::set_console_level(sk::log::Level::Error);
     sk::TextureRegistry art;
     sk::game::content::register_art(art);
-    SurfacePtr scene = paint_scene(art, size);
+    // The safe circle's radius is 40 % of the width; the scene's far corners lie at about 46 %.
+    SurfacePtr scene = paint_scene(art, size, maskable ? 0.75f : 1.f);
     if (!scene) {
         std::fprintf(stderr, "make_icon: could not paint the scene: %s\n", SDL_GetError());
         return 1;
     }
-    SurfacePtr icon = paint_tile(scene.get(), size);
+    SurfacePtr icon = maskable ? std::move(scene) : paint_tile(scene.get(), size);
     if (!icon || !sk::write_png(icon.get(), argv[1])) {
         std::fprintf(stderr, "make_icon: could not write %s\n", argv[1]);
         return 1;

@@ -3,6 +3,7 @@
 // line. The rest is the desktop's code: the same runtime and scenes, input devices (touch, mouse,
 // keyboard), drawing through SDL's renderer on WebGL, and OpenAL sound (Emscripten's, on WebAudio).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +31,19 @@
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
 #include "engine/render/viewport.h"
+#include "engine/ui/button.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/widget.h"
 #include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/scenes.h"
+#include "game/ui/preferences.h"
 
 namespace sk::app {
 
@@ -53,6 +61,8 @@ struct Page {
     double last = 0.0;
     std::uint64_t frames = 0;
     bool told_quit = false;
+    bool run_playing = false; // told to the page, which keeps the screen awake while it is
+    int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
 };
 
@@ -127,6 +137,14 @@ bool start(Page& p) {
     return true;
 }
 
+/// A run plays: the arena's player is there, the clock runs, and neither the pause panel nor the
+/// death screen shows.
+bool run_playing(Runtime& runtime) {
+    const Scene* scene = runtime.scene();
+    return scene && scene->find_first_with_tag(game::kPlayerTag) && runtime.clock().time_scale() > 0.f &&
+           !scene->find(game::kPauseMenu) && !scene->find(game::kDeadScreen);
+}
+
 void frame(Page& p) {
     Runtime& runtime = *p.runtime;
     int ww = 0, wh = 0;
@@ -143,6 +161,9 @@ void frame(Page& p) {
         float inset[4] = {0.f, 0.f, 0.f, 0.f};
         sk_safe_area(inset);
         runtime.service<Screen>().set_safe_insets({inset[0], inset[1], inset[2], inset[3]});
+        // A CSS pixel is the page's point: the interface lays out by the page's size in them.
+        runtime.service<Screen>().set_physical_size(static_cast<float>(emscripten_get_device_pixel_ratio()),
+                                                    static_cast<float>(std::min(ww, wh)));
     }
     const double now = emscripten_get_now() / 1000.0;
     const double dt = std::min(now - p.last, kLongestFrame);
@@ -154,10 +175,23 @@ void frame(Page& p) {
     }
     if (p.window->visible())
         p.window->draw();
+    if (const bool playing = run_playing(runtime); playing != p.run_playing) {
+        p.run_playing = playing;
+        tell_page(playing ? "run-playing" : "run-stopped");
+    }
     if (++p.frames == 1) {
         log::info("First frame drawn");
         tell_page("first-frame");
     }
+}
+
+/// The player's FRAME RATE cap sets the browser's timer; AUTO keeps the page's rate.
+void follow_frame_rate_cap(Page& p) {
+    const int cap = game::preferences(*p.runtime).get().frame_rate_cap;
+    if (cap == p.frame_rate_cap)
+        return;
+    p.frame_rate_cap = cap;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / (cap > 0 ? cap : kFramesPerSecond));
 }
 
 void tick() {
@@ -172,6 +206,7 @@ void tick() {
         tell_page("started");
     }
     frame(p);
+    follow_frame_rate_cap(p);
 }
 
 std::vector<float> window_rect(const ui::Widget& w, const Viewport& v) {
@@ -212,11 +247,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
         for (const ui::OnScreenButton* button : scene.find_objects_of_type<ui::OnScreenButton>())
             controls[button->object().name()] = window_rect(*button, v);
         out["controls"] = controls;
+        // Every widget shown, in CSS pixels: the controls a finger can press and the texts with
+        // their line height, for the page's test of sizes.
+        nlohmann::json widgets = nlohmann::json::array();
+        for (ui::WidgetLayer layer : {ui::WidgetLayer::Interface, ui::WidgetLayer::Controls})
+            for (const ui::Widget* w : ui::widgets_in_draw_order(scene, layer)) {
+                if (!w->live() || w->effective_opacity() <= 0.05f)
+                    continue;
+                const char* kind = dynamic_cast<const ui::Button*>(w)           ? "button"
+                                   : dynamic_cast<const ui::Toggle*>(w)         ? "toggle"
+                                   : dynamic_cast<const ui::Slider*>(w)         ? "slider"
+                                   : dynamic_cast<const ui::OnScreenButton*>(w) ? "control"
+                                   : dynamic_cast<const ui::Text*>(w)           ? "text"
+                                                                                : nullptr;
+                if (!kind)
+                    continue;
+                const ui::Text* text = dynamic_cast<const ui::Text*>(w);
+                if (text && text->text().empty())
+                    continue;
+                if (!text && !(w->raycast_target() && w->interactable()))
+                    continue;
+                nlohmann::json item = {
+                    {"name", w->object().name()}, {"kind", kind}, {"rect", window_rect(*w, v)}};
+                if (text) {
+                    item["font_px"] = text->font_size_now() * std::fabs(text->frame().scale.y) * v.scale;
+                    item["caption"] = text->caption();
+                }
+                widgets.push_back(item);
+            }
+        out["widgets"] = widgets;
         const InputState& input = page->runtime->service<InputState>();
         out["input"] = {{"horizontal", input.axis(game::input::kHorizontal)},
                         {"touches", input.touch_count()},
                         {"pointer_held", input.pointer_held()}};
         out["window"] = {ww, wh};
+        out["frame_rate_cap"] = page->frame_rate_cap;
+        out["time_scale"] = page->runtime->clock().time_scale();
+        out["paused"] = scene.find(game::kPauseMenu) != nullptr;
+        // The device's settings as the game holds them (Settings.json in the data directory).
+        if (const auto* prefs = page->runtime->find_service<game::Preferences>()) {
+            const game::PlayerPreferences& v = prefs->get();
+            out["preferences"] = {{"control_size", v.control_size},
+                                  {"control_opacity", v.control_opacity},
+                                  {"frame_rate_cap", v.frame_rate_cap},
+                                  {"vibration", v.vibration}};
+        }
         // The progress record as the game holds it: each saved member's name, the label the
         // desktop's --print-progress gives it, and its value.
         if (const game::HighScore* record = scene.find_object_of_type<game::HighScore>()) {
@@ -233,6 +308,59 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
     static std::string before_start;
     std::string& kept = page ? page->state : before_start;
     kept = out.dump();
+    return kept.c_str();
+}
+
+/// The page is out of the player's sight (hidden, in the background, or covered by the "turn your
+/// phone" notice when held upright): told to the game as the window losing its focus, at once,
+/// so a run is saved and paused before the browser may stop the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void sk_web_covered() {
+    using namespace sk;
+    if (!app::page || !app::page->runtime || !app::page->window)
+        return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(app::page->window->window());
+    app::page->runtime->service<EventSinks>().dispatch(e);
+}
+
+/// The browser's back (a phone's back gesture): inside the game it means back, as the phone's back
+/// key does (a run pauses, and so on); 1 when the game took it. From the main menu the browser's
+/// own back goes on (0): the page is left, as a phone leaves an app from its first screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int sk_web_back() {
+    using namespace sk;
+    if (!app::page || !app::page->runtime || !app::page->runtime->scene() ||
+        app::page->runtime->active_scene_index() == game::kMainMenuScene)
+        return 0;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    return app::page->runtime->service<EventSinks>().dispatch(e) ? 1 : 0;
+}
+
+/// Where the active object `name` of the scene has its widget, in CSS pixels of the canvas, and
+/// its text where it has one, as JSON ({"rect": [x, y, width, height], "text": ...}), or "null":
+/// for a test to touch it as a player would, and to read it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_widget(const char* name) {
+    using namespace sk;
+    using namespace sk::app;
+    static std::string kept;
+    kept = "null";
+    if (page && page->runtime && page->runtime->scene() && page->window && name) {
+        const Object* o = page->runtime->scene()->find(name);
+        const ui::Widget* w = o ? o->get<ui::Widget>() : nullptr;
+        if (w) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(page->window->window(), &ww, &wh);
+            const ui::Text* text = o->get<ui::Text>();
+            kept = nlohmann::json{{"rect", window_rect(*w, Viewport::fit({ww, wh}))},
+                                  {"text", text ? nlohmann::json(text->text()) : nlohmann::json(nullptr)}}
+                       .dump();
+        }
+    }
     return kept.c_str();
 }
 

@@ -10,6 +10,14 @@ Object::Object(Scene& scene, std::string name, std::uint64_t id)
 
 Object::~Object() = default;
 
+void Object::set_tag(std::string_view t) {
+    if (tag_ == t)
+        return;
+    const std::string old = std::move(tag_);
+    tag_ = t;
+    scene_->tag_changed(*this, old);
+}
+
 void Object::refresh_active_in_hierarchy() {
     const Object* parent = transform_.parent();
     active_in_hierarchy_ = active_ && (!parent || parent->active_in_hierarchy_);

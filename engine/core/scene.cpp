@@ -52,6 +52,7 @@ void Scene::destroy_all_objects() {
         all.push_back(o.release());
     objects_.clear();
     by_id_.clear();
+    tagged_.clear();
     std::vector<Object*> order;
     order.reserve(all.size());
     std::vector<std::pair<Object*, std::size_t>> stack;
@@ -128,9 +129,15 @@ Scene::Batch::~Batch() {
     if (--scene_.batch_depth_ > 0)
         return;
     // Take the list: created hooks may open batches of their own.
-    std::vector<Component*> list = std::move(scene_.pending_created_);
-    scene_.pending_created_.clear();
+    // Swapped with a kept list, so that neither loses its room; a batch the hooks open meets an
+    // empty one and makes its own.
+    std::vector<Component*> list = std::move(scene_.creating_);
+    list.clear();
+    list.swap(scene_.pending_created_);
     scene_.flush_created(list);
+    list.clear();
+    if (list.capacity() > scene_.creating_.capacity())
+        scene_.creating_ = std::move(list);
 }
 
 void Scene::flush_created(std::vector<Component*>& list) {
@@ -206,9 +213,7 @@ void Scene::object_deactivated(Object& o) {
 
 std::vector<Object*> Scene::find_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (const auto& o : objects_)
-        if (!o->marked_for_removal() && o->compare_tag(tag) && o->active_in_hierarchy())
-            out.push_back(o.get());
+    for_each_with_tag(tag, [&out](Object& o) { out.push_back(&o); });
     return out;
 }
 
@@ -217,6 +222,40 @@ Object* Scene::find_first_with_tag(std::string_view tag) const {
         if (!o->marked_for_removal() && o->compare_tag(tag) && o->active_in_hierarchy())
             return o.get();
     return nullptr;
+}
+
+const std::vector<Object*>* Scene::tagged(std::string_view tag) const {
+    for (const Tagged& t : tagged_)
+        if (t.tag == tag)
+            return &t.objects;
+    return nullptr;
+}
+
+void Scene::tag_changed(Object& o, std::string_view old_tag) {
+    if (unloading_)
+        return;
+    if (old_tag != kUntagged)
+        untag(o, old_tag);
+    if (o.tag() == kUntagged)
+        return;
+    auto t = std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& x) { return x.tag == o.tag(); });
+    if (t == tagged_.end())
+        t = tagged_.insert(tagged_.end(), Tagged{o.tag(), {}});
+    // Mostly a new object, which goes last.
+    auto at = std::lower_bound(t->objects.begin(), t->objects.end(), o.id(),
+                               [](const Object* a, std::uint64_t id) { return a->id() < id; });
+    t->objects.insert(at, &o);
+}
+
+void Scene::untag(Object& o, std::string_view tag) {
+    for (Tagged& t : tagged_)
+        if (t.tag == tag) {
+            auto at = std::lower_bound(t.objects.begin(), t.objects.end(), o.id(),
+                                       [](const Object* a, std::uint64_t id) { return a->id() < id; });
+            if (at != t.objects.end() && *at == &o)
+                t.objects.erase(at);
+            return;
+        }
 }
 
 Object* Scene::find(std::string_view name, bool include_inactive) const {
@@ -232,8 +271,10 @@ Object* Scene::find_by_id(std::uint64_t id) const {
 }
 
 void Scene::start_pending() {
-    std::vector<Component*> list = std::move(pending_start_);
-    pending_start_.clear();
+    // Swapped with a kept list, so that neither loses its room (hooks may add to pending_start_).
+    std::vector<Component*> list = std::move(starting_);
+    list.clear();
+    list.swap(pending_start_);
     for (Component* c : list) {
         if (c->started_ || c->object().marked_for_removal())
             continue;
@@ -244,6 +285,8 @@ void Scene::start_pending() {
         c->started_ = true;
         c->on_started();
     }
+    list.clear();
+    starting_ = std::move(list);
 }
 
 template <class F> void Scene::each_running(const std::vector<Component*>& list, F&& f) {
@@ -280,9 +323,12 @@ std::size_t Scene::sweep_removals() {
     // on_removed may remove more objects: sweep until nothing is marked. An object marked during a
     // round goes in the next one, with its own hooks. Each round costs the objects that go plus one
     // pass over each list of the scene.
+    // The lists keep their room from sweep to sweep (taken, so that a nested sweep has its own).
+    std::vector<Object*> going = std::move(sweep_going_);
+    std::vector<std::unique_ptr<Object>> doomed = std::move(sweep_doomed_);
     while (removals_pending_) {
         removals_pending_ = false;
-        std::vector<Object*> going;
+        going.clear();
         for (const auto& o : objects_)
             if (o->marked_) {
                 o->going_ = true;
@@ -305,7 +351,7 @@ std::size_t Scene::sweep_removals() {
             by_id_.erase(o->id());
         }
         // Children first, so that no transform outlives a parent it points to.
-        std::vector<std::unique_ptr<Object>> doomed;
+        doomed.clear();
         doomed.reserve(going.size());
         for (auto& o : objects_)
             if (o->going_)
@@ -315,6 +361,9 @@ std::size_t Scene::sweep_removals() {
         while (!doomed.empty())
             doomed.pop_back();
     }
+    going.clear();
+    sweep_going_ = std::move(going);
+    sweep_doomed_ = std::move(doomed);
     return removed;
 }
 
@@ -330,6 +379,8 @@ void Scene::forget_going() {
     std::erase_if(pending_created_, [&](const Component* c) { return c && gone(c); });
     std::erase_if(updaters_, gone);
     std::erase_if(steppers_, gone);
+    for (Tagged& t : tagged_)
+        std::erase_if(t.objects, [](const Object* o) { return o->going_; });
 }
 
 } // namespace sk

@@ -72,6 +72,22 @@ public:
         return out;
     }
     std::vector<Object*> find_with_tag(std::string_view tag) const;
+    /// Calls fn(Object&) for each object find_with_tag lists, in its order, without a search of
+    /// the scene or a list made: the scene keeps its tagged objects by tag.
+    template <class F> void for_each_with_tag(std::string_view tag, F&& fn) const {
+        if (tag == kUntagged) {
+            for (const auto& o : objects_)
+                if (!o->marked_for_removal() && o->compare_tag(tag) && o->active_in_hierarchy())
+                    fn(*o);
+            return;
+        }
+        if (const std::vector<Object*>* list = tagged(tag))
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                Object& o = *(*list)[i];
+                if (!o.marked_for_removal() && o.active_in_hierarchy())
+                    fn(o);
+            }
+    }
     Object* find_first_with_tag(std::string_view tag) const;
     Object* find(std::string_view name, bool include_inactive = false) const;
     /// The object with this id while it exists (marked ones included), else null. Lets a component
@@ -80,6 +96,11 @@ public:
     // (To keep such a reference, see Handle in engine/core/handle.h.)
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
     std::size_t object_count() const { return objects_.size(); }
+    /// What this scene has made so far (for counting what a frame makes): objects, removed ones
+    /// included; sequences started; delayed calls and timed removals asked for.
+    std::uint64_t objects_made() const { return next_id_ - 1; }
+    std::uint64_t sequences_started() const { return sequences_started_; }
+    std::uint64_t calls_scheduled() const { return next_order_ - 1; }
 
     /// The scene's service of type S, made on first use with S(Scene&). Services go in the
     /// reverse order of their making, after the objects: one may use those made before it.
@@ -117,6 +138,7 @@ public:
 
     // Used by objects.
     void component_added(Component& c);
+    void tag_changed(Object& o, std::string_view old_tag);
     void object_activated(Object& o);
     void object_deactivated(Object& o);
 
@@ -161,9 +183,23 @@ private:
     std::uint64_t serial_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_order_ = 1;
+    std::uint64_t sequences_started_ = 0;
     std::vector<std::unique_ptr<Object>> objects_;
     std::unordered_map<std::uint64_t, Object*> by_id_;
     std::vector<Delayed> running_delayed_;
+    static constexpr std::string_view kUntagged = "Untagged";
+    // The objects of each tag but the default, in creation (id) order.
+    struct Tagged {
+        std::string tag;
+        std::vector<Object*> objects;
+    };
+    std::vector<Tagged> tagged_;
+    const std::vector<Object*>* tagged(std::string_view tag) const;
+    void untag(Object& o, std::string_view tag);
+    std::vector<Component*> starting_;
+    std::vector<Component*> creating_;
+    std::vector<Object*> sweep_going_;
+    std::vector<std::unique_ptr<Object>> sweep_doomed_;
     std::vector<Component*> pending_start_;
     // Only the components that override the hook, in the order they were created.
     std::vector<Component*> updaters_;

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/runtime.h"
 
@@ -35,13 +36,19 @@ void Scene::run_due() {
     const std::uint64_t frame = runtime_->clock().frame_count();
     // A call comes due once game time has moved on since it was asked for (a delay of 0 waits for
     // the next frame that advances game time, so none comes due while the time scale is 0).
-    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
-        return !(d.cancelled ||
-                 (d.due <= now + kTimeEpsilon && now > d.scheduled_at && frame >= d.min_frame));
-    });
-    running_delayed_.assign(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
-    delayed_.erase(split, delayed_.end());
-    std::stable_sort(running_delayed_.begin(), running_delayed_.end(), [](const Delayed& a, const Delayed& b) {
+    // By hand rather than std::stable_partition and std::stable_sort, which take a buffer each
+    // frame; `order` is unique, so a plain sort gives the stable order.
+    running_delayed_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < delayed_.size(); ++i) {
+        Delayed& d = delayed_[i];
+        if (d.cancelled || (d.due <= now + kTimeEpsilon && now > d.scheduled_at && frame >= d.min_frame))
+            running_delayed_.push_back(std::move(d));
+        else if (kept++ != i)
+            delayed_[kept - 1] = std::move(d);
+    }
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
+    std::sort(running_delayed_.begin(), running_delayed_.end(), [](const Delayed& a, const Delayed& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (std::size_t i = 0; i < running_delayed_.size(); ++i) {
@@ -102,6 +109,7 @@ void Scene::add_sequence(Component& owner, Sequence::Handle h) {
         return;
     }
     sequences_.push_back({&owner, h});
+    ++sequences_started_;
 }
 
 void Scene::destroy_sequence(Running& r) {

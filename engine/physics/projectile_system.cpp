@@ -18,13 +18,20 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
-// The broad phase's own query, inlined: each shape part it finds, in the order b2World::QueryAABB
-// would report it, without a virtual call for each.
+// The broad phase's own query, inlined: each shape part it finds that the projectile's layer can
+// meet, in the order b2World::QueryAABB would report it, without a virtual call for each. In a
+// crowd most parts are of layers it passes through (an enemy's shot among enemies): they go here,
+// before they are kept.
 struct Gather {
     const b2BroadPhase* broad_phase;
     std::vector<const b2FixtureProxy*>* out;
+    std::uint16_t category;
+    std::uint16_t mask;
     bool QueryCallback(int32 proxy_id) {
-        out->push_back(static_cast<const b2FixtureProxy*>(broad_phase->GetUserData(proxy_id)));
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broad_phase->GetUserData(proxy_id));
+        const b2Filter& filter = proxy->fixture->GetFilterData();
+        if ((mask & filter.categoryBits) != 0 && (filter.maskBits & category) != 0)
+            out->push_back(proxy);
         return true;
     }
 };
@@ -84,7 +91,7 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     box.lowerBound.Set(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach);
     box.upperBound.Set(std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach);
     const b2BroadPhase& broad_phase = world_.box2d().GetContactManager().m_broadPhase;
-    Gather gather{&broad_phase, &candidates_};
+    Gather gather{&broad_phase, &candidates_, category, mask};
     broad_phase.Query(&gather, box);
     if (candidates_.empty())
         return;
@@ -99,10 +106,6 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
 
     for (const b2FixtureProxy* proxy : candidates_) {
         b2Fixture* fixture = proxy->fixture;
-        // What the fixture itself holds first: most candidates go before their collider is read.
-        const b2Filter& filter = fixture->GetFilterData();
-        if ((mask & filter.categoryBits) == 0 || (filter.maskBits & category) == 0)
-            continue;
         const b2Shape* shape = fixture->GetShape();
         const b2Transform& xf = fixture->GetBody()->GetTransform();
         const int child = proxy->childIndex;

@@ -34,6 +34,9 @@ EM_JS(int, sk_persistent_loaded, (), {
     const storage = Module["skStorage"];
     return !storage || storage.loaded ? 1 : 0;
 });
+EM_JS(int, sk_storage_may_be_cleared, (), {
+    return Module["skStorageKept"] === false ? 1 : 0;
+});
 EM_JS(void, sk_persist, (), {
     const storage = Module["skStorage"];
     if (!storage || !storage.loaded)
@@ -124,6 +127,14 @@ bool data_dir_loaded() {
 void persist_data_dir() {
 #ifdef __EMSCRIPTEN__
     sk_persist();
+#endif
+}
+
+bool data_dir_may_be_cleared() {
+#ifdef __EMSCRIPTEN__
+    return sk_storage_may_be_cleared() != 0;
+#else
+    return false;
 #endif
 }
 

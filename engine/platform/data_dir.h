@@ -25,4 +25,9 @@ bool data_dir_loaded();
 /// the files are on disk already.
 void persist_data_dir();
 
+/// In a browser that refused to keep the page's storage for good (navigator.storage.persist(),
+/// asked by the page), the files may go when the browser makes room or the site's data is
+/// cleared: true there. False elsewhere, and while the browser has not answered.
+bool data_dir_may_be_cleared();
+
 } // namespace sk::platform

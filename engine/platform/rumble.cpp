@@ -9,6 +9,24 @@
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's own vibrator: SDL's haptics and controller rumble do nothing in a page.
+// clang-format off
+EM_JS(int, sk_can_vibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
+EM_JS(int, sk_vibrate, (int milliseconds), {
+    try {
+        return navigator.vibrate(milliseconds) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+#endif
+
 namespace sk {
 
 Rumble::~Rumble() {
@@ -65,7 +83,20 @@ void Rumble::open_vibrators() {
     }
 }
 
+bool Rumble::platform_can_vibrate() {
+#ifdef __EMSCRIPTEN__
+    return sk_can_vibrate() != 0;
+#else
+    return true;
+#endif
+}
+
 int Rumble::rumble_vibrators(float strength, std::uint32_t milliseconds) {
+#ifdef __EMSCRIPTEN__
+    // On or off: a browser's vibrator has no strength.
+    (void)strength;
+    return sk_can_vibrate() != 0 ? sk_vibrate(static_cast<int>(milliseconds)) : 0;
+#else
     if (!vibrators_opened_)
         open_vibrators();
     if (vibrators_.empty() || !SDL_WasInit(SDL_INIT_HAPTIC))
@@ -74,6 +105,7 @@ int Rumble::rumble_vibrators(float strength, std::uint32_t milliseconds) {
     for (SDL_Haptic* h : vibrators_)
         reached += SDL_HapticRumblePlay(h, strength, milliseconds) == 0 ? 1 : 0;
     return reached;
+#endif
 }
 
 } // namespace sk

@@ -29,6 +29,10 @@ class Rumble final : public RuntimeService {
     std::uint32_t last_milliseconds() const { return last_milliseconds_; }
     int last_devices() const { return last_devices_; }
 
+    /// Whether this platform can vibrate at all: false only in a browser without a vibrator
+    /// (navigator.vibrate), where SDL has neither controller rumble nor haptics.
+    static bool platform_can_vibrate();
+
   private:
     int rumble_controllers(float strength, std::uint32_t milliseconds);
     int rumble_vibrators(float strength, std::uint32_t milliseconds);

@@ -1,5 +1,6 @@
 #include "engine/platform/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
@@ -21,6 +22,24 @@ void Screen::attach_window(SDL_Window* window, bool allow_fullscreen) {
     fullscreen_ = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (window)
         SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+    read_physical_size();
+}
+
+void Screen::read_physical_size() {
+    if (!window_)
+        return;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    float ddpi = 0.f;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0.f ||
+        SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        set_physical_size(0.f, 0.f); // unknown: the reference look
+        return;
+    }
+    // A point is a CSS pixel: 1/96 inch on a desktop, a phone's density-independent pixel
+    // (1/160 inch) on a phone, as its browser counts them.
+    const float ratio = ddpi / (mobile_ ? 160.f : 96.f);
+    set_physical_size(ratio, static_cast<float>(std::min(mode.w, mode.h)) / ratio);
 }
 
 void Screen::detach_window() {

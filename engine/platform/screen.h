@@ -34,6 +34,19 @@ class Screen final : public RuntimeService {
     SafeInsets safe_insets() const { return insets_; }
     void set_safe_insets(const SafeInsets& insets) { insets_ = insets; }
 
+    /// Device pixels per point (a CSS pixel; on a desktop 1/96 inch): the physical size the
+    /// interface lays out by (see Viewport::compact). 0, unknown, keeps the reference look.
+    float pixel_ratio() const { return pixel_ratio_; }
+    /// The shorter side of the whole screen in points (a phone's is its window's); 0: unknown.
+    float screen_points() const { return screen_points_; }
+    void set_physical_size(float pixel_ratio, float screen_points) {
+        pixel_ratio_ = pixel_ratio > 0.f ? pixel_ratio : 0.f;
+        screen_points_ = screen_points > 0.f ? screen_points : 0.f;
+    }
+    /// From the display the window is on: SDL's DPI (96 an inch a point on a desktop, 160 on a
+    /// phone) and the display's size.
+    void read_physical_size();
+
     /// The game's request for a resolution. The canvas follows the window's shape whatever the
     /// request (see Viewport); a desktop window is left as the player sized it unless full screen
     /// play was asked for on the command line.
@@ -56,6 +69,8 @@ class Screen final : public RuntimeService {
     bool mobile_ = false;
     glm::ivec2 window_size_{1920, 1080};
     SafeInsets insets_;
+    float pixel_ratio_ = 0.f;
+    float screen_points_ = 0.f;
     glm::ivec2 requested_{1920, 1080};
     bool requested_fullscreen_ = false;
     int requests_ = 0;

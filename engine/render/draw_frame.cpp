@@ -21,7 +21,7 @@ void draw_frame(Runtime& runtime, SDL_Renderer* renderer, glm::ivec2 size) {
     // A GPU clears for free (and tiled phone GPUs want it); in software a clear is a pass over
     // every pixel, wasted when the world covers the canvas and the bars cover the rest.
     if (!scene || !passes.first_covers_canvas(*scene) ||
-        !runtime.service<TextureRegistry>().copies_for(renderer))
+        !runtime.service<TextureRegistry>().software_copies_for(renderer))
         SDL_RenderClear(renderer);
     if (scene)
         passes.draw_all(*scene, renderer, viewport);

@@ -7,7 +7,12 @@ namespace sk {
 
 Viewport screen_viewport(const Runtime& runtime) {
     const Screen* screen = runtime.find_service<Screen>();
-    return screen ? Viewport::fit(screen->window_size(), screen->safe_insets()) : Viewport{};
+    if (!screen)
+        return Viewport{};
+    Viewport v = Viewport::fit(screen->window_size(), screen->safe_insets());
+    v.pixel_ratio = screen->pixel_ratio();
+    v.screen_points = screen->screen_points();
+    return v;
 }
 
 SafeInsets screen_safe_insets(const Runtime& runtime) {

@@ -167,7 +167,7 @@ void Sprite::draw(const DrawContext& ctx) {
         emit(lo, hi, {0.f, 1.f}, {1.f, 0.f});
         return;
     }
-    if (ctx.software_copies && draw_whole(ctx, tex, m, lo, hi, tint))
+    if (ctx.kept_copies && draw_whole(ctx, tex, m, lo, hi, tint))
         return;
     const int nx = std::clamp(static_cast<int>(std::ceil(std::abs(size.x) / tile_.x - 1e-4f)), 1, 512);
     const int ny = std::clamp(static_cast<int>(std::ceil(std::abs(size.y) / tile_.y - 1e-4f)), 1, 512);

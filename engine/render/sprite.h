@@ -62,7 +62,7 @@ class Sprite final : public WorldDrawable, public Tintable {
     void draw(const DrawContext& context) override;
 
   private:
-    /// A tiled sprite for the software renderer: its tiles put together once into one texture at
+    /// A tiled sprite with kept copies: its tiles put together once into one texture at
     /// the window's scale, then copied (only the part in view costs anything). False when the
     /// sprite is turned or mirrored, and then it is drawn tile by tile.
     bool draw_whole(const DrawContext& ctx, SDL_Texture* tex, const glm::mat3& m, glm::vec2 lo, glm::vec2 hi,

@@ -52,6 +52,8 @@ bool draws_in_software(SDL_Renderer* renderer) {
 }
 
 unsigned software_target_format(SDL_Renderer* renderer) {
+    if (!draws_in_software(renderer))
+        return SDL_PIXELFORMAT_ARGB8888;
     if (SDL_Window* window = SDL_RenderGetWindow(renderer))
         if (const Uint32 f = SDL_GetWindowPixelFormat(window); f != SDL_PIXELFORMAT_UNKNOWN)
             return f;
@@ -162,6 +164,12 @@ SDL_Texture* TextureRegistry::texture(std::string_view name, SDL_Renderer* rende
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     map.emplace(std::string(name), tex);
     return tex;
+}
+
+bool TextureRegistry::copies_for(SDL_Renderer* renderer) const {
+    SDL_RendererInfo info{};
+    return software_copies_ && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 bool TextureRegistry::opaque(std::string_view name) {

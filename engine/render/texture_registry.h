@@ -47,7 +47,8 @@ bool is_opaque(const SDL_Surface* surface);
 bool draws_in_software(SDL_Renderer* renderer);
 
 /// The pixel format a software renderer draws into: its window's, else that of make_surface's
-/// surfaces (the only ones the game draws offscreen).
+/// surfaces (the only ones the game draws offscreen). For a GPU renderer, ARGB8888: every one
+/// takes it, and the GPU converts as it draws.
 unsigned software_target_format(SDL_Renderer* renderer);
 
 /// Runs `draw` with the renderer drawing into `target` (a texture made with
@@ -80,9 +81,18 @@ class TextureRegistry final : public RuntimeService {
 
     /// The picture's texture for this renderer, made on first use; null for an unknown name.
     SDL_Texture* texture(std::string_view name, SDL_Renderer* renderer);
-    /// Whether drawing code keeps pre-scaled, pre-tinted copies (derived textures) for this
-    /// renderer: for software renderers, unless turned off (tests compare both ways of drawing).
-    bool copies_for(SDL_Renderer* renderer) const { return software_copies_ && draws_in_software(renderer); }
+    /// Whether drawing code keeps the copies (derived textures) that cut a frame's work on any
+    /// renderer that draws into textures: the backdrop scaled once, a tiled sprite or a round box
+    /// put together once, each then one copy instead of many. Unless turned off (tests compare
+    /// both ways of drawing).
+    bool copies_for(SDL_Renderer* renderer) const;
+    /// Whether it also keeps, for a software renderer, the ones that save only it work (pictures
+    /// and text pre-scaled with colour and opacity baked in, flat fills as textures, no clear
+    /// under a covered canvas): to a GPU each is one copy or fill either way.
+    bool software_copies_for(SDL_Renderer* renderer) const {
+        return software_copies_ && draws_in_software(renderer);
+    }
+    /// Turns both kinds of copies off or on.
     void set_software_copies(bool on) { software_copies_ = on; }
 
     /// Whether the picture covers everything under it (every pixel opaque); false for an unknown

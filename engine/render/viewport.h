@@ -36,6 +36,21 @@ struct Viewport {
     /// The safe area in canvas units: the canvas less the insets, at least 1920x1080.
     glm::vec2 safe_min{0.f};
     glm::vec2 safe_max{kCanvasWidth, kCanvasHeight};
+    /// The screen's physical size in points (CSS pixels; on a desktop 1/96 inch): a canvas unit is
+    /// `scale / pixel_ratio` points. 0 where the platform does not say (headless, tests).
+    float pixel_ratio = 0.f;
+    /// The shorter side of the whole screen (not the window) in points; 0 when unknown.
+    float screen_points = 0.f;
+
+    /// A screen whose shorter side is less than this many points is a phone's: the interface
+    /// lays out by physical size there (see compact()).
+    static constexpr float kCompactBelow = 600.f;
+
+    /// Points per canvas unit; 0 when the physical size is unknown.
+    float points_per_unit() const { return pixel_ratio > 0.f ? scale / pixel_ratio : 0.f; }
+    /// The screen is small in the hand: widgets take their compact placement (thumb-sized
+    /// controls, larger text). A desktop window keeps the reference look.
+    bool compact() const { return pixel_ratio > 0.f && screen_points > 0.f && screen_points < kCompactBelow; }
 
     static Viewport fit(glm::ivec2 window_size, const SafeInsets& insets = {}) {
         Viewport v;

@@ -24,9 +24,9 @@ struct DrawContext {
     GeometryBatch* batch = nullptr;
     /// Game time of the frame.
     double time = 0.0;
-    /// The renderer draws in software and drawables may keep copies for it in the registry
-    /// (see TextureRegistry::copies_for).
-    bool software_copies = false;
+    /// Drawables may keep copies that cut the frame's work in the registry (see
+    /// TextureRegistry::copies_for).
+    bool kept_copies = false;
 
     /// The texture of a picture, filtered as the quality level says; null for an unknown name.
     SDL_Texture* texture(std::string_view name) const;

@@ -91,12 +91,12 @@ void WorldPass::draw(Scene& scene, SDL_Renderer* renderer, const Viewport& viewp
     ctx.quality = &quality;
     ctx.batch = &batch;
     ctx.time = runtime_->clock().time();
-    ctx.software_copies = textures.copies_for(renderer);
+    ctx.kept_copies = textures.copies_for(renderer);
 
     const std::string& backdrop_name = camera->background_texture();
     SDL_Texture* backdrop = backdrop_name.empty() ? nullptr : ctx.texture(backdrop_name);
     SDL_Texture* scaled = nullptr;
-    if (backdrop && ctx.software_copies && textures.opaque(backdrop_name))
+    if (backdrop && ctx.kept_copies && textures.opaque(backdrop_name))
         scaled = scaled_backdrop(textures, renderer, backdrop, backdrop_name, canvas, quality.smoothing());
     if (scaled) {
         // It covers the canvas: no colour fill under it, no blending.

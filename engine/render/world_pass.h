@@ -1,7 +1,8 @@
 #pragma once
 // The world layer of the frame (draw order 0): the main camera's background, then every live
-// sprite, trail and particle burst of the scene, back to front by sorting order. For the software
-// renderer an opaque backdrop is scaled once per window size and then copied without blending.
+// sprite, trail and particle burst of the scene, back to front by sorting order. With kept copies
+// (TextureRegistry::copies_for) an opaque backdrop is scaled once per window size and then
+// copied without blending.
 #include "engine/render/draw_pass.h"
 
 namespace sk {

@@ -14,7 +14,7 @@ void Button::click() {
 
 void Button::draw(UiPainter& painter) const {
     glm::vec4 c = color();
-    if (!interactable())
+    if (!interactable() || dimmed_)
         c *= disabled_tint_;
     else if (pressed_)
         c *= pressed_tint_;

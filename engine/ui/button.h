@@ -19,6 +19,10 @@ public:
     /// Does what a tap does: calls the bound operations when the button is interactable.
     void click();
     bool pressed() const { return pressed_; }
+    /// Drawn as if not interactable while it still takes taps: an offer the player cannot afford
+    /// yet, whose tap says why.
+    bool dimmed() const { return dimmed_; }
+    void set_dimmed(bool on) { dimmed_ = on; }
 
     /// Multiplied into the colour while pressed, and while not interactable.
     void set_pressed_tint(glm::vec4 t) { pressed_tint_ = t; }
@@ -33,6 +37,7 @@ public:
 private:
     Callbacks<> on_click_;
     bool pressed_ = false;
+    bool dimmed_ = false;
     glm::vec4 pressed_tint_{0.7f, 0.7f, 0.7f, 1.f};
     glm::vec4 disabled_tint_{0.6f, 0.6f, 0.6f, 0.6f};
 };

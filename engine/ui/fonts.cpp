@@ -110,6 +110,23 @@ TTF_Font* Fonts::font(int pixel_size, bool bold) {
     return f;
 }
 
+int Fonts::line_width(std::string_view text, int pixel_size, bool bold) {
+    TTF_Font* f = text.empty() ? nullptr : font(pixel_size, bold);
+    if (!f)
+        return 0;
+    int widest = 0;
+    std::string line;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        line.assign(text.substr(from, end - from));
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0)
+            widest = std::max(widest, w);
+        from = end + 1;
+    }
+    return widest;
+}
+
 SDL_Surface* Fonts::render(std::string_view text, int pixel_size, bool bold, int wrap_width, HAlign align) {
     if (text.empty())
         return nullptr;

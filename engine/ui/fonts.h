@@ -40,8 +40,10 @@ public:
     SDL_Surface* render(std::string_view text, int pixel_size, bool bold, int wrap_width = 0,
                         HAlign align = HAlign::Left);
     bool available();
+    /// The widest line's width in pixels at a pixel size; 0 without a font.
+    int line_width(std::string_view text, int pixel_size, bool bold);
 
-private:
+  private:
     struct Key {
         std::string text;
         int size;

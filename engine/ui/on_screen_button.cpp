@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 
 namespace sk::ui {
@@ -58,6 +59,23 @@ void OnScreenButton::release() {
         devices->release_source(source());
 }
 
+namespace {
+constexpr float kLabelShare = 0.38f; // of the radius
+// The ring's inner edge sits at 0.9 of the radius; the label keeps a tenth of it clear of it.
+constexpr float kLabelRoom = 1.6f; // of the radius
+} // namespace
+
+float OnScreenButton::label_room() const {
+    const CanvasRect r = rect();
+    return std::min(r.size.x, r.size.y) * 0.5f * kLabelRoom;
+}
+
+float OnScreenButton::label_size(Fonts& fonts) const {
+    const CanvasRect r = rect();
+    const float radius = std::min(r.size.x, r.size.y) * 0.5f;
+    return fitted_font_size(fonts, label_, radius * kLabelShare, true, label_room());
+}
+
 void OnScreenButton::draw(UiPainter& painter) const {
     const CanvasRect r = rect();
     const float radius = std::min(r.size.x, r.size.y) * 0.5f;
@@ -68,7 +86,7 @@ void OnScreenButton::draw(UiPainter& painter) const {
     painter.ring(c, radius, {tint.r, tint.g, tint.b, (held_ ? 0.9f : 0.55f) * tint.a});
     if (held_)
         painter.fill_circle(c, radius * 0.86f, {tint.r, tint.g, tint.b, 0.18f * tint.a});
-    painter.text(label_, r, radius * 0.38f, true, HAlign::Center, VAlign::Middle,
+    painter.text(label_, r, label_size(painter.fonts()), true, HAlign::Center, VAlign::Middle,
                  {tint.r, tint.g, tint.b, 0.9f * tint.a});
 }
 

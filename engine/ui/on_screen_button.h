@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/callbacks.h"
+#include "engine/ui/fonts.h"
 #include "engine/ui/widget.h"
 
 namespace sk::ui {
@@ -23,6 +24,12 @@ class OnScreenButton final : public Widget {
     Callbacks<>& on_press() { return on_press_; }
 
     bool held() const { return held_; }
+
+    /// The label's line height (canvas units): a share of the radius, less for a long label, so
+    /// that it keeps clear of the ring.
+    float label_size(Fonts& fonts) const;
+    /// How wide the label may be: the ring's inner width less a margin on each side.
+    float label_room() const;
 
     void draw(UiPainter& painter) const override;
     void pointer_down(const WidgetPointer& p) override;

@@ -23,6 +23,7 @@ class OnScreenJoystick final : public Widget {
     void set_dead_zone(float d) { dead_zone_ = d; }
     /// The base's resting place, in 0..1 of the area (the finger moves it while held).
     void set_rest(glm::vec2 r) { rest_ = r; }
+    glm::vec2 rest() const { return rest_; }
     /// The base jumps to where the finger lands (default); otherwise it stays at rest.
     void set_floating(bool on) { floating_ = on; }
 

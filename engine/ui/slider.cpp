@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/widget_pointers.h"
 
@@ -32,11 +33,23 @@ void Slider::set(float v, bool notify) {
     if (next == value_)
         return;
     value_ = next;
+    show_value();
     if (!notify)
         return;
     on_value_changed_(value_);
     if (!dragging_)
         on_value_committed_(value_);
+}
+
+void Slider::show_value_in(Text* label, std::function<std::string(float)> format) {
+    value_label_ = label;
+    format_ = std::move(format);
+    show_value();
+}
+
+void Slider::show_value() const {
+    if (value_label_ && format_)
+        value_label_->set_text(format_(value_));
 }
 
 void Slider::set_value(float v) { set(v, true); }
@@ -63,7 +76,13 @@ float Slider::normalized_value() const {
 }
 
 void Slider::draw(UiPainter& painter) const {
-    const CanvasRect r = rect();
+    const CanvasRect whole = rect();
+    const bool thin = compact_track_ > 0.f && compact_track_ < whole.size.y && compact_screen();
+    CanvasRect r = whole;
+    if (thin) {
+        r.min.y = whole.center().y - compact_track_ * 0.5f;
+        r.size.y = compact_track_;
+    }
     const float radius = r.size.y * 0.5f;
     painter.fill_round_rect(r, radius, track_);
     const float t = normalized_value();
@@ -74,7 +93,7 @@ void Slider::draw(UiPainter& painter) const {
     }
     if (show_handle_ && interactable()) {
         const glm::vec2 c{r.min.x + r.size.x * t, r.center().y};
-        painter.fill_circle(c, r.size.y * 0.8f, handle_);
+        painter.fill_circle(c, thin ? whole.size.y * 0.42f : r.size.y * 0.8f, handle_);
     }
 }
 

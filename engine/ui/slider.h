@@ -6,10 +6,15 @@
 // Two callbacks: on_value_changed at every change (a drag over a hundred steps calls it a hundred
 // times: apply the value live there), on_value_committed once the value is settled (what costs,
 // such as saving, goes there).
+#include <functional>
+#include <string>
+
 #include "engine/ui/callbacks.h"
 #include "engine/ui/widget.h"
 
 namespace sk::ui {
+
+class Text;
 
 class Slider final : public Widget {
 public:
@@ -41,6 +46,14 @@ public:
     void set_handle_color(glm::vec4 c) { handle_ = c; }
     /// Shows the round handle (on by default while interactable).
     void set_show_handle(bool on) { show_handle_ = on; }
+    /// The track's thickness on a compact screen, where the widget's height is the finger's
+    /// reach and the handle fills it (0: the track fills the widget there too).
+    void set_compact_track_height(float h) { compact_track_ = h; }
+
+    /// A text that shows the value, as `format` writes it, from now on and at every change
+    /// (null: none).
+    void show_value_in(Text* label, std::function<std::string(float)> format);
+    Text* value_label() const { return value_label_; }
 
     void draw(UiPainter& painter) const override;
     void pointer_down(const WidgetPointer& p) override;
@@ -53,6 +66,7 @@ private:
     void set(float v, bool notify);
     void drag_to(const WidgetPointer& p);
     void end_drag();
+    void show_value() const;
 
     float value_ = 0.f;
     float min_ = 0.f;
@@ -65,6 +79,9 @@ private:
     glm::vec4 track_{0.f, 0.f, 0.f, 0.45f};
     glm::vec4 handle_{1.f, 1.f, 1.f, 1.f};
     bool show_handle_ = true;
+    float compact_track_ = 0.f;
+    Text* value_label_ = nullptr;
+    std::function<std::string(float)> format_;
 };
 
 } // namespace sk::ui

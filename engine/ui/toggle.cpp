@@ -50,7 +50,9 @@ void Toggle::set_group(ToggleGroup* group) {
 void Toggle::draw(UiPainter& painter) const {
     const CanvasRect r = rect();
     // The box is square, at the left of the rectangle; a label can sit to its right.
-    const float side = std::min(r.size.x, r.size.y);
+    float side = std::min(r.size.x, r.size.y);
+    if (compact_box_ > 0.f && compact_box_ < side && compact_screen())
+        side = compact_box_;
     const CanvasRect box{{r.min.x, r.min.y + (r.size.y - side) * 0.5f}, {side, side}};
     glm::vec4 c = color();
     if (!interactable())

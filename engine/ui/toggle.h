@@ -28,6 +28,9 @@ public:
 
     /// The box takes the widget's colour; the mark shown while on has its own.
     void set_check_color(glm::vec4 c) { check_ = c; }
+    /// The box's side on a compact screen, where the widget's height is the finger's reach
+    /// (0: the box fills the height there too).
+    void set_compact_box(float side) { compact_box_ = side; }
 
     void draw(UiPainter& painter) const override;
     void pointer_down(const WidgetPointer& p) override;
@@ -45,6 +48,7 @@ private:
     ToggleGroup* group_ = nullptr;
     Callbacks<bool> on_value_changed_;
     glm::vec4 check_{0.2f, 0.8f, 1.f, 1.f};
+    float compact_box_ = 0.f;
 };
 
 } // namespace sk::ui

@@ -79,7 +79,7 @@ std::string key_of(std::string_view what, const SDL_Rect* src, int w, int h, SDL
 UiPainter::UiPainter(SDL_Renderer* renderer, const Viewport& viewport, Fonts& fonts,
                      TextureRegistry& textures)
     : renderer_(renderer), viewport_(viewport), fonts_(&fonts), textures_(&textures),
-      software_(textures.copies_for(renderer)) {
+      software_(textures.software_copies_for(renderer)), kept_(textures.copies_for(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -233,7 +233,7 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
     const float dst_w[3] = {xs[1] - xs[0], xs[2] - xs[1], xs[3] - xs[2]};
     const float dst_y[3] = {ys[0], ys[1], ys[2]};
     const float dst_h[3] = {ys[1] - ys[0], ys[2] - ys[1], ys[3] - ys[2]};
-    if (software_) {
+    if (kept_) {
         // The nine pieces put together once, tinted, into one copy of the whole box.
         const float a = color.a * opacity_;
         const SDL_Rect box{static_cast<int>(xs[0]), static_cast<int>(ys[0]), static_cast<int>(xs[3] - xs[0]),
@@ -250,28 +250,31 @@ void UiPainter::fill_round_rect(const CanvasRect& r, float radius, glm::vec4 col
         if (!baked) {
             baked = made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                            box.w, box.h));
-            if (!baked)
-                return;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(t, tint.a);
-            draw_into(renderer_, baked, [&] {
-                for (int row = 0; row < 3; ++row)
-                    for (int col = 0; col < 3; ++col) {
-                        const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
-                        const SDL_Rect dst{static_cast<int>(dst_x[col] - xs[0]),
-                                           static_cast<int>(dst_y[row] - ys[0]), static_cast<int>(dst_w[col]),
-                                           static_cast<int>(dst_h[row])};
-                        if (dst.w > 0 && dst.h > 0)
-                            SDL_RenderCopy(renderer_, t, &src, &dst);
-                    }
-            });
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureBlendMode(baked, SDL_BLENDMODE_BLEND);
-            textures_->keep_derived(key, renderer_, baked);
+            if (baked) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(t, tint.a);
+                draw_into(renderer_, baked, [&] {
+                    for (int row = 0; row < 3; ++row)
+                        for (int col = 0; col < 3; ++col) {
+                            const SDL_Rect src{src_x[col], src_x[row], src_w[col], src_w[row]};
+                            const SDL_Rect dst{static_cast<int>(dst_x[col] - xs[0]),
+                                               static_cast<int>(dst_y[row] - ys[0]),
+                                               static_cast<int>(dst_w[col]), static_cast<int>(dst_h[row])};
+                            if (dst.w > 0 && dst.h > 0)
+                                SDL_RenderCopy(renderer_, t, &src, &dst);
+                        }
+                });
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(baked, SDL_BLENDMODE_BLEND);
+                textures_->keep_derived(key, renderer_, baked);
+            }
         }
-        SDL_RenderCopy(renderer_, baked, nullptr, &box);
-        return;
+        if (baked) {
+            SDL_RenderCopy(renderer_, baked, nullptr, &box);
+            return;
+        }
+        // No texture to draw into (a box too large for the GPU): the nine pieces as they are.
     }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {

@@ -89,6 +89,8 @@ class UiPainter final {
     // channel may end up to 3 apart). A fade makes a copy a frame while it runs; the registry
     // lets the least recently used go.
     bool software_ = false;
+    // Round boxes put together once into one copy, on any renderer (see TextureRegistry::copies_for).
+    bool kept_ = false;
 };
 
 } // namespace sk::ui

@@ -30,6 +30,18 @@ void Widget::place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     set_size(size);
 }
 
+void Widget::place_compact(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    has_compact_ = true;
+    compact_anchor_ = anchor;
+    compact_pivot_ = anchor;
+    compact_offset_ = offset;
+    compact_size_ = size;
+}
+
+bool Widget::compact_screen() const {
+    return screen_viewport(runtime()).compact();
+}
+
 void Widget::stretch(float inset) {
     set_anchors({0.f, 0.f}, {1.f, 1.f});
     set_pivot({0.5f, 0.5f});
@@ -48,20 +60,27 @@ const Widget* parent_widget(const Object& o) {
 
 WidgetFrame Widget::frame() const {
     WidgetFrame parent;
-    if (const Widget* p = parent_widget(object())) {
-        parent = p->frame();
+    const Widget* above = parent_widget(object());
+    const Viewport v = above && !has_compact_ ? Viewport{} : screen_viewport(runtime());
+    if (above) {
+        parent = above->frame();
     } else {
-        const Viewport v = screen_viewport(runtime());
         parent.origin = fills_screen_ ? glm::vec2(0.f) : v.safe_min;
         parent.size = fills_screen_ ? v.canvas : v.safe_size();
     }
-    const glm::vec2 span = (anchor_max_ - anchor_min_) * parent.size;
+    const bool compact = has_compact_ && v.compact();
+    const glm::vec2 anchor_min = compact ? compact_anchor_ : anchor_min_;
+    const glm::vec2 anchor_max = compact ? compact_anchor_ : anchor_max_;
+    const glm::vec2 pivot = compact ? compact_pivot_ : pivot_;
+    const glm::vec2 size = compact ? compact_size_ : size_;
+    const glm::vec2 span = (anchor_max - anchor_min) * parent.size;
     WidgetFrame f;
-    f.size = glm::max(span + size_, glm::vec2(0.f));
+    f.size = glm::max(span + size, glm::vec2(0.f));
     const glm::vec3 s = transform().local_scale();
     const glm::vec2 own_scale{s.x, s.y};
-    const glm::vec2 pivot_in_parent = anchor_min_ * parent.size + span * pivot_ + offset();
-    const glm::vec2 origin_in_parent = pivot_in_parent - pivot_ * f.size * own_scale;
+    const glm::vec2 pivot_in_parent =
+        anchor_min * parent.size + span * pivot + (compact ? compact_offset_ : offset());
+    const glm::vec2 origin_in_parent = pivot_in_parent - pivot * f.size * own_scale;
     f.origin = parent.to_canvas(origin_in_parent);
     f.scale = parent.scale * own_scale;
     return f;

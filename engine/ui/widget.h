@@ -89,6 +89,16 @@ class Widget : public Component, public Tintable {
     /// Fills the parent, `inset` canvas units in from each edge.
     void stretch(float inset = 0.f);
 
+    /// Where the widget sits on a compact screen (a phone's, see Viewport::compact) instead:
+    /// anchor and pivot at one point of the parent, `offset` from it, `size` big. The offset
+    /// replaces the object's position there, so keep it off widgets that animations move.
+    void place_compact(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    /// The pivot of the compact placement (its anchor unless set after place_compact).
+    void set_compact_pivot(glm::vec2 p) { compact_pivot_ = p; }
+    bool has_compact_placement() const { return has_compact_; }
+    /// The screen lays the interface out by physical size now.
+    bool compact_screen() const;
+
     WidgetFrame frame() const;
     CanvasRect rect() const { return frame().rect(); }
     /// A widget at the top laid out over the whole canvas instead of its safe area: shades and
@@ -139,6 +149,11 @@ class Widget : public Component, public Tintable {
     bool raycast_target_ = false;
     bool interactable_ = true;
     bool fills_screen_ = false;
+    bool has_compact_ = false;
+    glm::vec2 compact_anchor_{0.5f};
+    glm::vec2 compact_pivot_{0.5f};
+    glm::vec2 compact_offset_{0.f};
+    glm::vec2 compact_size_{100.f};
 };
 
 /// The live widgets of a layer in drawing order: the scene's root objects in creation order, each

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -81,6 +83,21 @@ ArenaMap read_map(const Scene& scene) {
 
 ArenaView look(const Scene& scene) {
     ArenaView view;
+    look(scene, view);
+    return view;
+}
+
+void look(const Scene& scene, ArenaView& view) {
+    std::vector<SeenEnemy> enemies = std::move(view.enemies);
+    std::vector<SeenPickup> pickups = std::move(view.pickups);
+    std::vector<glm::vec2> heal_points = std::move(view.heal_points);
+    enemies.clear();
+    pickups.clear();
+    heal_points.clear();
+    view = ArenaView{};
+    view.enemies = std::move(enemies);
+    view.pickups = std::move(pickups);
+    view.heal_points = std::move(heal_points);
     const Camera* camera = Camera::main(scene);
     glm::vec2 centre(0.f), half(1e9f);
     if (camera) {
@@ -132,7 +149,6 @@ ArenaView look(const Scene& scene) {
             view.source = at;
         }
     }
-    return view;
 }
 
 } // namespace sk::game::bot

@@ -79,5 +79,7 @@ ArenaMap read_map(const Scene& scene);
 
 /// A look at the scene as its main camera shows it, the screen being 16:9 like the game's canvas.
 ArenaView look(const Scene& scene);
+/// The same look into `view`, whose lists keep their room: a look every frame allocates nothing.
+void look(const Scene& scene, ArenaView& view);
 
 } // namespace sk::game::bot

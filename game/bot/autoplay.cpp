@@ -98,7 +98,7 @@ void Autoplay::begin_frame() {
         const glm::vec2 me = me_object ? glm::vec2(me_object->transform().position()) : seen_.player;
         // Acts on the last look, then looks again: what it reacts to is a moment old.
         plan_ = decide(seen_, me);
-        seen_ = look(*scene);
+        look(*scene, seen_);
         next_think_ = now + random_.range(tuning_.think_min, tuning_.think_max);
         if (!me_object && seen_.player_id)
             me_object = scene->find_by_id(seen_.player_id);
@@ -459,8 +459,10 @@ int Autoplay::surface_under(float x, float feet) const {
 int Autoplay::next_surface(int from, int to) const {
     // Breadth first over hops: a jump up of at most kJumpRise within a few units, or any step down.
     const std::size_t n = map_.surfaces.size();
-    std::vector<int> came(n, -1);
-    std::vector<int> open{from};
+    std::vector<int>& came = came_;
+    std::vector<int>& open = open_;
+    came.assign(n, -1);
+    open.assign(1, from);
     came[static_cast<std::size_t>(from)] = from;
     for (std::size_t k = 0; k < open.size(); ++k) {
         const int i = open[k];

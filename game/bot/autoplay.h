@@ -20,6 +20,7 @@
 // alone.
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/core/service.h"
@@ -98,6 +99,8 @@ class Autoplay final : public RuntimeService {
     Random random_;
     AutoplayTuning tuning_;
     ArenaMap map_;
+    // next_surface's search lists, kept so that a frame's search allocates nothing.
+    mutable std::vector<int> came_, open_;
     ArenaView seen_;
     Plan plan_;
     bool holding_ = false; ///< it wrote controls that are still held

@@ -27,6 +27,7 @@ const std::vector<std::string_view>& names_list() {
                                            "shadow",
                                            "bullet",
                                            "enemy_bullet",
+                                           "source_marker",
                                            "rocket",
                                            "grenade",
                                            "particle",

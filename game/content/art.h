@@ -14,7 +14,8 @@
 //   pickups     "pickup_" + gun identifier (also "pickup_Heal"), "pickup" (empty frame)
 //   shots       "bullet", "enemy_bullet", "rocket", "grenade"
 //   effects     "particle" (soft dot), "spark", "shard", "smoke", "ring" (all white, tint them)
-//   interface   "crosshair_open", "crosshair_close", "coin", "white"
+//   interface   "crosshair_open", "crosshair_close", "coin", "white", "source_marker" (an arrow
+//               along +x)
 #include <array>
 #include <string_view>
 #include <vector>

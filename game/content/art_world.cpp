@@ -150,12 +150,27 @@ Art bullet(const char* name, unsigned core, unsigned glow, vec2 size) {
     return {.name = name, .surface = std::move(s), .size = size};
 }
 
+// Big and hot against the violet sky: a white core in a red ring with a wide glow, far from the
+// player's cyan and the player's golden bullets; drawn at least 8 pixels across at 1280x720.
 Art enemy_bullet() {
-    SurfacePtr s = make_surface(48, 48);
+    SurfacePtr s = make_surface(64, 64);
     Painter p(s.get());
-    p.glow(shape::circle({24, 24}, 9), with_alpha(rgb(0xFF2E63), 0.9f), 14);
-    p.fill(shape::circle({24, 24}, 10), paint::radial({22, 22}, 10, rgb(0xFFE3EC), rgb(0xFF2E63)));
-    return {.name = "enemy_bullet", .surface = std::move(s), .size = {0.4f, 0.4f}};
+    p.glow(shape::circle({32, 32}, 12), with_alpha(rgb(0xFF2E63), 0.95f), 20);
+    p.fill(shape::circle({32, 32}, 14), rgb(0x5A0620));
+    p.fill(shape::circle({32, 32}, 12), paint::radial({30, 30}, 12, rgb(0xFFF2F6), rgb(0xFF2E63)));
+    return {.name = "enemy_bullet", .surface = std::move(s), .size = {0.8f, 0.8f}};
+}
+
+// The edge marker that points to the Source while it is off screen: a golden arrow along +x with
+// a ring behind it.
+Art source_marker() {
+    SurfacePtr s = make_surface(96, 96);
+    Painter p(s.get());
+    const Shape arrow = shape::polygon({{30, 22}, {80, 48}, {30, 74}}, 3);
+    p.glow(arrow, with_alpha(rgb(0xFFC93D), 0.9f), 12);
+    p.fill(shape::grow(arrow, 3), rgb(0x3B2300));
+    p.fill(arrow, paint::linear({30, 0}, rgb(0xFFE9A8), {80, 0}, rgb(0xFFB020)));
+    return {.name = "source_marker", .surface = std::move(s), .size = {1.2f, 1.2f}};
 }
 
 Art rocket() {
@@ -277,6 +292,7 @@ std::vector<Art> paint_world() {
     out.push_back(shadow());
     out.push_back(bullet("bullet", 0xFFFBD0, 0xFFD23F, {0.6f, 0.22f}));
     out.push_back(enemy_bullet());
+    out.push_back(source_marker());
     out.push_back(rocket());
     out.push_back(grenade());
     out.push_back(soft_dot());

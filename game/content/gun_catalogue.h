@@ -34,6 +34,8 @@ struct GunDef {
     glm::vec2 muzzle{0.f};
     /// The shot clip's sound key ("ArShot", "ShotgunShot", "SniperShot", "BazookaShot").
     std::string_view sound;
+    /// The gun's name as the player reads it (the shop's card, the arena when it is picked up).
+    std::string_view title;
 };
 
 inline constexpr std::array<GunDef, 11> kGuns{{
@@ -47,7 +49,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "pump",
      .size = 1.5f,
      .muzzle = {0.52f, 0.09f},
-     .sound = "ShotgunShot"},
+     .sound = "ShotgunShot",
+     .title = "PUMP"},
     {.id = "Ar",
      .fire_rate = 0.25f,
      .bullets = 1,
@@ -58,7 +61,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Ar",
      .size = 2.5f,
      .muzzle = {0.405f, 0.027f},
-     .sound = "ArShot"},
+     .sound = "ArShot",
+     .title = "AR"},
     {.id = "sniper",
      .fire_rate = 0.9f,
      .bullets = 1,
@@ -69,7 +73,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "sniper",
      .size = 2.5f,
      .muzzle = {0.493f, 0.05f},
-     .sound = "SniperShot"},
+     .sound = "SniperShot",
+     .title = "SNIPER"},
     {.id = "Ar+",
      .fire_rate = 0.2f,
      .bullets = 1,
@@ -80,7 +85,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Ar+",
      .size = 1.8f,
      .muzzle = {0.779f, 0.125f},
-     .sound = "ArShot"},
+     .sound = "ArShot",
+     .title = "IMPROVED AR"},
     {.id = "GatlingGun",
      .fire_rate = 0.1f,
      .bullets = 1,
@@ -91,7 +97,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "GatlingGun",
      .size = 2.5f,
      .muzzle = {0.443f, -0.048f},
-     .sound = "ArShot"},
+     .sound = "ArShot",
+     .title = "GATLING GUN"},
     {.id = "Bazooka",
      .fire_rate = 1.3f,
      .bullets = 1,
@@ -102,7 +109,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Bazooka",
      .size = 3.f,
      .muzzle = {0.497f, 0.066f},
-     .sound = "BazookaShot"},
+     .sound = "BazookaShot",
+     .title = "BAZOOKA"},
     {.id = "Ak47",
      .fire_rate = 0.25f,
      .bullets = 1,
@@ -113,7 +121,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Ak47",
      .size = 2.f,
      .muzzle = {0.789f, 0.105f},
-     .sound = "ArShot"},
+     .sound = "ArShot",
+     .title = "AK-47"},
     {.id = "PumpShotgun",
      .fire_rate = 0.5f,
      .bullets = 4,
@@ -124,7 +133,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "PumpShotgun",
      .size = 2.f,
      .muzzle = {0.694f, 0.052f},
-     .sound = "ShotgunShot"},
+     .sound = "ShotgunShot",
+     .title = "PUMP SHOTGUN"},
     {.id = "Uzi",
      .fire_rate = 0.05f,
      .bullets = 1,
@@ -135,7 +145,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Uzi",
      .size = 0.6f,
      .muzzle = {1.3f, 0.23f},
-     .sound = "ArShot"},
+     .sound = "ArShot",
+     .title = "UZI"},
     {.id = "GrenadeLauncher",
      .fire_rate = 0.95f,
      .bullets = 1,
@@ -146,7 +157,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "GrenadeLauncher",
      .size = 1.f,
      .muzzle = {1.56f, 0.2f},
-     .sound = "BazookaShot"},
+     .sound = "BazookaShot",
+     .title = "GRENADE LAUNCHER"},
     {.id = "Deagle",
      .fire_rate = 0.75f,
      .bullets = 1,
@@ -157,7 +169,8 @@ inline constexpr std::array<GunDef, 11> kGuns{{
      .picture = "Deagle",
      .size = 0.6f,
      .muzzle = {1.83f, 0.52f},
-     .sound = "SniperShot"},
+     .sound = "SniperShot",
+     .title = "DEAGLE"},
 }};
 
 /// Not a gun: a pickup with this identifier heals the player instead.

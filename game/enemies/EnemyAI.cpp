@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/content/tags.h"
 #include "game/enemies/DeathSound.h"
+#include "game/enemies/crowd_spacing.h"
 #include "game/enemies/drop_table.h"
 #include "game/enemies/enemy_roster.h"
 #include "game/enemies/obstacle_rays.h"
@@ -34,11 +35,15 @@ void EnemyAI::on_created() {
     CubeSource = scene().find_first_with_tag(kSourceTag);
     SaveScript = scene().find_object_of_type<HighScore>();
     scene().service<EnemyRoster>().join(*this);
+    Crowd = &scene().service<CrowdSpacing>();
+    Crowd->join(*this);
 }
 
 void EnemyAI::on_removed() {
     if (auto* roster = scene().find_service<EnemyRoster>())
         roster->leave(*this);
+    if (auto* crowd = scene().find_service<CrowdSpacing>())
+        crowd->leave(*this);
 }
 
 void EnemyAI::on_fixed_update() {
@@ -115,6 +120,12 @@ void EnemyAI::ToPlayer() {
             return;
     } else {
         factor = player_x > p.x ? 1.f : -1.f;
+        // Behind another enemy, a shorter step. The bomb carrier is never held back: it goes
+        // through the line to blow up at the player or the Source.
+        if (Crowd && TriangleName != "Bomb")
+            factor *= Crowd->room_ahead(*this, factor);
+        if (factor == 0.f)
+            return;
     }
     p.x += factor * Speed * clock().step_duration();
     transform().set_position(p);

@@ -6,6 +6,7 @@
 // All damage reaches an enemy through Hit(multiplier): the player's bullets through the hit box
 // (EnemyHitCheck), the player's blasts and the bomb carrier's blast. Callers call it only while
 // EnemyHealth is above 0; that is what makes the death run once.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -22,6 +23,7 @@ namespace sk::game {
 
 class AudioManager;
 class CameraShake;
+class CrowdSpacing;
 class HighScore;
 class PlayerMovemnt;
 class Point;
@@ -87,6 +89,16 @@ class EnemyAI final : public Component {
     const Template* drop_for(int r) const;
 
   private:
+    friend class CrowdSpacing;
+    static constexpr std::uint32_t kNoCrowdSlot = 0xFFFFFFFFu;
+    /// Kept by CrowdSpacing: the slot in its list, the place in its sorted buffer, the joining order.
+    struct CrowdPlace {
+        std::uint32_t member = kNoCrowdSlot;
+        std::uint32_t rank = kNoCrowdSlot;
+        std::uint64_t order = 0;
+    };
+    CrowdPlace crowd_;
+    CrowdSpacing* Crowd = nullptr;
     float visualDisG = 2.f;
     Rigidbody* RB = nullptr;
     Handle<CameraShake> Camerashake;

@@ -19,12 +19,14 @@ void EnemyRoster::leave(EnemyAI& enemy) {
         enemies_.erase(it);
 }
 
+bool EnemyRoster::is_live(const EnemyAI& enemy) {
+    return !enemy.object().marked_for_removal() && enemy.object().active_in_hierarchy();
+}
+
 std::vector<EnemyAI*> EnemyRoster::live() const {
     std::vector<EnemyAI*> out;
     out.reserve(enemies_.size());
-    for (EnemyAI* e : enemies_)
-        if (!e->object().marked_for_removal() && e->object().active_in_hierarchy())
-            out.push_back(e);
+    for_each_live([&out](EnemyAI& e) { out.push_back(&e); });
     return out;
 }
 

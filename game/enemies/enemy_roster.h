@@ -25,6 +25,14 @@ class EnemyRoster final : public SceneService {
     /// The enemies on active objects that are not marked for removal, oldest first: what a find
     /// of every EnemyAI of the scene gives.
     std::vector<EnemyAI*> live() const;
+    /// Calls fn(EnemyAI&) for each of live()'s enemies in its order, without making the list: a
+    /// frame's look at the enemies allocates nothing.
+    template <class F> void for_each_live(F&& fn) const {
+        for (EnemyAI* e : enemies_)
+            if (is_live(*e))
+                fn(*e);
+    }
+    static bool is_live(const EnemyAI& enemy);
     std::size_t size() const { return enemies_.size(); }
 
   private:

@@ -1,5 +1,7 @@
 #include "game/enemies/obstacle_rays.h"
 
+#include <algorithm>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/object.h"
@@ -14,22 +16,27 @@ ObstacleRays::ObstacleRays(Scene& scene) : world_(scene.service<PhysicsWorld>())
 const std::vector<ObstacleRays::Entry>& ObstacleRays::on_layers(LayerMask mask) {
     b2World& box2d = world_.box2d();
     if (stale_ || box2d.GetProxyCount() != proxies_) {
-        lists_.clear();
+        for (List& l : lists_)
+            l.made = false;
         stale_ = false;
         proxies_ = box2d.GetProxyCount();
     }
-    auto [it, made] = lists_.try_emplace(mask);
-    if (made) {
+    auto it = std::find_if(lists_.begin(), lists_.end(), [mask](const List& l) { return l.mask == mask; });
+    if (it == lists_.end())
+        it = lists_.insert(lists_.end(), List{mask, false, {}});
+    if (!it->made) {
+        it->made = true;
+        it->entries.clear();
         for (b2Body* b = box2d.GetBodyList(); b; b = b->GetNext())
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 if ((f->GetFilterData().categoryBits & mask) == 0)
                     continue;
                 if (const auto* c = reinterpret_cast<const Collider*>(f->GetUserData().pointer))
                     for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                        it->second.push_back({c, f, child});
+                        it->entries.push_back({c, f, child});
             }
     }
-    return it->second;
+    return it->entries;
 }
 
 bool ObstacleRays::meets(glm::vec2 origin, glm::vec2 direction, float distance, LayerMask mask) {

@@ -5,7 +5,6 @@
 // square of the enemies. This scene service keeps the few colliders on the rays' layers instead
 // and tests a ray against those alone, so a step costs in proportion to the enemies.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -45,10 +44,17 @@ class ObstacleRays final : public SceneService {
         b2Fixture* fixture;
         int child;
     };
+    // A list per mask asked for (a handful); made stale lists are refilled in place, so that a
+    // step allocates nothing once they have grown.
+    struct List {
+        LayerMask mask;
+        bool made;
+        std::vector<Entry> entries;
+    };
     const std::vector<Entry>& on_layers(LayerMask mask);
 
     PhysicsWorld& world_;
-    std::unordered_map<LayerMask, std::vector<Entry>> lists_;
+    std::vector<List> lists_;
     bool stale_ = true;
     std::int32_t proxies_ = -1;
 };

@@ -23,7 +23,9 @@
 #include "game/scenes/weapon_parts.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/TouchLayout.h"
 #include "game/ui/preferences.h"
+#include "game/weapons/Crosshair.h"
 
 namespace sk::game {
 
@@ -96,12 +98,19 @@ void build_arena(Scene& scene) {
     // The touch control counts taps for the double tap; a dash key or button dashes at one press.
     auto* move = player.get<PlayerMovemnt>();
     const ui::OnScreenControls controls = input::add_touch_controls(scene, [move] { move->SlideCounter(); });
-    apply_control_preferences(controls, preferences(scene.runtime()).get());
     scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlidePress(); });
     const Hud hud = add_hud(scene, record, *move);
+    if (auto* cross = scene.find_object_of_type<Crosshair>()) {
+        cross->Controls = controls.root;
+        cross->DeadScreen = hud.dead_screen;
+    }
     add_arena_adverts(scene, record, hud);
     add_enemies_and_waves(scene, record);
     menu::add_arena_menus(scene, record, audio, hud, controls.root);
+    auto& layout = scene.create("TouchLayout").add<TouchLayout>();
+    layout.Controls = controls;
+    layout.Pause = scene.find(kPauseButton, true);
+    layout.place();
     add_save_notice(scene);
 }
 

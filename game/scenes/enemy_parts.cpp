@@ -28,15 +28,21 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyAutoAim.h"
 #include "game/enemies/EnemyExplosion.h"
+#include "game/enemies/EnemyHealthBar.h"
 #include "game/enemies/EnemyHitCheck.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemybulletExplosion.h"
+#include "game/player/PlayerDeathHeadline.h"
+#include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/weapon_parts.h"
 #include "game/waves/SourceHealth.h"
+#include "game/waves/SourceMarker.h"
 #include "game/waves/Spawners.h"
+#include "game/waves/WaveAnnouncement.h"
+#include "game/waves/WaveLabel.h"
 
 namespace sk::game {
 
@@ -59,6 +65,7 @@ constexpr glm::vec4 kCaption{0.8f, 0.8f, 1.f, 0.75f};
 constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kFastForwardBack{1.f, 0.86f, 0.35f, 1.f};
 constexpr glm::vec4 kDeadTextColor{1.f, 0.45f, 0.25f, 1.f};
+constexpr glm::vec4 kWaveColor{1.f, 0.82f, 0.3f, 1.f};
 
 std::vector<glm::vec2> outline(const EnemyDef& def, float growth) {
     std::vector<glm::vec2> points;
@@ -144,30 +151,40 @@ ui::Slider& add_wave_panel(Scene& scene, Object* parent, Spawners& spawners) {
     timer.place({0.f, 0.f}, {20.f, 46.f}, {170.f, 70.f});
     spawners.timer = &timer;
 
+    // The wave under way, beside the countdown.
+    hud_text(scene, &panel, "WaveCaption", "WAVE", 26.f, kCaption, true)
+        .place({0.f, 0.f}, {200.f, 14.f}, {120.f, 34.f});
+    auto& wave = hud_text(scene, &panel, std::string(kWaveNumber), "1", 64.f, kWaveColor, true);
+    wave.place({0.f, 0.f}, {200.f, 46.f}, {120.f, 70.f});
+    auto& label = panel.add<WaveLabel>();
+    label.spawners = &spawners;
+    label.text = &wave;
+
     hud_text(scene, &panel, "SourceCaption", "SOURCE", 26.f, kCaption, true)
-        .place({0.f, 0.f}, {210.f, 14.f}, {330.f, 34.f});
+        .place({0.f, 0.f}, {340.f, 14.f}, {200.f, 34.f});
     Object& bar = scene.create(std::string(kSourceBar), &panel);
     auto& slider = bar.add<ui::Slider>();
     slider.set_interactable(false);
     slider.set_show_handle(false);
     slider.set_color(content::kSourceColor);
     slider.set_track_color({0.f, 0.f, 0.f, 0.5f});
-    slider.place({0.f, 0.f}, {210.f, 60.f}, {330.f, 40.f});
+    slider.place({0.f, 0.f}, {340.f, 60.f}, {200.f, 40.f});
     return slider;
 }
 
-// Under the score: a golden tag with black writing while game time runs fast.
+// A golden tag with black writing while game time runs fast, at the bottom middle: over the
+// ground below the floor line and between the touch controls, where it hides no play.
 void add_fast_forward(Scene& scene, Object* parent, Spawners& spawners) {
     Object& indicator = scene.create("FastForwardIndicator", parent);
     auto& back = indicator.add<ui::Image>(kFastForwardBack);
     back.set_corner_radius(30.f);
-    back.set_anchor({0.5f, 0.f});
+    back.set_anchor({0.5f, 1.f});
     back.set_pivot({0.5f, 0.5f});
-    back.set_offset({0.f, 200.f});
-    back.set_size({420.f, 64.f});
+    back.set_offset({0.f, -80.f});
+    back.set_size({440.f, 60.f});
 
     Object& label = scene.create("FastForward", &indicator);
-    auto& text = label.add<ui::Text>("FAST FORWARD  \u25B6\u25B6", 34.f);
+    auto& text = label.add<ui::Text>("FAST FORWARD  \u25B6\u25B6", 30.f);
     text.set_bold(true);
     text.set_color({0.f, 0.f, 0.f, 1.f});
     text.stretch();
@@ -202,6 +219,35 @@ Object& add_dead_text(Scene& scene) {
     t.set_pivot({0.5f, 0.5f});
     o.set_active(false);
     return o;
+}
+
+// "WAVE 3" across the upper middle when a wave comes.
+void add_wave_announcement(Scene& scene, Spawners& spawners) {
+    Object& o = scene.create("WaveAnnouncement");
+    auto& t = o.add<ui::Text>("WAVE 1", 96.f);
+    t.set_bold(true);
+    t.set_color(kWaveColor);
+    t.place({0.5f, 0.f}, {0.f, 270.f}, {1000.f, 120.f});
+    t.set_pivot({0.5f, 0.5f});
+    o.set_active(false);
+    auto& announcer = scene.create("WaveAnnouncer").add<WaveAnnouncement>();
+    announcer.spawners = &spawners;
+    announcer.text = &t;
+}
+
+// The player's own headline, where the Source's shows.
+void add_player_headline(Scene& scene, Object& source_text) {
+    Object& o = scene.create("PlayerDeadText");
+    auto& t = o.add<ui::Text>(std::string(PlayerDeathHeadline::kText), 64.f);
+    t.set_bold(true);
+    t.set_color(kDeadTextColor);
+    t.place({0.5f, 0.f}, {0.f, 120.f}, {1400.f, 90.f});
+    t.set_pivot({0.5f, 0.5f});
+    o.set_active(false);
+    auto& headline = scene.create("PlayerDeathHeadline").add<PlayerDeathHeadline>();
+    headline.player = scene.find_object_of_type<PlayerMovemnt>();
+    headline.headline = &o;
+    headline.SourceDeadText = &source_text;
 }
 
 Object& add_spawn_point(Scene& scene, const char* name, glm::vec2 at) {
@@ -250,8 +296,8 @@ Template enemy_bullet(const EnemyDef& def) {
                                                 .gravity_scale = 0.f,
                                                 .drag = 0.f,
                                                 .trigger = true});
+                // Drawn the picture's size whatever the round's radius, so that every shot reads.
                 auto& sprite = o.add<Sprite>("enemy_bullet");
-                sprite.set_size(glm::vec2(gun.bullet_radius * 3.f));
                 sprite.set_sorting_order(kEnemyBulletSortingOrder);
                 o.add<EnemybulletExplosion>();
             }};
@@ -284,6 +330,9 @@ Template enemy_template(const EnemyDef& def, const EnemyDrops& drops) {
                 ai.SetTuning({.visualDisG = def.visualDisG});
                 ai.groundLayer = layer_bit(kGroundLayer);
                 ai.ParticleDead = death_burst(content::enemy_color(def.picture));
+                auto& bar = o.add<EnemyHealthBar>();
+                bar.AI = &ai;
+                bar.lift = def.size.y * 0.5f + 0.3f;
                 set_drops(ai, *shared_drops);
 
                 Object& hit_box = scene.create("HitBox", &o);
@@ -319,6 +368,8 @@ EnemyWaves add_enemies_and_waves(Scene& scene, HighScore& record) {
     // pieces, which all show while the run lasts.
     add_fast_forward(scene, nullptr, spawners);
     made.dead_text = &add_dead_text(scene);
+    add_player_headline(scene, *made.dead_text);
+    add_wave_announcement(scene, spawners);
 
     if (Object* source = scene.find_first_with_tag(kSourceTag)) {
         // Blasts reach only colliders on a body.
@@ -329,6 +380,7 @@ EnemyWaves add_enemies_and_waves(Scene& scene, HighScore& record) {
         health.DeadText = made.dead_text;
         health.SaveScript = &record;
         made.source = &health;
+        source->add<SourceMarker>().half_size = arena::kSourceSize * 0.5f;
     }
 
     made.spawn_right = &add_spawn_point(scene, "SpawnerR", arena::kRightSpawn);

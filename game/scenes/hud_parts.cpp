@@ -1,4 +1,5 @@
 #include "game/scenes/hud_parts.h"
+#include "game/scenes/menu_parts.h"
 
 #include <cmath>
 #include <string>
@@ -27,6 +28,8 @@
 #include "game/progress/HighScore.h"
 #include "game/progress/Point.h"
 #include "game/scenes/arena_layout.h"
+#include "game/weapons/GunNameLabel.h"
+#include "game/weapons/Shooting.h"
 
 namespace sk::game {
 
@@ -58,6 +61,7 @@ ui::Text& text(Scene& scene, Object& parent, const std::string& name, std::strin
     auto& t = o.add<ui::Text>(std::move(line), font_size);
     t.set_color(color);
     t.set_bold(bold);
+    t.set_caption(color == kCaption);
     return t;
 }
 
@@ -83,6 +87,9 @@ ui::Button& button(Scene& scene, Object& parent, std::string_view name, const ch
     b.set_pivot({0.5f, 0.f});
     b.set_offset({x, 500.f});
     b.set_size({180.f, 88.f});
+    // Thumb-sized on a phone, and far enough apart.
+    b.place_compact({0.5f, 0.f}, {x * 1.1f, 484.f}, {190.f, menu::kCompactControl});
+    b.set_compact_pivot({0.5f, 0.f});
     ui::add_label(o, label, 36.f).set_bold(true);
     return b;
 }
@@ -141,6 +148,15 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
         .add<ShieldBar>()
         .PlayerScript = &player;
 
+    // Under the bars: the name of a gun just picked up.
+    auto& gun_name = text(scene, alive, std::string(kGunName), "", 40.f, kShieldColor, true);
+    place(gun_name, {0.f, 0.f}, {40.f, 164.f}, {560.f, 54.f}).set_alignment(ui::HAlign::Left);
+    auto& gun_label = alive.add<GunNameLabel>();
+    gun_label.text = &gun_name;
+    if (const Shooting* weapon = scene.find_object_of_type<Shooting>())
+        if (weapon->gun)
+            gun_label.gun = weapon->gun->get<Sprite>();
+
     place(text(scene, alive, "ScoreCaption", "SCORE", 26.f, kCaption, true), {0.5f, 0.f}, {0.f, 20.f},
           {300.f, 30.f});
     auto& counter = text(scene, alive, std::string(kPointText), "0", 80.f, {1.f, 1.f, 1.f, 1.f}, true);
@@ -190,6 +206,7 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
     back.set_pivot({0.5f, 0.5f});
     back.set_offset({0.f, -20.f});
     back.set_size({640.f, 640.f});
+    back.place_compact({0.5f, 0.5f}, {0.f, -20.f}, {780.f, 680.f}); // room for thumb-sized buttons
 
     place(text(scene, card, "Title", "RUN OVER", 88.f, {1.f, 1.f, 1.f, 1.f}, true), {0.5f, 0.f}, {0.f, 40.f},
           {600.f, 100.f});

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/content/tags.h"
+#include "game/progress/BestScoreText.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/RestoredNotice.h"
@@ -81,8 +82,13 @@ void add_about(Scene& scene, ButtonLevelController& controller) {
         "when it starts.",
         {90.f, 470.f}, {1020.f, 140.f}, 30.f)
         .set_color(kCaption);
-    auto& close =
+    auto& version =
+        add_text(scene, card, "Version", std::string("Version ") + SK_VERSION, 30.f, kCaption, true);
+    version.set_alignment(ui::HAlign::Left);
+    version.place({0.f, 1.f}, {90.f, -88.f}, {320.f, 40.f});
+    ui::Button& close =
         add_button(scene, card, "AboutClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {0.f, -40.f}, {340.f, kCompactControl});
     close.on_click().add([&controller] { controller.AboutMenuEnd(); });
     focus_screen(*controller.AboutMenuObject, &close, [&controller] { controller.AboutMenuEnd(); });
 }
@@ -105,14 +111,16 @@ void add_how_to_play(Scene& scene, ButtonLevelController& controller) {
         dot.place({0.f, 0.f}, {90.f, y + 4.f}, {40.f, 40.f});
         paragraph(scene, card, "Rule" + std::to_string(i), kRules[i], {145.f, y}, {1080.f, 96.f});
     }
-    add_button(scene, card, "ShowControls", "CONTROLS", kBlue, {0.5f, 1.f}, {-200.f, -60.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] {
-            controller.HowToPlayMenuEnd();
-            controller.RealHowToPlayMenuOpen();
-        });
-    auto& close = add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -60.f},
-                             {340.f, 96.f});
+    ui::Button& controls = add_button(scene, card, "ShowControls", "CONTROLS", kBlue, {0.5f, 1.f},
+                                      {-200.f, -60.f}, {340.f, 96.f});
+    controls.place_compact({0.5f, 1.f}, {-200.f, -40.f}, {340.f, kCompactControl});
+    controls.on_click().add([&controller] {
+        controller.HowToPlayMenuEnd();
+        controller.RealHowToPlayMenuOpen();
+    });
+    ui::Button& close = add_button(scene, card, "HowToPlayClose", "CLOSE", kPurple, {0.5f, 1.f},
+                                   {200.f, -60.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {200.f, -40.f}, {340.f, kCompactControl});
     close.on_click().add([&controller] { controller.HowToPlayMenuEnd(); });
     focus_screen(*controller.HowtoPlayMenu, &close, [&controller] { controller.HowToPlayMenuEnd(); });
 }
@@ -165,14 +173,16 @@ void add_controls(Scene& scene, ButtonLevelController& controller) {
                       {kDeviceWidth - 20.f, 70.f});
         }
     }
-    add_button(scene, card, "ShowRules", "RULES", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f})
-        .on_click()
-        .add([&controller] {
-            controller.RealHowToPlayMenuEnd();
-            controller.HowToPlayMenuOpen();
-        });
-    auto& close = add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f},
-                             {340.f, 96.f});
+    ui::Button& rules =
+        add_button(scene, card, "ShowRules", "RULES", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f});
+    rules.place_compact({0.5f, 1.f}, {-200.f, -30.f}, {340.f, kCompactControl});
+    rules.on_click().add([&controller] {
+        controller.RealHowToPlayMenuEnd();
+        controller.HowToPlayMenuOpen();
+    });
+    ui::Button& close = add_button(scene, card, "ControlsClose", "CLOSE", kPurple, {0.5f, 1.f},
+                                   {200.f, -50.f}, {340.f, 96.f});
+    close.place_compact({0.5f, 1.f}, {200.f, -30.f}, {340.f, kCompactControl});
     close.on_click().add([&controller] { controller.RealHowToPlayMenuEnd(); });
     focus_screen(*controller.RealHowToPlay, &close, [&controller] { controller.RealHowToPlayMenuEnd(); });
 }
@@ -183,14 +193,16 @@ void add_quit(Scene& scene, ButtonLevelController& controller) {
         .place({0.5f, 0.f}, {0.f, 90.f}, {760.f, 90.f});
     add_text(scene, card, "Note", "Your coins and upgrades are saved.", 32.f, kCaption)
         .place({0.5f, 0.f}, {0.f, 175.f}, {760.f, 50.f});
-    add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f})
-        .on_click()
-        .add([&controller] { controller.Quit(); });
-    auto& stay =
+    ui::Button& yes =
+        add_button(scene, card, "QuitYes", "QUIT", kRed, {0.5f, 1.f}, {-170.f, -60.f}, {300.f, 96.f});
+    yes.place_compact({0.5f, 1.f}, {-170.f, -40.f}, {300.f, kCompactControl});
+    yes.on_click().add([&controller] { controller.Quit(); });
+    ui::Button& no =
         add_button(scene, card, "QuitNo", "STAY", kGreen, {0.5f, 1.f}, {170.f, -60.f}, {300.f, 96.f});
-    stay.on_click().add([&controller] { controller.QuitRequestEnd(); });
+    no.place_compact({0.5f, 1.f}, {170.f, -40.f}, {300.f, kCompactControl});
+    no.on_click().add([&controller] { controller.QuitRequestEnd(); });
     // Staying is what a stray press should do.
-    focus_screen(*controller.QuitMenu, &stay, [&controller] { controller.QuitRequestEnd(); });
+    focus_screen(*controller.QuitMenu, &no, [&controller] { controller.QuitRequestEnd(); });
 }
 
 // Said once a session, after a damaged save file was replaced by its backup.
@@ -219,6 +231,13 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     auto& play = add_button(scene, front, "PlayButton", "PLAY", kGreen, {0.f, 0.f}, {kX, 340.f},
                             {kWidth, 124.f}, 56.f);
     play.on_click().add([&controller] { controller.Retry(); });
+    // On a phone: two columns of thumb-sized buttons, PLAY first.
+    const auto compact_slot = [](std::size_t i) {
+        const float column = static_cast<float>(i / 3), row = static_cast<float>(i % 3);
+        return glm::vec2(kX + (kWidth + 2.f * kCompactGap) * column,
+                         330.f + (kCompactControl + 1.5f * kCompactGap) * row);
+    };
+    play.place_compact({0.f, 0.f}, compact_slot(0), {kWidth, kCompactControl});
     struct Entry {
         std::string_view name;
         const char* label;
@@ -235,11 +254,19 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i] = &add_button(scene, front, kEntries[i].name, kEntries[i].label, kEntries[i].color,
                                  {0.f, 0.f}, {kX, 490.f + 100.f * static_cast<float>(i)}, {kWidth, 84.f});
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        buttons[i]->place_compact({0.f, 0.f}, compact_slot(i + 1), {kWidth, kCompactControl});
     buttons[0]->on_click().add([&controller] { controller.Shop(); });
     buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
     buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
     buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+#ifdef __EMSCRIPTEN__
+    // A page cannot close itself: the browser closes it, and its own back leaves the page.
+    buttons[4]->object().set_active(false);
+    focus_screen(front, &play, [] {});
+#else
     focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
+#endif
 
     // The balance, bottom right, over the backdrop's floor.
     Object& purse = scene.create("Purse", &front);
@@ -253,6 +280,17 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     balance.set_alignment(ui::HAlign::Left);
     balance.place({0.f, 0.5f}, {108.f, 0.f}, {300.f, 60.f});
     balance.object().add<CoinScript>().SaveScript = &record;
+
+    // The best score, over the balance.
+    Object& best_back = scene.create("Best", &front);
+    auto& best_pill = best_back.add<ui::Image>(glm::vec4(0.07f, 0.05f, 0.2f, 0.6f));
+    best_pill.set_corner_radius(28.f);
+    best_pill.place({1.f, 1.f}, {-60.f, -166.f}, {420.f, 80.f});
+    auto& best = add_text(scene, best_back, "BestScore", "Best score: 0", 36.f, kWhite, true);
+    best.set_alignment(ui::HAlign::Left);
+    best.place({0.f, 0.5f}, {32.f, 0.f}, {370.f, 56.f});
+    best.set_pivot({0.f, 0.5f});
+    best.object().add<BestScoreText>().SaveScript = &record;
     return *buttons[1];
 }
 

@@ -185,6 +185,7 @@ ui::Text& add_text(Scene& scene, Object& parent, std::string_view name, std::str
     auto& t = o.add<ui::Text>(std::move(line), font_size);
     t.set_color(color);
     t.set_bold(bold);
+    t.set_caption(color == kCaption);
     return t;
 }
 
@@ -220,11 +221,19 @@ Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Obje
 }
 
 void add_sound_switches(Scene& scene, Object& parent, HighScore& record, glm::vec2 anchor, glm::vec2 offset,
-                        float size) {
+                        float size, glm::vec2 compact_offset) {
     const float gap = size * 0.35f;
     const float dx = (size + gap) * 0.5f;
-    switch_button(scene, parent, kSoundSwitch, record, false, anchor, offset + glm::vec2(-dx, 0.f), size);
-    switch_button(scene, parent, kMusicSwitch, record, true, anchor, offset + glm::vec2(dx, 0.f), size);
+    const float compact_dx = (kCompactControl + kCompactGap * 2.f) * 0.5f;
+    int side = -1;
+    for (bool music : {false, true}) {
+        ui::Button& b = switch_button(scene, parent, music ? kMusicSwitch : kSoundSwitch, record, music,
+                                      anchor, offset + glm::vec2(dx * static_cast<float>(side), 0.f), size);
+        b.place_compact(anchor, compact_offset + glm::vec2(compact_dx * static_cast<float>(side), 0.f),
+                        glm::vec2(kCompactControl));
+        b.set_compact_pivot({0.5f, 0.5f});
+        side = 1;
+    }
 }
 
 void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const Hud& hud, Object* controls) {
@@ -238,6 +247,7 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
     pause.set_color({0.07f, 0.05f, 0.2f, 0.6f});
     pause.set_corner_radius(26.f);
     pause.place({1.f, 0.f}, {-32.f, 176.f}, {112.f, 112.f});
+    pause.place_compact({1.f, 0.f}, {-32.f, 176.f}, glm::vec2(kCompactControl));
     Object& icon_object = scene.create("Icon", &pause_object);
     auto& icon = icon_object.add<ui::Image>(kWhite);
     icon.set_picture(std::string(kPauseIcon));
@@ -246,14 +256,19 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
 
     Object* panel = nullptr;
     Object& card = add_panel(scene, kPauseMenu, {640.f, 660.f}, &panel);
+    card.get<ui::Image>()->place_compact({0.5f, 0.5f}, {0.f, 0.f}, {640.f, 760.f});
     controller.PauseMenu = panel;
     add_text(scene, card, "Title", "PAUSED", 88.f, kWhite, true)
         .place({0.5f, 0.f}, {0.f, 100.f}, {600.f, 110.f});
     ui::Button& resume = add_button(scene, card, "ResumeButton", "RESUME", kGreen, {0.5f, 0.f}, {0.f, 250.f},
                                     {440.f, 104.f}, 44.f);
+    resume.place_compact({0.5f, 0.f}, {0.f, 230.f}, {440.f, kCompactControl});
     ui::Button& menu = add_button(scene, card, "MainMenuButton", "MAIN MENU", kPurple, {0.5f, 0.f},
                                   {0.f, 380.f}, {440.f, 96.f});
-    add_sound_switches(scene, card, record, {0.5f, 0.f}, {0.f, 565.f}, 112.f);
+    menu.place_compact({0.5f, 0.f}, {0.f, 230.f + kCompactControl + kCompactGap * 1.5f},
+                       {440.f, kCompactControl});
+    add_sound_switches(scene, card, record, {0.5f, 0.f}, {0.f, 565.f}, 112.f,
+                       {0.f, 230.f + 2.f * (kCompactControl + kCompactGap * 1.5f) + kCompactControl * 0.5f});
 
     auto* tap = pause_object.get<ButtonSound>();
     pause.on_click().add([tap] { tap->OnTap(); });

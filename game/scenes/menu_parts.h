@@ -42,6 +42,12 @@ inline constexpr glm::vec4 kCard{0.11f, 0.08f, 0.26f, 1.f};
 inline constexpr glm::vec4 kCaption{0.8f, 0.8f, 1.f, 0.75f};
 inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 
+// On a compact (phone-sized) screen, see Viewport::compact: the least side of a control and the
+// least gap between two, in canvas units. At the phones' 0.38 to 0.40 points a unit they come to
+// 48 and 8 points or more.
+inline constexpr float kCompactControl = 130.f;
+inline constexpr float kCompactGap = 24.f;
+
 // The switches' pictures (painted on first use).
 inline constexpr std::string_view kSoundOn = "icon_sound_on";
 inline constexpr std::string_view kSoundOff = "icon_sound_off";
@@ -80,9 +86,10 @@ ui::Text& add_text(Scene& scene, Object& parent, std::string_view name, std::str
 Object& add_panel(Scene& scene, std::string_view name, glm::vec2 card_size, Object** panel = nullptr);
 
 /// The sound and music switches side by side, `offset` from `anchor` of the parent (the pair's
-/// centre), each showing the record's flag and flipping it on a tap.
+/// centre; `compact_offset` on a compact screen, where each is kCompactControl big), each showing the
+/// record's flag and flipping it on a tap.
 void add_sound_switches(Scene& scene, Object& parent, HighScore& record, glm::vec2 anchor, glm::vec2 offset,
-                        float size);
+                        float size, glm::vec2 compact_offset);
 
 /// The settings screen (hidden; its BACK button hides it again) and, on an object of its own
 /// that is active from the start, its Settings component. Returns the screen's panel.

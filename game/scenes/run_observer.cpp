@@ -83,12 +83,12 @@ void RunObserver::after_frame() {
         // An enemy seen with no health left has died (it goes a moment later): a kill, whatever
         // the score says.
         std::size_t alive = 0;
-        for (EnemyAI* e : roster->live()) {
-            if (e->EnemyHealth <= 0.f)
-                dead_.insert(e->object().id());
+        roster->for_each_live([&](EnemyAI& e) {
+            if (e.EnemyHealth <= 0.f)
+                dead_.insert(e.object().id());
             else
                 ++alive;
-        }
+        });
         enemies_max_ = std::max(enemies_max_, alive);
     }
 }

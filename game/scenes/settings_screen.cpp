@@ -1,12 +1,14 @@
 // The settings screen of the main menu: graphics quality, the two volumes and the sound and music
 // switches (the progress record's), and what players of touch games ask for: the size and opacity
-// of the on-screen controls, a frame-rate cap and vibration (the device preferences' file).
+// of the on-screen controls, a frame-rate cap, vibration and motion (the device preferences' file).
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/platform/rumble.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -15,11 +17,14 @@
 #include "engine/ui/toggle_group.h"
 #include "game/content/tags.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/layout_editor_screen.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CodeEntry.h"
+#include "game/ui/LayoutEditor.h"
 #include "game/ui/ProgressTransfer.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StorageNotice.h"
 #include "game/ui/preferences.h"
 
 namespace sk::game::menu {
@@ -29,39 +34,85 @@ namespace {
 constexpr float kLeft = 100.f;   // the left column, from the card's left edge
 constexpr float kRight = 850.f;  // the right column
 constexpr float kColumn = 610.f; // a column's width
+constexpr float kValueWidth = 120.f; // a slider's value, right of its track
 
-void caption(Scene& scene, Object& card, const std::string& name, const char* line, glm::vec2 at) {
+// On a compact screen: the card fills the screen; two columns of rows, each a caption and a
+// thumb-sized control.
+constexpr glm::vec2 kCompactCard{1860.f, 1040.f};
+constexpr float kCompactLeft = 60.f, kCompactRight = 960.f, kCompactColumn = 840.f;
+constexpr float kCompactTop = 120.f, kCompactRow = 190.f, kCompactCaption = 44.f;
+constexpr float kCompactBox = 90.f; // a toggle's drawn box; the whole row height takes the tap
+
+glm::vec2 compact_caption_at(float column, int row) {
+    return {column, kCompactTop + kCompactRow * static_cast<float>(row)};
+}
+glm::vec2 compact_control_at(float column, int row) {
+    return compact_caption_at(column, row) + glm::vec2(0.f, kCompactCaption);
+}
+
+ui::Text& caption(Scene& scene, Object& card, const std::string& name, const char* line, glm::vec2 at,
+             glm::vec2 compact_at) {
     auto& t = add_text(scene, card, name, line, 30.f, kCaption, true);
     t.set_alignment(ui::HAlign::Left);
     t.place({0.f, 0.f}, at, {kColumn, 40.f});
+    t.place_compact({0.f, 0.f}, compact_at, {kCompactColumn, kCompactCaption - 4.f});
+    return t;
 }
 
-ui::Slider& slider(Scene& scene, Object& card, const std::string& name, glm::vec2 at, float lo, float hi,
-                   glm::vec4 color) {
+ui::Slider& slider(Scene& scene, Object& card, const std::string& name, glm::vec2 at, glm::vec2 compact_at,
+                   float lo, float hi, glm::vec4 color) {
     auto& s = scene.create(name, &card).add<ui::Slider>();
     s.set_min_value(lo);
     s.set_max_value(hi);
     s.set_whole_numbers(true);
     s.set_color(color);
     s.set_track_color({0.f, 0.f, 0.f, 0.45f});
-    s.place({0.f, 0.f}, at, {kColumn - 40.f, 34.f});
+    s.place({0.f, 0.f}, at, {kColumn - kValueWidth - 40.f, 34.f});
+    // The handle's room at either end stays inside the column.
+    s.place_compact({0.f, 0.f}, compact_at + glm::vec2(kCompactControl * 0.5f, 0.f),
+                    {kCompactColumn - kValueWidth - kCompactControl, kCompactControl});
+    s.set_compact_track_height(40.f);
+    // The value beside the track, as a percentage (every slider here sets one).
+    auto& value = add_text(scene, s.object(), "Value", "", 32.f, kWhite, true);
+    value.set_alignment(ui::HAlign::Left);
+    value.place({1.f, 0.5f}, {40.f, 0.f}, {kValueWidth - 40.f, 44.f}); // clear of the handle
+    value.set_pivot({0.f, 0.5f});
+    value.place_compact({1.f, 0.5f}, {kCompactControl * 0.5f + 16.f, 0.f}, {kValueWidth, 50.f});
+    value.set_compact_pivot({0.f, 0.5f});
+    s.show_value_in(&value, [](float v) { return std::to_string(static_cast<int>(std::lround(v))) + "%"; });
     return s;
 }
 
 ui::Toggle& toggle(Scene& scene, Object& card, const std::string& name, const char* label, glm::vec2 at,
-                   float width, ui::ToggleGroup* group) {
+                   float width, ui::ToggleGroup* group, glm::vec2 compact_at, float compact_width) {
     Object& o = scene.create(name, &card);
     auto& t = o.add<ui::Toggle>();
     t.set_color({1.f, 1.f, 1.f, 0.92f});
     t.set_check_color(kGreen);
     t.place({0.f, 0.f}, at, {width, 64.f});
+    t.place_compact({0.f, 0.f}, compact_at, {compact_width, kCompactControl});
+    t.set_compact_box(kCompactBox);
     if (group)
         t.set_group(group);
     auto& text = add_text(scene, o, "Label", label, 32.f, kWhite, true);
     text.set_alignment(ui::HAlign::Left);
     text.place({0.f, 0.5f}, {80.f, 0.f}, {width - 80.f, 60.f});
     text.set_pivot({0.f, 0.5f});
+    text.place_compact({0.f, 0.5f}, {kCompactBox + 20.f, 0.f}, {compact_width - kCompactBox - 20.f, 60.f});
+    text.set_compact_pivot({0.f, 0.5f});
     return t;
+}
+
+PlayerPreferences::Motion next_motion(PlayerPreferences::Motion m) {
+    using M = PlayerPreferences::Motion;
+    return m == M::Full ? M::Reduced : m == M::Reduced ? M::Off : M::Full;
+}
+
+std::string motion_label(PlayerPreferences::Motion m) {
+    std::string s(motion_name(m));
+    for (char& c : s)
+        c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 ui::Text& line(Scene& scene, Object& card, const std::string& name, std::string text, float y, float height,
@@ -76,6 +127,30 @@ ui::Text& line(Scene& scene, Object& card, const std::string& name, std::string 
 ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
     auto& transfer = scene.create("ProgressTransfer").add<ProgressTransfer>();
     transfer.SaveScript = &record;
+
+    Object& moves = add_panel(scene, "ProgressMenu", {900.f, 720.f}, &transfer.MovesPanel);
+    add_text(scene, moves, "Title", "PROGRESS", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {800.f, 90.f});
+    struct Move {
+        const char* name;
+        const char* label;
+        void (ProgressTransfer::*open)();
+    };
+    constexpr Move kMoves[] = {{"ExportButton", "EXPORT", &ProgressTransfer::Export},
+                               {"ImportButton", "IMPORT", &ProgressTransfer::OpenImport},
+                               {"RestoreButton", "RESTORE", &ProgressTransfer::OpenRestore}};
+    ui::Button* first = nullptr;
+    for (std::size_t i = 0; i < std::size(kMoves); ++i) {
+        auto& b = add_button(scene, moves, kMoves[i].name, kMoves[i].label, kBlue, {0.5f, 0.f},
+                             {0.f, 170.f + 120.f * static_cast<float>(i)}, {520.f, 96.f});
+        b.on_click().add([&transfer, open = kMoves[i].open] { (transfer.*open)(); });
+        if (!first)
+            first = &b;
+    }
+    auto& away =
+        add_button(scene, moves, "ProgressClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -50.f}, {340.f, 96.f});
+    away.on_click().add([&transfer] { transfer.MovesPanel->set_active(false); });
+    focus_screen(*transfer.MovesPanel, first, [&away] { away.click(); });
 
     Object& code = add_panel(scene, "ExportMenu", {1400.f, 640.f}, &transfer.ExportPanel);
     add_text(scene, code, "Title", "TRANSFER CODE", 68.f, kWhite, true)
@@ -171,30 +246,42 @@ ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
 Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio) {
     Object* panel = nullptr;
     Object& card = add_panel(scene, kSettingsMenu, {1600.f, 920.f}, &panel);
-    add_text(scene, card, "Title", "SETTINGS", 76.f, kWhite, true)
-        .place({0.5f, 0.f}, {0.f, 70.f}, {900.f, 96.f});
+    card.get<ui::Image>()->place_compact({0.5f, 0.5f}, {0.f, 0.f}, kCompactCard);
+    auto& title = add_text(scene, card, "Title", "SETTINGS", 76.f, kWhite, true);
+    title.place({0.5f, 0.f}, {0.f, 70.f}, {900.f, 96.f});
+    title.place_compact({0.5f, 0.f}, {0.f, 20.f}, {900.f, 90.f});
 
     // The record's choices.
-    caption(scene, card, "QualityCaption", "GRAPHICS", {kLeft, 170.f});
+    caption(scene, card, "QualityCaption", "GRAPHICS", {kLeft, 170.f}, compact_caption_at(kCompactLeft, 0));
     auto& quality = panel->add<ui::ToggleGroup>();
     struct Level {
         const char* label;
         float width;
     };
     constexpr std::array<Level, 3> kLevels{{{"LOW", 170.f}, {"MEDIUM", 250.f}, {"HIGH", 180.f}}};
+    constexpr std::array<float, 3> kCompactLevels{220.f, 300.f, 240.f};
     std::vector<ui::Toggle*> levels;
     float at = kLeft;
-    for (const Level& l : kLevels) {
-        levels.push_back(
-            &toggle(scene, card, std::string("Quality") + l.label, l.label, {at, 220.f}, l.width, &quality));
+    glm::vec2 compact_at = compact_control_at(kCompactLeft, 0);
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        const Level& l = kLevels[i];
+        levels.push_back(&toggle(scene, card, std::string("Quality") + l.label, l.label, {at, 220.f}, l.width,
+                                 &quality, compact_at, kCompactLevels[i]));
         at += l.width + 16.f;
+        compact_at.x += kCompactLevels[i] + kCompactGap;
     }
-    caption(scene, card, "SoundCaption", "SOUND VOLUME", {kLeft, 330.f});
-    ui::Slider& sound = slider(scene, card, "SoundSlider", {kLeft, 385.f}, 0.f, 100.f, kGreen);
-    caption(scene, card, "MusicCaption", "MUSIC VOLUME", {kLeft, 470.f});
-    ui::Slider& music = slider(scene, card, "MusicSlider", {kLeft, 525.f}, 0.f, 100.f, kBlue);
-    caption(scene, card, "SwitchCaption", "SOUND AND MUSIC", {kLeft, 600.f});
-    add_sound_switches(scene, card, record, {0.f, 0.f}, {kLeft + 100.f, 705.f}, 104.f);
+    caption(scene, card, "SoundCaption", "SOUND VOLUME", {kLeft, 330.f}, compact_caption_at(kCompactLeft, 1));
+    ui::Slider& sound = slider(scene, card, "SoundSlider", {kLeft, 385.f},
+                               compact_control_at(kCompactLeft, 1), 0.f, 100.f, kGreen);
+    caption(scene, card, "MusicCaption", "MUSIC VOLUME", {kLeft, 470.f}, compact_caption_at(kCompactLeft, 2));
+    ui::Slider& music = slider(scene, card, "MusicSlider", {kLeft, 525.f},
+                               compact_control_at(kCompactLeft, 2), 0.f, 100.f, kBlue);
+    caption(scene, card, "SwitchCaption", "SOUND AND MUSIC", {kLeft, 600.f},
+            compact_caption_at(kCompactLeft, 3));
+    add_sound_switches(scene, card, record, {0.f, 0.f}, {kLeft + 100.f, 705.f}, 104.f,
+                       compact_control_at(kCompactLeft, 3) +
+                           glm::vec2(kCompactControl * 0.5f + kCompactGap * 0.5f + kCompactControl * 0.5f,
+                                     kCompactControl * 0.5f));
 
     // On an object that is active from the start: creating it applies the stored quality level
     // when the scene loads, not when the screen first opens.
@@ -225,10 +312,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     // The device's choices, in their own file.
     Runtime& runtime = scene.runtime();
     const PlayerPreferences now = preferences(runtime).get();
-    caption(scene, card, "SizeCaption", "CONTROL SIZE", {kRight, 170.f});
+    caption(scene, card, "SizeCaption", "CONTROL SIZE", {kRight, 170.f},
+            compact_caption_at(kCompactRight, 0));
     ui::Slider& size =
-        slider(scene, card, "ControlSizeSlider", {kRight, 225.f}, 100.f * PlayerPreferences::kMinControlSize,
-               100.f * PlayerPreferences::kMaxControlSize, kGold);
+        slider(scene, card, "ControlSizeSlider", {kRight, 225.f}, compact_control_at(kCompactRight, 0),
+               100.f * PlayerPreferences::kMinControlSize, 100.f * PlayerPreferences::kMaxControlSize, kGold);
     size.set_value_without_notify(100.f * now.control_size);
     // Shown in the arena only, so nothing to follow live: one write of the file per drag.
     size.on_value_committed().add([&runtime](float v) {
@@ -236,9 +324,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         p.control_size = v / 100.f;
         preferences(runtime).set(p);
     });
-    caption(scene, card, "OpacityCaption", "CONTROL OPACITY", {kRight, 310.f});
-    ui::Slider& opacity = slider(scene, card, "ControlOpacitySlider", {kRight, 365.f},
-                                 100.f * PlayerPreferences::kMinControlOpacity, 100.f, kGold);
+    caption(scene, card, "OpacityCaption", "CONTROL OPACITY", {kRight, 310.f},
+            compact_caption_at(kCompactRight, 1));
+    ui::Slider& opacity =
+        slider(scene, card, "ControlOpacitySlider", {kRight, 365.f}, compact_control_at(kCompactRight, 1),
+               100.f * PlayerPreferences::kMinControlOpacity, 100.f, kGold);
     opacity.set_value_without_notify(100.f * now.control_opacity);
     opacity.on_value_committed().add([&runtime](float v) {
         PlayerPreferences p = preferences(runtime).get();
@@ -246,14 +336,19 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         preferences(runtime).set(p);
     });
 
-    caption(scene, card, "FrameRateCaption", "FRAME RATE", {kRight, 450.f});
+    caption(scene, card, "FrameRateCaption", "FRAME RATE", {kRight, 450.f},
+            compact_caption_at(kCompactRight, 2));
     auto& caps = scene.create("FrameRateCaps", &card).add<ui::ToggleGroup>();
     float x = kRight;
+    glm::vec2 compact_cap = compact_control_at(kCompactRight, 2);
     for (int cap : PlayerPreferences::kFrameRateCaps) {
         const std::string label = cap == 0 ? "AUTO" : std::to_string(cap);
         const float width = cap == 0 ? 180.f : 145.f;
-        ui::Toggle& t = toggle(scene, card, "FrameRate" + label, label.c_str(), {x, 500.f}, width, &caps);
+        const float compact_width = cap == 0 ? 240.f : cap >= 100 ? 200.f : 170.f;
+        ui::Toggle& t = toggle(scene, card, "FrameRate" + label, label.c_str(), {x, 500.f}, width, &caps,
+                               compact_cap, compact_width);
         x += width + 24.f;
+        compact_cap.x += compact_width + kCompactGap;
         t.set_is_on_without_notify(cap == now.frame_rate_cap);
         t.on_value_changed().add([&runtime, cap](bool on) {
             if (!on)
@@ -264,34 +359,68 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         });
     }
 
-    caption(scene, card, "VibrationCaption", "VIBRATION", {kRight, 610.f});
-    ui::Toggle& vibration = toggle(scene, card, "Vibration", "ON", {kRight, 660.f}, 200.f, nullptr);
+    auto& vibration_caption = caption(scene, card, "VibrationCaption", "VIBRATION", {kRight, 610.f},
+                                      compact_caption_at(kCompactRight, 3));
+    ui::Toggle& vibration = toggle(scene, card, "Vibration", "ON", {kRight, 660.f}, 200.f, nullptr,
+                                   compact_control_at(kCompactRight, 3), 260.f);
+    // A switch that would do nothing is not shown (a browser without a vibrator).
+    if (!Rumble::platform_can_vibrate()) {
+        vibration_caption.object().set_active(false);
+        vibration.object().set_active(false);
+    }
     vibration.set_is_on_without_notify(now.vibration);
+    // The label says the switch's state.
+    ui::Text& vibration_label = *vibration.object().get_in_children<ui::Text>(true);
+    vibration_label.set_text(now.vibration ? "ON" : "OFF");
+    vibration.on_value_changed().add(
+        [&vibration_label](bool on) { vibration_label.set_text(on ? "ON" : "OFF"); });
     vibration.on_value_changed().add([&runtime](bool on) {
         PlayerPreferences p = preferences(runtime).get();
         p.vibration = on;
         preferences(runtime).set(p);
     });
 
+    // Beside the vibration switch: one button that steps through full, reduced and off.
+    caption(scene, card, "MotionCaption", "MOTION", {kRight + 250.f, 610.f},
+            compact_caption_at(kCompactRight + 300.f, 3));
+    ui::Button& motion = add_button(scene, card, "Motion", motion_label(now.motion), kBlue, {0.f, 0.f},
+                                    {kRight + 250.f, 660.f}, {330.f, 64.f}, 32.f);
+    motion.place_compact({0.f, 0.f}, compact_control_at(kCompactRight + 300.f, 3), {330.f, kCompactControl});
+    ui::Text* motion_text = motion.object().get_in_children<ui::Text>(true);
+    motion.on_click().add([&runtime, motion_text] {
+        PlayerPreferences p = preferences(runtime).get();
+        p.motion = next_motion(p.motion);
+        preferences(runtime).set(p);
+        motion_text->set_text(motion_label(p.motion));
+    });
+
+    // Empty unless the browser may clear the progress.
+    auto& notice = add_text(scene, card, "StorageNotice", "", 26.f, kCaption, false);
+    notice.place({0.5f, 1.f}, {0.f, -12.f}, {1400.f, 40.f});
+    card.add<StorageNotice>().Line = &notice;
+
+    // The controls' places, on a screen of their own over this one.
+    Object& editor = add_layout_editor(scene);
+    ui::Button& edit = add_button(scene, card, "EditLayoutButton", "EDIT LAYOUT", kGold, {0.5f, 1.f},
+                                  {-420.f, -60.f}, {370.f, 96.f}, 34.f);
+    edit.place_compact({0.5f, 1.f}, {-440.f, -20.f}, {400.f, kCompactControl});
+    edit.on_click().add([&editor] {
+        editor.set_active(true);
+        editor.get<LayoutEditor>()->Open();
+    });
+
     ui::Button& back =
         add_button(scene, card, "SettingsBack", "BACK", kPurple, {0.5f, 1.f}, {0.f, -60.f}, {360.f, 96.f});
+    back.place_compact({0.5f, 1.f}, {0.f, -20.f}, {360.f, kCompactControl});
     back.on_click().add([panel] { panel->set_active(false); });
     focus_screen(*panel, levels[0], [&back] { back.click(); });
 
-    // Built after the settings, so that they are drawn over them.
+    // EXPORT, IMPORT and RESTORE, on a screen of their own over this one.
     ProgressTransfer& transfer = add_transfer_screens(scene, record);
-    struct Move {
-        const char* name;
-        const char* label;
-        float x;
-        void (ProgressTransfer::*open)();
-    };
-    for (const Move& m : {Move{"ExportButton", "EXPORT", -620.f, &ProgressTransfer::Export},
-                          Move{"ImportButton", "IMPORT", -360.f, &ProgressTransfer::OpenImport},
-                          Move{"RestoreButton", "RESTORE", 360.f, &ProgressTransfer::OpenRestore}})
-        add_button(scene, card, m.name, m.label, kBlue, {0.5f, 1.f}, {m.x, -60.f}, {240.f, 96.f}, 34.f)
-            .on_click()
-            .add([&transfer, open = m.open] { (transfer.*open)(); });
+    ui::Button& progress = add_button(scene, card, "ProgressButton", "PROGRESS", kBlue, {0.5f, 1.f},
+                                      {420.f, -60.f}, {370.f, 96.f}, 34.f);
+    progress.place_compact({0.5f, 1.f}, {440.f, -20.f}, {400.f, kCompactControl});
+    progress.on_click().add([&transfer] { transfer.OpenMoves(); });
     return *panel;
 }
 

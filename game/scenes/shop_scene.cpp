@@ -1,6 +1,7 @@
 // Scene 1, the shop: three pages (the four upgrades, then the eight guns on two pages) turned by
 // swiping or by the arrows, the balance, a rewarded advert for 75 coins, the advert offer screen
 // that a short balance opens, and the way back to the menu.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,7 @@ ui::Button& buy_button(Scene& scene, Object& parent, glm::vec4 color, std::strin
     b.set_color(color);
     b.set_corner_radius(32.f);
     b.place({0.5f, 1.f}, {0.f, -30.f}, {300.f, 110.f});
+    b.place_compact({0.5f, 1.f}, {0.f, -20.f}, {300.f, kCompactControl});
     ui::Text& text = ui::add_label(o, std::move(caption), 38.f);
     text.set_bold(true);
     *label = &text;
@@ -121,7 +123,11 @@ ui::Button& rewarded_button(Scene& scene, Object& parent, std::string_view name,
                             glm::vec4 color, glm::vec4 ink, glm::vec2 anchor, glm::vec2 offset,
                             glm::vec2 size, AdManager& adverts, std::function<void()> watched = {}) {
     Object& area = scene.create(std::string(name) + "Area", &parent);
-    area.add<ui::Image>(glm::vec4(0.f)).place(anchor, offset, size);
+    auto& room = area.add<ui::Image>(glm::vec4(0.f));
+    room.place(anchor, offset, size);
+    // Taller on a phone, from the same edge.
+    room.place_compact(anchor, offset + glm::vec2(0.f, (kCompactControl - size.y) * (anchor.y - 0.5f)),
+                       {size.x, std::max(size.y, kCompactControl)});
     ui::Button& b = add_button(scene, area, name, "", color, {0.5f, 0.5f}, {0.f, 0.f}, size, 36.f);
     b.stretch();
     ui::Text& label = *b.object().get_in_children<ui::Text>();
@@ -158,8 +164,9 @@ void upgrade_card(Scene& scene, Object& page, int slot, const UpgradeGood& good,
     Object& c = card(scene, page, std::string(good.name) + "Card", slot);
     const UpgradeLook& look = kUpgradeLooks[static_cast<std::size_t>(good.BuyCode - 1)];
     line(scene, c, "Icon", look.icon, 96.f, look.color, {0.5f, 0.f}, {0.f, 30.f}, {160.f, 120.f});
-    line(scene, c, "Name", std::string(good.title), 46.f, kWhite, {0.5f, 0.f}, {0.f, 160.f}, {330.f, 56.f},
-         true);
+    line(scene, c, "Name", std::string(good.title), 46.f, kWhite, {0.5f, 0.f}, {0.f, 160.f}, {320.f, 56.f},
+         true)
+        .set_shrink_to_fit(true);
     line(scene, c, "Effect", std::string(good.effect), 28.f, kCaption, {0.5f, 0.f}, {0.f, 218.f},
          {330.f, 40.f});
     line(scene, c, "NowCaption", "NOW", 24.f, kCaption, {0.5f, 0.f}, {0.f, 290.f}, {330.f, 30.f}, true);
@@ -229,8 +236,9 @@ void gun_card(Scene& scene, Object& page, int slot, const GunGood& good, HighSco
     picture.set_picture(std::string(def.picture));
     picture.set_preserve_aspect(true);
     picture.place({0.5f, 0.f}, {0.f, 50.f}, {300.f, 140.f});
-    line(scene, c, "Name", std::string(good.title), 34.f, kWhite, {0.5f, 0.f}, {0.f, 215.f}, {340.f, 50.f},
-         true);
+    line(scene, c, "Name", std::string(good.title), 34.f, kWhite, {0.5f, 0.f}, {0.f, 215.f}, {320.f, 50.f},
+         true)
+        .set_shrink_to_fit(true); // "GRENADE LAUNCHER" is wider than a card
     auto& facts =
         line(scene, c, "Facts", gun_facts(def), 28.f, kCaption, {0.5f, 0.f}, {0.f, 280.f}, {330.f, 130.f});
     facts.set_alignment(ui::HAlign::Center, ui::VAlign::Top);
@@ -315,6 +323,7 @@ void add_top_bar(Scene& scene, HighScore& record, ButtonLevelController& control
     Object& bar = layer(scene, "TopBar", nullptr);
     auto& back = add_button(scene, bar, kMenuButton, "\u25C0  MENU", kPurple, {0.f, 0.f}, {40.f, 30.f},
                             {280.f, 100.f});
+    back.place_compact({0.f, 0.f}, {40.f, 15.f}, {280.f, kCompactControl});
     back.object().get<ButtonSound>()->SoundName = "ButtonBack";
     back.on_click().add([&controller] { controller.MainMenu(); });
     line(scene, bar, "Title", "SHOP", 92.f, kWhite, {0.f, 0.f}, {370.f, 24.f}, {400.f, 110.f}, true)
@@ -338,12 +347,14 @@ void add_top_bar(Scene& scene, HighScore& record, ButtonLevelController& control
 
 void add_arrows(Scene& scene, PageTransitions& pages) {
     Object& arrows = layer(scene, "PageArrows", nullptr);
-    add_button(scene, arrows, "PreviousPage", "\u25C0", kInk, {0.f, 0.5f}, {30.f, 40.f}, {110.f, 170.f}, 56.f)
-        .on_click()
-        .add([&pages] { pages.Left(); });
-    add_button(scene, arrows, "NextPage", "\u25B6", kInk, {1.f, 0.5f}, {-30.f, 40.f}, {110.f, 170.f}, 56.f)
-        .on_click()
-        .add([&pages] { pages.Right(); });
+    ui::Button& previous = add_button(scene, arrows, "PreviousPage", "\u25C0", kInk, {0.f, 0.5f},
+                                      {30.f, 40.f}, {110.f, 170.f}, 56.f);
+    previous.place_compact({0.f, 0.5f}, {20.f, 40.f}, {kCompactControl, 200.f});
+    previous.on_click().add([&pages] { pages.Left(); });
+    ui::Button& next = add_button(scene, arrows, "NextPage", "\u25B6", kInk, {1.f, 0.5f}, {-30.f, 40.f},
+                                  {110.f, 170.f}, 56.f);
+    next.place_compact({1.f, 0.5f}, {-20.f, 40.f}, {kCompactControl, 200.f});
+    next.on_click().add([&pages] { pages.Right(); });
 }
 
 // The advert offer screen that a short balance opens. Its object stays active, so its animation
@@ -369,9 +380,10 @@ Object& add_offer_screen(Scene& scene, ButtonLevelController& controller, AdMana
     auto& watch = rewarded_button(scene, offer, "WatchAdButton", "WATCH AD", kGreen, kWhite, {0.5f, 1.f},
                                   {-200.f, -50.f}, {340.f, 100.f}, adverts,
                                   [&controller] { controller.AdScreenEnd(); });
-    add_button(scene, offer, "NoAdButton", "NO THANKS", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 100.f})
-        .on_click()
-        .add([&controller] { controller.NoAdEnd(); });
+    ui::Button& no_ad = add_button(scene, offer, "NoAdButton", "NO THANKS", kPurple, {0.5f, 1.f},
+                                   {200.f, -50.f}, {340.f, 100.f});
+    no_ad.place_compact({0.5f, 1.f}, {200.f, -35.f}, {340.f, kCompactControl});
+    no_ad.on_click().add([&controller] { controller.NoAdEnd(); });
     focus_screen(shade, &watch, [&controller] { controller.NoAdEnd(); });
 
     Object& thanks = layer(scene, "Thanks", &box);

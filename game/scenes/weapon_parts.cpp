@@ -26,6 +26,7 @@
 #include "game/weapons/FaceFlight.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/ParticleExplosion.h"
+#include "game/weapons/PickupHalo.h"
 #include "game/weapons/PlayerAudio.h"
 #include "game/weapons/Shooting.h"
 #include "game/weapons/bulletEffects.h"
@@ -120,7 +121,10 @@ Template gun_pickup(std::string_view gunName) {
                 Object& look = o.scene().create("PickupLook", &o);
                 look.transform().set_local_position({0.f, 0.35f, 0.f});
                 auto& sprite = look.add<Sprite>(find_gun(id) || id == kHealId ? "pickup_" + id : "pickup");
-                sprite.set_sorting_order(15);
+                sprite.set_sorting_order(PickupHalo::kIconSortingOrder);
+                auto& halo = look.add<PickupHalo>();
+                if (id == kHealId)
+                    halo.colour = {0.45f, 1.f, 0.55f, 0.75f};
                 auto& bob = look.add<Animator>();
                 bob.state("Bob")
                     .duration(1.2f)

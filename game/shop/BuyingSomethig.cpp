@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/shop_goods.h"
@@ -31,6 +33,12 @@ void BuyingSomethig::on_update() {
     // Same line, same picture: the text keeps what it drew.
     if (line != text->text())
         text->set_text(std::move(line));
+    // A price the balance cannot cover looks out of reach; the tap still says why.
+    if (ui::Button* button = object().get<ui::Button>()) {
+        const bool short_of_coins = SaveScript->CurrentCoins < static_cast<float>(Cost);
+        button->set_dimmed(short_of_coins);
+        text->set_opacity(short_of_coins ? kShortOfCoinsOpacity : 1.f);
+    }
 }
 
 void BuyingSomethig::Buy(const std::string& Name) {

@@ -17,6 +17,9 @@ class AudioManager;
 class ButtonLevelController;
 class HighScore;
 
+/// The caption's opacity on an offer the balance cannot cover.
+inline constexpr float kShortOfCoinsOpacity = 0.6f;
+
 class BuyingSomethig final : public Component {
   public:
     /// The price shown and charged.
@@ -31,7 +34,7 @@ class BuyingSomethig final : public Component {
 
     /// Finds the sound catalogue and starts the price refresh.
     void on_started() override;
-    /// The label: the price and " COINS".
+    /// The label: the price and " COINS"; the button dimmed while the balance is short of it.
     void on_update() override;
 
     /// The button's control calls it with the upgrade's name ("Health", "Shield", "Source",

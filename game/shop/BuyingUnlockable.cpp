@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/progress/HighScore.h"
 #include "game/progress/shop_goods.h"
@@ -30,6 +31,25 @@ void BuyingUnlockable::CopyStatus() {
 
 void BuyingUnlockable::on_update() {
     ShowStatus();
+    ShowLook();
+}
+
+// Locked: a button, dimmed while the balance is short of the price. Unlocked: no button any
+// more, only the word, so it reads as the gun's state and not as something to press.
+void BuyingUnlockable::ShowLook() {
+    ui::Button* button = object().get<ui::Button>();
+    if (!button)
+        return;
+    if (!look_kept_) {
+        look_kept_ = true;
+        button_color_ = button->color();
+        caption_color_ = UnlockText->color();
+    }
+    button->set_interactable(!Status);
+    button->set_dimmed(!Status && SaveScript->CurrentCoins < static_cast<float>(Cost));
+    button->set_color(Status ? glm::vec4(0.f) : button_color_);
+    UnlockText->set_color(Status ? kUnlockedColor : caption_color_);
+    UnlockText->set_opacity(!Status && button->dimmed() ? kShortOfCoinsOpacity : 1.f);
 }
 
 void BuyingUnlockable::ShowStatus() {

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/component.h"
+#include "game/shop/BuyingSomethig.h"
 
 namespace sk::ui {
 class Text;
@@ -17,6 +20,9 @@ namespace sk::game {
 class AudioManager;
 class ButtonLevelController;
 class HighScore;
+
+/// The word "UNLOCKED" once the gun is the player's: green, on no button.
+inline constexpr glm::vec4 kUnlockedColor{0.45f, 0.95f, 0.6f, 1.f};
 
 class BuyingUnlockable final : public Component {
   public:
@@ -38,7 +44,8 @@ class BuyingUnlockable final : public Component {
 
     /// Finds the sound catalogue and starts copying the flag.
     void on_started() override;
-    /// Shows or hides the price and sets the caption when Status no longer matches them.
+    /// Shows or hides the price and sets the caption when Status no longer matches them; the
+    /// button looks pressable only while the gun is locked, dimmed while it is out of reach.
     void on_update() override;
 
     /// The button's control calls it with the gun's flag name. Does nothing for a gun the record
@@ -51,8 +58,12 @@ class BuyingUnlockable final : public Component {
     Sequence GetStatusForGuns();
     void CopyStatus();
     void ShowStatus();
+    void ShowLook();
 
     AudioManager* AU = nullptr;
+    bool look_kept_ = false;
+    glm::vec4 button_color_{1.f};
+    glm::vec4 caption_color_{1.f};
 };
 
 } // namespace sk::game

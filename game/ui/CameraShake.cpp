@@ -1,7 +1,9 @@
 #include "game/ui/CameraShake.h"
 
+#include "engine/core/scene.h"
 #include "engine/render/camera_noise.h"
 #include "engine/render/virtual_camera.h"
+#include "game/ui/preferences.h"
 
 namespace sk::game {
 
@@ -37,8 +39,10 @@ Sequence CameraShake::ExploisonShake() {
 Sequence CameraShake::Shake(float duration, float amplitude, float frequency) {
     // Without a noise component there is nothing to shake; the wait still runs so that the
     // sequence keeps its length.
+    // The player's motion setting scales every shake (to nothing when off); the call still runs.
+    const float scale = shake_scale(preferences(scene().runtime()).get().motion);
     if (virtualCameraNoise) {
-        virtualCameraNoise->set_amplitude_gain(amplitude);
+        virtualCameraNoise->set_amplitude_gain(amplitude * scale);
         virtualCameraNoise->set_frequency_gain(frequency);
     }
     co_await wait(duration);

@@ -1,7 +1,8 @@
 #pragma once
 // Short shakes of the arena's virtual camera: a dash shake, a hit shake (an enemy's death) and an
 // explosion shake. Each one sets both noise gains, waits its duration in game seconds and stills
-// the view again. Shakes are never queued or merged: the first one to end stills the view.
+// the view again. Shakes are never queued or merged: the first one to end stills the view. The
+// amplitudes are scaled by the player's motion setting (half when reduced, none when off).
 #include "engine/core/component.h"
 
 namespace sk {

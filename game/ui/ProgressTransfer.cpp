@@ -109,6 +109,10 @@ std::string ProgressTransfer::transfer_file() const {
     return (runtime().data_dir() / kTransferFileName).string();
 }
 
+void ProgressTransfer::OpenMoves() {
+    open(MovesPanel);
+}
+
 void ProgressTransfer::Export() {
     const DataClass& now = progress_record(runtime()).data();
     code_ = encode_transfer_code(now);

@@ -30,6 +30,7 @@ class ProgressTransfer final : public Component {
   public:
     // Scene data.
     HighScore* SaveScript = nullptr;
+    Object* MovesPanel = nullptr; ///< EXPORT, IMPORT and RESTORE
     Object* ExportPanel = nullptr;
     ui::Text* CodeLine = nullptr;
     ui::Text* FileLine = nullptr;
@@ -45,6 +46,8 @@ class ProgressTransfer final : public Component {
     std::vector<ui::Button*> RestoreSlots;
     ui::Text* RestoreMessage = nullptr;
 
+    /// Opens the screen of EXPORT, IMPORT and RESTORE.
+    void OpenMoves();
     /// Shows the record's code and writes it as the transfer file.
     void Export();
     /// Puts the shown code on the clipboard.

@@ -8,14 +8,28 @@
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/file_io.h"
+#include "engine/render/viewport.h"
 #include "engine/ui/on_screen_button.h"
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/on_screen_joystick.h"
+
+#ifdef __EMSCRIPTEN__
+// Asked for the default only: a choice the player made is kept in the file. At file scope, as
+// Emscripten's JS functions must be.
+// clang-format off
+EM_JS(int, sk_prefers_reduced_motion, (), {
+    return (typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
+});
+// clang-format on
+#endif
 
 namespace sk::game {
 
@@ -50,16 +64,118 @@ template <class T> void take(const json& j, const char* key, T& out, const std::
     }
 }
 
+using Motion = PlayerPreferences::Motion;
+constexpr Motion kMotions[] = {Motion::Full, Motion::Reduced, Motion::Off};
+
+void take_motion(const json& j, Motion& out, const std::string& file) {
+    const auto it = j.find("motion");
+    if (it == j.end())
+        return;
+    if (it->is_string())
+        for (Motion m : kMotions)
+            if (it->get<std::string>() == motion_name(m)) {
+                out = m;
+                return;
+            }
+    log::warning("Settings file " + file +
+                 ": \"motion\" is not \"full\", \"reduced\" or \"off\"; using the default");
+}
+
 float clamp_or(float v, float lo, float hi, float fallback) {
     return std::isnan(v) ? fallback : std::clamp(v, lo, hi);
 }
 
+// {"left_handed": false, "controls": {"stick": {"x": .., "y": .., "size": ..}, ...}}; "controls"
+// only once the player placed them. A file from before the editor has none: the default layout.
+json layout_json(const input::ControlLayout& layout) {
+    json j = {{"left_handed", layout.left_handed}};
+    if (layout.custom()) {
+        json controls = json::object();
+        for (std::size_t i = 0; i < input::kControlCount; ++i) {
+            const input::ControlPlace& p = layout.places[i];
+            controls[std::string(input::control_key(input::kControls[i]))] = {
+                {"x", p.at.x}, {"y", p.at.y}, {"size", p.size}};
+        }
+        j["controls"] = controls;
+    }
+    return j;
+}
+
+void read_layout(const json& j, input::ControlLayout& layout, const std::string& file) {
+    const auto it = j.find("layout");
+    if (it == j.end())
+        return;
+    if (!it->is_object()) {
+        log::warning("Settings file " + file + ": \"layout\" is not an object; using the default");
+        return;
+    }
+    take(*it, "left_handed", layout.left_handed, file);
+    const auto controls = it->find("controls");
+    if (controls == it->end())
+        return;
+    std::vector<input::ControlPlace> places;
+    for (input::Control c : input::kControls) {
+        const auto one =
+            controls->is_object() ? controls->find(std::string(input::control_key(c))) : controls->end();
+        if (one == controls->end() || !one->is_object())
+            break;
+        input::ControlPlace p;
+        p.at = {-1.f, -1.f};
+        take(*one, "x", p.at.x, file);
+        take(*one, "y", p.at.y, file);
+        take(*one, "size", p.size, file);
+        if (p.at.x < 0.f || p.at.y < 0.f)
+            break;
+        places.push_back(p);
+    }
+    if (places.size() != input::kControlCount) {
+        log::warning("Settings file " + file + ": the controls' layout is incomplete; using the default");
+        return;
+    }
+    layout.places = std::move(places);
+}
+
 } // namespace
+
+PlayerPreferences::Motion system_motion() {
+#ifdef __EMSCRIPTEN__
+    if (sk_prefers_reduced_motion())
+        return Motion::Reduced;
+#endif
+    return Motion::Full;
+}
+
+std::string_view motion_name(Motion m) {
+    switch (m) {
+    case Motion::Reduced:
+        return "reduced";
+    case Motion::Off:
+        return "off";
+    case Motion::Full:
+        break;
+    }
+    return "full";
+}
+
+float shake_scale(Motion m) {
+    return m == Motion::Full ? 1.f : m == Motion::Reduced ? 0.5f : 0.f;
+}
+
+bool flashes_shown(Motion m) {
+    return m == Motion::Full;
+}
 
 PlayerPreferences PlayerPreferences::clamped() const {
     PlayerPreferences p = *this;
     p.control_size = clamp_or(control_size, kMinControlSize, kMaxControlSize, 1.f);
     p.control_opacity = clamp_or(control_opacity, kMinControlOpacity, 1.f, 1.f);
+    if (!p.layout.places.empty() && !p.layout.custom())
+        p.layout.places.clear();
+    for (input::ControlPlace& c : p.layout.places) {
+        for (int i = 0; i < 2; ++i)
+            c.at[i] = clamp_or(c.at[i], 0.f, 1.f, 0.5f);
+        c.size = clamp_or(c.size, input::ControlPlace::kMinSize, input::ControlPlace::kMaxSize, 1.f);
+    }
     if (std::find(std::begin(kFrameRateCaps), std::end(kFrameRateCaps), frame_rate_cap) ==
         std::end(kFrameRateCaps))
         p.frame_rate_cap = 0;
@@ -103,6 +219,7 @@ PlayerPreferences Preferences::read(const fs::path& data_dir) {
 Preferences::Loaded Preferences::load(const fs::path& data_dir) {
     const fs::path path = data_dir / kFileName;
     Loaded loaded;
+    loaded.values.motion = system_motion();
     const platform::FileRead file = platform::read_file(path, kMaxFileBytes);
     if (file.status == platform::ReadStatus::Missing)
         return loaded;
@@ -119,10 +236,13 @@ Preferences::Loaded Preferences::load(const fs::path& data_dir) {
         return loaded;
     }
     PlayerPreferences p;
+    p.motion = system_motion();
     take(j, "control_size", p.control_size, path.string());
     take(j, "control_opacity", p.control_opacity, path.string());
     take(j, "frame_rate_cap", p.frame_rate_cap, path.string());
     take(j, "vibration", p.vibration, path.string());
+    take_motion(j, p.motion, path.string());
+    read_layout(j, p.layout, path.string());
     loaded.values = p.clamped();
     return loaded;
 }
@@ -131,7 +251,9 @@ bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& value
     const json j = {{"control_size", values.control_size},
                     {"control_opacity", values.control_opacity},
                     {"frame_rate_cap", values.frame_rate_cap},
-                    {"vibration", values.vibration}};
+                    {"vibration", values.vibration},
+                    {"motion", std::string(motion_name(values.motion))},
+                    {"layout", layout_json(values.layout)}};
     std::string why;
     const fs::path path = data_dir / kFileName;
     if (!platform::write_file_atomically(path, j.dump(2) + "\n", why)) {
@@ -148,18 +270,15 @@ Preferences& preferences(Runtime& runtime) {
     return runtime.emplace_service<Preferences>(runtime.data_dir());
 }
 
-void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values) {
+void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values,
+                               const Viewport& viewport, Object* pause) {
     const PlayerPreferences v = values.clamped();
-    for (ui::OnScreenButton* b : controls.buttons) {
-        // Offsets run from the button's corner, so the cluster grows from it and stays on screen.
-        b->set_offset(b->offset() * v.control_size);
-        b->set_size(b->size() * v.control_size);
+    for (ui::OnScreenButton* b : controls.buttons)
         b->set_opacity(v.control_opacity);
-    }
-    if (controls.stick) {
-        controls.stick->set_radius(controls.stick->radius() * v.control_size);
+    if (controls.stick)
         controls.stick->set_opacity(v.control_opacity);
-    }
+    input::apply_arrangement(controls, pause, viewport,
+                             input::arrangement(viewport, v.control_size, v.layout));
 }
 
 } // namespace sk::game

@@ -1,6 +1,7 @@
 #pragma once
 // The player's device choices that the progress record has no field for: the size and the
-// opacity of the on-screen controls, a frame-rate cap and the vibration switch. They live in
+// opacity of the on-screen controls, a frame-rate cap, the vibration switch and how much the view
+// may move (motion). They live in
 // "Settings.json" beside the save file (whose format is fixed), written whole and atomically on
 // every change. A missing, damaged or unreadable file gives the defaults; a damaged one is kept
 // (as "Settings.json.bad") when the next change replaces it, and one that could not be read is
@@ -8,11 +9,15 @@
 // is taken into range, so a hand-edited file cannot break the controls.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/core/service.h"
+#include "game/input/touch_layout.h"
 
 namespace sk {
+class Object;
 class Runtime;
+struct Viewport;
 namespace ui {
 struct OnScreenControls;
 }
@@ -32,6 +37,13 @@ struct PlayerPreferences {
     float control_opacity = 0.85f;
     int frame_rate_cap = 0;
     bool vibration = true;
+    /// How much the view may move: full, reduced (shakes at half their amplitude, no flashes) or
+    /// off (no shake, no flash). A file without it loads as the system's default (system_motion).
+    enum class Motion { Full, Reduced, Off };
+    Motion motion = Motion::Full;
+    /// Where the on-screen controls sit (the layout editor's): the default arrangement unless the
+    /// player placed them.
+    input::ControlLayout layout{};
 
     /// Each value taken into its range; a cap that is not offered becomes 0.
     PlayerPreferences clamped() const;
@@ -70,10 +82,21 @@ class Preferences final : public RuntimeService {
     FileState state_ = FileState::Good;
 };
 
+/// The motion a file without the field starts at: "reduced" in a browser whose system asks for
+/// reduced motion (prefers-reduced-motion), "full" everywhere else.
+PlayerPreferences::Motion system_motion();
+/// "full", "reduced" or "off", as the file keeps it.
+std::string_view motion_name(PlayerPreferences::Motion m);
+/// The share of a shake's amplitude the view moves by: 1, 0.5 or 0.
+float shake_scale(PlayerPreferences::Motion m);
+/// Whether brief flashes of light are shown (only at full motion).
+bool flashes_shown(PlayerPreferences::Motion m);
+
 /// The runtime's preferences, read from its data directory on first use.
 Preferences& preferences(Runtime& runtime);
 
-/// Sizes the controls about the corners they are laid out from and sets their opacity.
-void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values);
+/// Sets the controls' opacity and places them (and the pause button, when given) for the viewport.
+void apply_control_preferences(const ui::OnScreenControls& controls, const PlayerPreferences& values,
+                               const Viewport& viewport, Object* pause = nullptr);
 
 } // namespace sk::game

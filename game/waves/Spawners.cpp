@@ -86,7 +86,9 @@ Sequence Spawners::Wave1() {
 
 Sequence Spawners::FiveSec() {
     while (Loop) {
-        Enemy = scene().service<EnemyRoster>().live();
+        // Refilled in place: the watch runs all through a wave.
+        Enemy.clear();
+        scene().service<EnemyRoster>().for_each_live([this](EnemyAI& e) { Enemy.push_back(&e); });
         if (Enemy.empty()) {
             if (isFirstWavePassed) {
                 if (FastForwardObj)

@@ -25,14 +25,15 @@ Object* Gun::FindClosestEnemy() const {
     const glm::vec3 from = transform().parent()->transform().position();
     float best = std::numeric_limits<float>::infinity();
     Object* result = nullptr;
-    for (Object* enemy : scene().find_with_tag(kEnemyTag)) {
-        const glm::vec3 d = enemy->transform().position() - from;
+    // The scene's objects of the tag, not a search of every object and a list made each frame.
+    scene().for_each_with_tag(kEnemyTag, [&](Object& enemy) {
+        const glm::vec3 d = enemy.transform().position() - from;
         const float sq = glm::dot(d, d);
         if (sq < best) {
             best = sq;
-            result = enemy;
+            result = &enemy;
         }
-    }
+    });
     return result;
 }
 

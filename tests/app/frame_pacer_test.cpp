@@ -81,6 +81,54 @@ TEST(FramePacer, VsyncThatDoesNotHoldFramesFallsBackToTheCap) {
     }
 }
 
+TEST(FramePacer, AnUnknownRefreshIsTakenForSixtyHertz) {
+    EXPECT_DOUBLE_EQ(FramePacer::shortest_vsync_interval(0), FramePacer::shortest_vsync_interval(60));
+    EXPECT_DOUBLE_EQ(FramePacer::shortest_vsync_interval(144), 0.5 / 144.0);
+    // 200 frames a second under a virtual X server (0 Hz) cannot be held by vsync there.
+    FramePacer pacer(60, false, true, 0);
+    play(pacer, {false}, 0.005, 2.0, always);
+    EXPECT_FALSE(pacer.vsync_paces());
+    const Played later = play(pacer, {false}, 0.005, 10.0, always, 2.0);
+    EXPECT_NEAR(later.rate(), 60.0, 0.5);
+}
+
+TEST(FramePacer, TheSlowFirstFramesDoNotPassForVsyncThatHolds) {
+    // The first frames upload pictures and wait for the window; then presents return at once.
+    FramePacer pacer(60, false, true, 60);
+    double now = 0.0;
+    for (int i = 0; i < FramePacer::kVsyncWarmupFrames; ++i) {
+        now += 0.1;
+        EXPECT_EQ(pacer.after_frame(now, true), 0.0);
+    }
+    for (int i = 0; i <= FramePacer::kVsyncProbeFrames; ++i)
+        now += 0.001 + pacer.after_frame(now + 0.001, true);
+    EXPECT_FALSE(pacer.vsync_paces()) << "decided on the frames after the slow ones";
+}
+
+TEST(FramePacer, VsyncThatStopsHoldingFramesIsCappedLater) {
+    Display display{true, 60.0};
+    FramePacer pacer(60, false, true, 60);
+    const Played held = play(pacer, display, 0.002, 5.0, always);
+    EXPECT_TRUE(pacer.vsync_paces());
+    EXPECT_EQ(held.slept, 0.0);
+    display.vsync_holds = false; // the renderer stops waiting for the blank
+    play(pacer, display, 0.001, 1.0, always, 5.0);
+    EXPECT_FALSE(pacer.vsync_paces());
+    const Played later = play(pacer, display, 0.001, 10.0, always, 6.0);
+    EXPECT_NEAR(later.rate(), 60.0, 0.5);
+}
+
+TEST(FramePacer, VsyncThatHoldsStaysOnThroughSlowAndMissedFrames) {
+    // Frames that miss a blank now and then, or all take two, are still held by vsync.
+    for (double work : {0.002, 0.016, 0.02}) {
+        SCOPED_TRACE(work);
+        FramePacer pacer(60, false, true, 60);
+        const Played run = play(pacer, {true, 60.0}, work, 30.0, always);
+        EXPECT_TRUE(pacer.vsync_paces());
+        EXPECT_EQ(run.slept, 0.0);
+    }
+}
+
 TEST(FramePacer, AGivenCapHoldsEvenWithVsync) {
     FramePacer pacer(30, true, true, 60);
     const Played run = play(pacer, {true, 60.0}, 0.002, 10.0, always);

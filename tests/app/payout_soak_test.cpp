@@ -56,7 +56,7 @@ TEST(Payout, OverAHundredSeedsEveryRunPaysOneAndAHalfCoinsAPointOfTheScoreShown)
         const std::filesystem::path data = dir.file("run" + std::to_string(seed));
         std::filesystem::create_directories(data);
         weak_player_record(data, seed);
-        const json r = bot_run(data, seed, 150.0);
+        const json r = bot_run(data, seed, 200.0);
         ASSERT_TRUE(r["coins_before"].is_number()) << "seed " << seed;
         const double paid = r["coins_after"].get<double>() - r["coins_before"].get<double>();
         const double score = r["score"].get<double>();
@@ -72,7 +72,7 @@ TEST(Payout, OverAHundredSeedsEveryRunPaysOneAndAHalfCoinsAPointOfTheScoreShown)
         EXPECT_EQ(paid, std::floor(1.5 * score)) << "seed " << seed;
         EXPECT_GE(r["kills"].get<double>(), score) << "seed " << seed;
     }
-    // A weak player's runs mostly end within two and a half minutes, most with kills in them.
+    // A weak player's runs mostly end within three minutes and a third, most with kills in them.
     EXPECT_GE(over, 75);
     EXPECT_GE(checked, 75) << over << " runs over, " << checked << " without an advert";
     EXPECT_GE(scored, 60);

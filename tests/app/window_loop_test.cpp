@@ -4,11 +4,13 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/replayer.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/draw_pass.h"
@@ -152,6 +154,36 @@ TEST(WindowLoop, OtherKeysPlayOnUntilTheSecondsAreOver) {
     EXPECT_GE(run.runtime->clock().real_time(), 0.25);
 }
 
+/// The log's lines of frames drawn and their rate ("900 frames in 15.0 s (60.0 a second)").
+int frames_lines(const log::Capture& capture, long drawn) {
+    int lines = 0;
+    for (const log::Line& l : capture.lines()) {
+        long frames = 0;
+        double seconds = 0.0, rate = 0.0;
+        char close = 0;
+        if (std::sscanf(l.text.c_str(), "%ld frames in %lf s (%lf a second%c", &frames, &seconds, &rate,
+                        &close) == 4 &&
+            close == ')') {
+            ++lines;
+            EXPECT_EQ(l.level, log::Level::Info);
+            EXPECT_EQ(frames, drawn);
+            EXPECT_GT(seconds, 0.0);
+            EXPECT_GT(rate, 0.0);
+        }
+    }
+    return lines;
+}
+
+TEST(WindowLoop, GivenSecondsItEndsWithOneLineOfItsFramesAndTheirRate) {
+    EXPECT_EQ(frames_line(900, 15.0), "900 frames in 15.0 s (60.0 a second)");
+    EXPECT_EQ(frames_line(0, 0.0), "0 frames in 0.0 s (0.0 a second)");
+    log::Capture capture;
+    const SDL_Event space = key_down(SDLK_SPACE);
+    const WindowRun run(&space, 0.25);
+    EXPECT_GT(run.drawn, 0);
+    EXPECT_EQ(frames_lines(capture, run.drawn), 1);
+}
+
 /// A record of `frames` frames of `dt` seconds each, with no input.
 Recording still_record(int frames, double dt) {
     Recording rec;
@@ -166,7 +198,9 @@ Recording still_record(int frames, double dt) {
 
 TEST(WindowedReplay, PlaysEveryFrameOfTheRecordAtItsFrameTimes) {
     const Recording rec = still_record(6, 0.02);
+    log::Capture capture;
     const WindowRun run(nullptr, 0.0, {}, &rec);
+    EXPECT_EQ(frames_lines(capture, run.drawn), 0) << "not given --seconds";
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.runtime->clock().frame_count(), 6u);
     EXPECT_NEAR(run.runtime->clock().real_time(), 6 * 0.02, 1e-9);

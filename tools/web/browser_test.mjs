@@ -1,4 +1,4 @@
-// The browser test of the web build: serves build-web/ on 127.0.0.1, opens the page in headless
+// The browser test of the web build: serves build-web/page/ on 127.0.0.1, opens the page in headless
 // Chromium in a phone-shaped viewport with touch, and checks through the DevTools protocol that
 //   - the page loads and draws frames, and the first visit writes a new progress record;
 //   - a finger on the on-screen stick runs the cube and lets go when lifted, a touch on JUMP makes
@@ -18,6 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import * as app from './app_checks.mjs';
 import { launch } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
@@ -33,7 +34,7 @@ const option = (name) => {
 };
 const desktop = option('--desktop');
 const screenshotFile = option('--screenshot');
-const webDir = path.resolve(option('--dir') || path.join(root, 'build-web'));
+const webDir = path.resolve(option('--dir') || path.join(root, 'build-web', 'page'));
 
 let passed = 0;
 let failed = 0;
@@ -83,13 +84,17 @@ async function main() {
     console.error(`browser test: --desktop names the desktop game (build/sourcekeeper), got '${desktop}'`);
     return 2;
   }
-  if (!fs.existsSync(path.join(webDir, 'sourcekeeper.wasm'))) {
+  if (!fs.existsSync(path.join(webDir, 'index.html')) || !fs.existsSync(path.join(webDir, 'sw.js'))) {
     console.error(`browser test: ${webDir} has no web build (tools/web/build.sh makes it)`);
     return 2;
   }
-  const server = await serve({ dir: webDir, host: '127.0.0.1', port: 0 });
+  app.checkServedFolder({ dir: webDir, fs, check });
+  // A copy is served, so that a later build can be made of it mid-test.
+  const servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-page-'));
+  fs.cpSync(webDir, servedDir, { recursive: true });
+  const server = await serve({ dir: servedDir, host: '127.0.0.1', port: 0 });
   const origin = `http://127.0.0.1:${server.address().port}`;
-  say(`serving ${path.relative(root, webDir)} at ${origin}`);
+  say(`serving a copy of ${path.relative(root, webDir)} at ${origin}`);
   const chromium = await launch();
   const watchdog = setTimeout(() => {
     console.error(`browser test: still running after ${kWholeTestSeconds} s; stopping`);
@@ -101,7 +106,10 @@ async function main() {
     const version = await chromium.browser.send('Browser.getVersion');
     say(`${version.product} headless, ${kViewport.width}x${kViewport.height} CSS pixels at ${kViewport.deviceScaleFactor}x (2400x1080), touch`);
     const page = await chromium.newPage();
-    await run(page, origin);
+    server.sentBytes = 0;
+    const figures = await run(page, origin, server);
+    await thumbSizes(await chromium.newPage(), origin);
+    await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);
     const log = chromium.log().trim().split('\n').filter((l) => !/dbus|Fontconfig/.test(l));
@@ -110,12 +118,13 @@ async function main() {
     clearTimeout(watchdog);
     await chromium.close();
     server.close();
+    fs.rmSync(servedDir, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
 }
 
-async function run(page, origin) {
+async function run(page, origin, server) {
   const consoleLines = [];
   const errors = [];
   page.on('Runtime.consoleAPICalled', (e) => consoleLines.push(e.args.map((a) => a.value ?? a.description ?? '').join(' ')));
@@ -200,6 +209,7 @@ async function run(page, origin) {
     first.lines().some((l) => l.includes("Couldn't find data")),
     'log line "Couldn\'t find data"',
   );
+  const figures = await app.checkFirstVisit({ page, server, check });
   const controls = first.state.controls || {};
   check('the on-screen stick and JUMP are on the page', controls.stick && controls.JumpButton, Object.keys(controls).join(', '));
   if (!controls.stick || !controls.JumpButton) throw new Error('no touch controls to press');
@@ -347,6 +357,122 @@ async function run(page, origin) {
     errors.length === 0 && !consoleLines.some((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l)),
     errors.concat(consoleLines.filter((l) => /\[error\]/.test(l) && !/Save File Not Found/.test(l))).slice(0, 3).join(' | '),
   );
+  return figures;
+}
+
+/// The page as a phone app: installable, light on later visits, a blocked download's retry, the
+/// first frame on a slow link, and (last: it stops the server) a reload with no network.
+async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
+  const url = `${origin}/index.html?seed=7&scene=2`;
+  say('the page as an app');
+  await app.checkInstallable({ page, check, say });
+  const again = await app.checkSecondVisit({ page, server, check });
+  await app.checkSettingsKept({ page, origin, backTo: url, check, say });
+  await app.checkWebMenu({ page, origin, backTo: url, check });
+  await app.checkBackGesture({ page, check, say });
+  await app.checkUprightPauses({ chromium, page, origin, check, say });
+  await app.checkBlockedDownload({ chromium, url, check, say });
+  // Alone: the game of the main page would take its share of the machine meanwhile.
+  await page.send('Page.navigate', { url: 'about:blank' });
+  const slow = await app.measureSlowLink({ chromium, url, say });
+  await page.send('Page.navigate', { url });
+  say(
+    `figures: first visit ${(figures.bytes / 1e3).toFixed(0)} kB, first frame ${(figures.firstFrame / 1000).toFixed(1)} s; ` +
+      `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}`,
+  );
+  await app.checkOffline({ page, server, check, say });
+}
+
+// A phone's real size: 2400x1080 device pixels at a ratio of 2.6 are 923x415 CSS pixels. On the
+// menu, the settings screen and the arena every control a finger can press is at least 48 CSS
+// pixels on its shorter side and 8 from the next, and every text at least 14 (a caption 12).
+async function thumbSizes(page, origin) {
+  const phone = { width: 923, height: 415, deviceScaleFactor: 2.6 };
+  say(`sizes for thumbs: ${phone.width}x${phone.height} CSS pixels at ${phone.deviceScaleFactor}x`);
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    ...phone,
+    mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const evaluate = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
+    );
+    return text ? JSON.parse(text) : null;
+  };
+  const open = async (scene) => {
+    await page.send('Page.navigate', { url: `${origin}/index.html?seed=3&scene=${scene}` });
+    const t0 = Date.now();
+    let s = null;
+    while (Date.now() - t0 < kLoadSeconds * 1000) {
+      s = await state().catch(() => null);
+      if (s && s.scene === scene && s.frames >= 40) break;
+      await sleep(100);
+    }
+    if (!s || s.scene !== scene) throw new Error(`scene ${scene} did not start at the phone's size`);
+    await sleep(700); // the scene's cover fades
+    return state();
+  };
+  const tap = async (rect) => {
+    const at = { x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2, id: 1, radiusX: 6, radiusY: 6, force: 1 };
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+    await sleep(60);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const px = (v) => v.toFixed(1);
+  const measure = (what, s, pick) => {
+    const widgets = (s.widgets || []).filter((w) => w.kind === 'text' || pick(w.name));
+    const controls = widgets.filter((w) => w.kind !== 'text');
+    const texts = widgets.filter((w) => w.kind === 'text');
+    const small = controls.filter((w) => Math.min(w.rect[2], w.rect[3]) < 48);
+    check(
+      `${what}: every control at least 48 CSS px on its shorter side`,
+      controls.length > 0 && small.length === 0,
+      small.length
+        ? small.map((w) => `${w.name} ${px(w.rect[2])}x${px(w.rect[3])}`).slice(0, 4).join(', ')
+        : `${controls.length} controls, the least ${px(Math.min(...controls.map((w) => Math.min(w.rect[2], w.rect[3]))))} px`,
+    );
+    const close = [];
+    let least = Infinity;
+    for (let i = 0; i < controls.length; ++i)
+      for (let j = i + 1; j < controls.length; ++j) {
+        const a = controls[i].rect, b = controls[j].rect;
+        // The touch controls are round: the gap between two of them is between their rings.
+        const round = controls[i].kind === 'control' && controls[j].kind === 'control';
+        const gap = round
+          ? Math.hypot(a[0] + a[2] / 2 - (b[0] + b[2] / 2), a[1] + a[3] / 2 - (b[1] + b[3] / 2)) - (a[2] + b[2]) / 2
+          : Math.max(a[0] - (b[0] + b[2]), b[0] - (a[0] + a[2]), a[1] - (b[1] + b[3]), b[1] - (a[1] + a[3]));
+        least = Math.min(least, gap);
+        if (gap < 8) close.push(`${controls[i].name} / ${controls[j].name} ${px(gap)}`);
+      }
+    check(`${what}: at least 8 CSS px between two controls`, close.length === 0, close.length ? close.slice(0, 4).join(', ') : `the least ${px(least)} px`);
+    const tiny = texts.filter((t) => t.font_px + 0.01 < (t.caption ? 12 : 14));
+    check(
+      `${what}: every text at least 14 CSS px (12 for a caption)`,
+      texts.length > 0 && tiny.length === 0,
+      tiny.length ? tiny.map((t) => `${t.name} ${px(t.font_px)}`).slice(0, 4).join(', ') : `${texts.length} texts, the least ${px(Math.min(...texts.map((t) => t.font_px)))} px`,
+    );
+  };
+
+  const menu = await open(0);
+  const front = new Set(['PlayButton', 'ShopButton', 'SettingsButton', 'HowToPlayButton', 'AboutButton', 'QuitButton']);
+  measure('the menu', menu, (n) => front.has(n));
+  const settingsButton = (menu.widgets || []).find((w) => w.name === 'SettingsButton');
+  if (!settingsButton) throw new Error('no SETTINGS button on the menu');
+  await tap(settingsButton.rect);
+  await sleep(800);
+  const settings = await state();
+  measure('the settings', settings, (n) => /^(Quality|FrameRate)|Slider$|^Vibration$|Switch$|^SettingsBack$/.test(n));
+  const arena = await open(2);
+  measure('the arena', arena, (n) => /Button$|^Joystick$/.test(n));
 }
 
 main().then(

@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$root/tools/setup.sh"
 start=$SECONDS
-echo "== Web build: Emscripten into build-web/ (tools/web/build.sh)"
+echo "== Web build: Emscripten into build-web/, the page in build-web/page/ (tools/web/build.sh)"
 "$root/tools/web/build.sh"
 echo "   built in $((SECONDS - start)) s"
 # The desktop game reads the browser's save file and writes the one the browser reads.

@@ -114,6 +114,18 @@ export async function launch({ extraArgs = [] } = {}) {
       const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
       return new Session(connection, sessionId);
     },
+    /// A context of its own, as a fresh profile: no storage, cache or service worker of the others.
+    async newContext() {
+      const { browserContextId } = await browser.send('Target.createBrowserContext', { disposeOnDetach: true });
+      return {
+        async newPage() {
+          const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank', browserContextId });
+          const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+          return new Session(connection, sessionId);
+        },
+        close: () => browser.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {}),
+      };
+    },
     log: () => printed,
     /// At once, for a test that gives up.
     kill: () => child.kill('SIGKILL'),

@@ -9,15 +9,29 @@
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
 
+  const retry = document.getElementById('retry');
+  // The bar moves one way only: each stage reports its share, and a smaller value than shown
+  // (another file's progress, a stage's first report) does not move it back.
+  let shown = 0;
   function show(text, progress) {
     status.textContent = text;
-    if (progress !== undefined) fill.style.width = Math.round(Math.min(1, Math.max(0, progress)) * 100) + '%';
+    if (progress === undefined) return;
+    shown = Math.max(shown, Math.min(1, Math.max(0, progress)));
+    fill.style.width = (shown * 100).toFixed(1) + '%';
   }
-  function fail(text) {
+  let retryAction = null;
+  function fail(text, again) {
     loading.classList.add('failed');
     loading.style.display = 'flex';
-    show(text);
+    status.textContent = text;
+    retryAction = again || (() => location.reload());
   }
+  retry.addEventListener('click', () => {
+    const again = retryAction;
+    retryAction = null;
+    loading.classList.remove('failed');
+    if (again) again();
+  });
 
   // The query's settings that make a run repeatable, as the program's own options.
   const query = new URLSearchParams(location.search);
@@ -65,13 +79,108 @@
     window.addEventListener('touchend', once, true);
   }
 
-  // Progress: the program's code (fetched here, so that its bytes can be counted), then its data
-  // (the font), as Emscripten's loader reports it, then the start-up until the first frame.
-  let codeShare = 0.8;
-  function onData(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m) show('Loading data…', codeShare + (1 - codeShare) * (Number(m[1]) / Math.max(1, Number(m[2]))));
-    else if (text) show(text);
+  // The build's files and their sizes (tools/web/assemble_page.mjs writes the table in).
+  const table = document.getElementById('files');
+  const files = table ? JSON.parse(table.textContent) : {
+    js: { name: 'sourcekeeper.js', size: 0, br: 0 },
+    wasm: { name: 'sourcekeeper.wasm', size: 0, br: 0 },
+    data: { name: 'sourcekeeper.data', size: 0, br: 0 },
+  };
+  const order = ['wasm', 'data', 'js'];
+  const kDownloadShare = 0.9; // then the start-up, until the first frame
+  const megabytes = (n) => (n / 1e6).toFixed(n < 1e7 ? 2 : 1);
+  const what = { js: 'the game\'s script', wasm: 'the game\'s code', data: 'the game\'s data' };
+
+  // The three downloads run together. Each one's progress is the share of its bytes decoded; the
+  // bytes on the wire are the compressed ones (Content-Length, as sent), and the label counts those.
+  const downloads = {};
+  for (const key of order) downloads[key] = { bytes: null, got: 0, wire: files[key].br || files[key].size, error: null };
+  function showDownloads() {
+    let got = 0, total = 0;
+    for (const key of order) {
+      const d = downloads[key];
+      const size = files[key].size;
+      const share = d.bytes ? 1 : size ? Math.min(1, d.got / size) : 0;
+      got += share * d.wire;
+      total += d.wire;
+    }
+    show(`Downloading ${megabytes(got)} of ${megabytes(total)} MB…`, total ? (kDownloadShare * got) / total : 0);
+  }
+  async function download(key) {
+    const d = downloads[key];
+    const name = files[key].name;
+    d.error = null;
+    d.got = 0;
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (e) {
+      throw new Error(`no connection (${name})`);
+    }
+    if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText} (${name})`);
+    const sent = Number(response.headers.get('Content-Length'));
+    if (sent > 0) d.wire = sent;
+    const size = files[key].size || Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !size) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const parts = [];
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        d.got += value.length;
+        showDownloads();
+      }
+    } catch (e) {
+      throw new Error(`the connection broke off (${name})`);
+    }
+    const bytes = new Uint8Array(d.got);
+    let at = 0;
+    for (const p of parts) {
+      bytes.set(p, at);
+      at += p.length;
+    }
+    if (files[key].size && bytes.length !== files[key].size)
+      throw new Error(`${bytes.length} of ${files[key].size} bytes came (${name})`);
+    return bytes;
+  }
+  // Downloads what is still missing, together; on a failure says which file and why, and offers
+  // to try again (only what failed is downloaded again).
+  function downloadAll() {
+    showDownloads();
+    const pending = order.filter((key) => !downloads[key].bytes);
+    return Promise.all(
+      pending.map((key) =>
+        download(key).then(
+          (bytes) => {
+            downloads[key].bytes = bytes;
+            showDownloads();
+          },
+          (e) => {
+            downloads[key].error = e;
+          },
+        ),
+      ),
+    ).then(() => {
+      const failed = order.filter((key) => downloads[key].error);
+      if (failed.length === 0) return start();
+      const lines = failed.map((key) => `${what[key]}: ${downloads[key].error.message}`);
+      console.warn('Download failed: ' + lines.join('; '));
+      fail(`Could not download ${lines.join('; ')}.`, downloadAll);
+      return null;
+    });
+  }
+
+  function start() {
+    const script = new Blob([downloads.js.bytes], { type: 'text/javascript' });
+    const url = URL.createObjectURL(script);
+    window.Module.wasmBinary = downloads.wasm.bytes;
+    show('Starting…', kDownloadShare);
+    const element = document.createElement('script');
+    element.src = url;
+    element.onerror = () => fail('The game\'s script could not run in this browser.');
+    document.body.appendChild(element);
   }
 
   window.Module = {
@@ -79,15 +188,41 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: onData,
+    // Emscripten's own lines ("Running...") are not the player's: the bar says what happens.
+    setStatus: () => {},
+    // The program's files under their build's names; the data file is the one downloaded above.
+    locateFile: (name) => {
+      for (const key of order) if (name === 'sourcekeeper.' + key) return files[key].name;
+      return name;
+    },
+    getPreloadedPackage: (name) => {
+      const bytes = downloads.data.bytes;
+      return bytes ? bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) : null;
+    },
     monitorRunDependencies: (left) => {
-      if (left === 0) show('Starting…', 1);
+      if (left === 0) show('Starting…', 0.95);
     },
     // From the program (app/web/web_main.cpp).
     skEvent: (what, why) => {
       if (what === 'first-frame') {
+        show('', 1);
         loading.style.display = 'none';
         canvas.focus();
+        window.skFirstFrameAt = performance.now();
+        keepForOffline();
+        keepStorage();
+        coverChanged();
+        holdBack();
+        if (files.icon) {
+          const icon = document.createElement('link');
+          icon.rel = 'icon';
+          icon.href = files.icon;
+          document.head.appendChild(icon);
+        }
+      } else if (what === 'run-playing' || what === 'run-stopped') {
+        wantAwake = what === 'run-playing';
+        if (wantAwake) holdAwake();
+        else letSleep();
       } else if (what === 'failed') {
         fail(why || 'The game could not start here (the browser console says why).');
       }
@@ -96,37 +231,99 @@
   };
   window.addEventListener('error', (e) => fail('The game stopped: ' + (e.message || 'an error')));
 
-  async function fetchCode() {
-    const response = await fetch('sourcekeeper.wasm');
-    if (!response.ok) throw new Error('sourcekeeper.wasm: ' + response.status);
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const bytes = new Uint8Array(total);
-    let got = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (got + value.length > total) throw new Error('sourcekeeper.wasm is larger than announced');
-      bytes.set(value, got);
-      got += value.length;
-      show('Loading the game…', codeShare * (got / total));
+  // The service worker (sw.js) keeps the page's files for the next visits, with or without a
+  // network. Registered once the game plays, so that it takes nothing from the first download
+  // (it finds the files in the browser's HTTP cache).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
+  }
+
+  // The browser's back inside the game is the game's back (a run pauses, a screen closes): one
+  // history entry of the page's own stands before it, put back each time the game takes a back,
+  // so history never grows. Where the game does not take it (its main menu) the browser goes
+  // back as usual, and leaves the page (the run is saved as the page goes: pagehide).
+  let backHeld = false;
+  function holdBack() {
+    if (backHeld || !history.pushState) return;
+    backHeld = true;
+    // After a reload the page may stand on its own entry already.
+    if (!(history.state && history.state.sourcekeeper === 'game')) history.pushState({ sourcekeeper: 'game' }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!backHeld) return;
+    backHeld = false;
+    const taken = window.Module.calledRun && window.Module._sk_web_back ? window.Module._sk_web_back() : 0;
+    if (taken) holdBack();
+    else history.back();
+  });
+
+  // The screen stays awake while a run plays (the program says when: not on pause nor on the
+  // death screen), asked again each time the page comes back into sight (the browser lets go of
+  // the lock when it is hidden).
+  let wantAwake = false;
+  let wakeLock = null;
+  let asking = false;
+  function holdAwake() {
+    if (!wantAwake || wakeLock || asking || document.hidden || !navigator.wakeLock) return;
+    asking = true;
+    navigator.wakeLock.request('screen').then(
+      (lock) => {
+        asking = false;
+        wakeLock = lock;
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) wakeLock = null;
+        });
+        if (!wantAwake) letSleep();
+      },
+      () => (asking = false),
+    );
+  }
+  function letSleep() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) holdAwake();
+  });
+  window.skScreenKeptAwake = () => !!wakeLock && !wakeLock.released;
+
+  // Out of sight (hidden, in the background, or upright behind the "turn your phone" notice) a
+  // run pauses and is saved, at once: the game takes it as the window losing its focus.
+  const upright = matchMedia('(orientation: portrait) and (pointer: coarse)');
+  function coverChanged() {
+    const covered = document.hidden || upright.matches;
+    if (covered && window.Module.calledRun && window.Module._sk_web_covered) window.Module._sk_web_covered();
+  }
+  document.addEventListener('visibilitychange', coverChanged);
+  window.addEventListener('pagehide', coverChanged);
+  if (upright.addEventListener) upright.addEventListener('change', coverChanged);
+  else if (upright.addListener) upright.addListener(coverChanged);
+
+  // The progress is in the browser's storage, which a browser may clear to make room unless it
+  // agrees to keep it: asked once the game plays. Refused, the settings screen says so
+  // (Module.skStorageKept, read by engine/platform/data_dir.cpp).
+  function keepStorage() {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist) {
+      window.Module.skStorageKept = false;
+      return;
     }
-    return got === total ? bytes : bytes.slice(0, got);
+    Promise.resolve(storage.persisted ? storage.persisted() : false)
+      .then((kept) => kept || storage.persist())
+      .then(
+        (kept) => {
+          window.Module.skStorageKept = !!kept;
+          if (!kept) console.log('The browser may clear the progress with the site\'s data (it declined to keep the storage)');
+        },
+        () => (window.Module.skStorageKept = false),
+      );
   }
 
   if (typeof WebAssembly !== 'object') {
     fail('This browser cannot run WebAssembly.');
     return;
   }
-  show('Loading the game…', 0);
-  fetchCode()
-    .then((code) => {
-      window.Module.wasmBinary = code;
-      const script = document.createElement('script');
-      script.src = 'sourcekeeper.js';
-      script.onerror = () => fail('Could not load sourcekeeper.js');
-      document.body.appendChild(script);
-    })
-    .catch((e) => fail('Could not load the game: ' + e.message));
+  downloadAll();
 })();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./run --web: builds the web target into build-web/ and serves it.
-#   --no-serve   only build; the page is build-web/index.html with its files beside it
+#   --no-serve   only build; the page is build-web/page/ (only what is served)
 #   --lan        serve on all addresses, so that phones on the same network can play
 #                (anyone on that network can then open the page); default: this machine only
 #   --port N     the port to serve on (default 8080, or the next free one)
@@ -26,7 +26,7 @@ while [[ $# -gt 0 ]]; do
 done
 "$root/tools/web/build.sh"
 if [[ $serve -eq 0 ]]; then
-  echo "Built build-web/index.html (serve it with ./run --web, or any static web server)" >&2
+  echo "Built build-web/page/ (serve it with ./run --web, or a static web server: see README)" >&2
   exit 0
 fi
-exec node "$root/tools/web/serve.mjs" --dir "$root/build-web" "${serve_args[@]+"${serve_args[@]}"}"
+exec node "$root/tools/web/serve.mjs" --dir "$root/build-web/page" "${serve_args[@]+"${serve_args[@]}"}"

@@ -1,10 +1,12 @@
-// Serves the web build (build-web/) over plain HTTP: only on this machine (127.0.0.1) unless asked
-// to serve on every address, so that a phone on the same network can open it.
+// Serves the web page (build-web/page/) over plain HTTP: only on this machine (127.0.0.1) unless
+// asked to serve on every address, so that a phone on the same network can open it.
 //
 //   node tools/web/serve.mjs [--dir DIR] [--port N] [--lan]
 //
-// Only the page's own files are served: names directly in the folder with the page's extensions
-// (the build's other files, such as CMake's, stay private).
+// Only the page's own files are served: names directly in the folder with the page's extensions.
+// A file's Brotli or gzip copy beside it (NAME.br, NAME.gz) goes out instead where the browser
+// takes it, with its Content-Encoding. Names with a content hash (NAME.0123456789ab.EXT) may be
+// kept for good; the rest (index.html, sw.js) are revalidated on every visit.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -17,6 +19,7 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
   '.ico': 'image/x-icon',
 };
 
@@ -34,24 +37,66 @@ export function servedFile(dir, requestPath) {
   return Object.hasOwn(kTypes, ext) ? { file: path.join(dir, name.slice(1)), type: kTypes[ext] } : null;
 }
 
-/// Starts serving; resolves to the listening server. With `port` 0 the system picks one.
+const kHashed = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+/// The copy of `file` to send for a request's Accept-Encoding: Brotli, then gzip, then the file.
+export function encodedFile(file, acceptEncoding) {
+  const accepted = new Set(
+    String(acceptEncoding || '')
+      .split(',')
+      .map((part) => part.trim().split(';'))
+      .filter(([, q]) => !q || !/^q=0(\.0*)?$/.test(q.trim()))
+      .map(([name]) => name.trim().toLowerCase()),
+  );
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepted.has(encoding)) continue;
+    const stat = fs.statSync(file + ext, { throwIfNoEntry: false });
+    if (stat && stat.isFile()) return { file: file + ext, encoding, stat };
+  }
+  const stat = fs.statSync(file, { throwIfNoEntry: false });
+  return stat && stat.isFile() ? { file, encoding: null, stat } : null;
+}
+
+/// Starts serving; resolves to the listening server. With `port` 0 the system picks one. The
+/// server's `sentBytes` counts what it has written (headers and bodies), for a test to read.
 export function serve({ dir, host = '127.0.0.1', port = 8080 }) {
   const server = http.createServer((req, res) => {
     const found = req.method === 'GET' || req.method === 'HEAD' ? servedFile(dir, req.url || '/') : null;
-    const stat = found && fs.statSync(found.file, { throwIfNoEntry: false });
-    if (!found || !stat || !stat.isFile()) {
+    const sent = found && encodedFile(found.file, req.headers['accept-encoding']);
+    const count = (socket) => {
+      const before = socket.bytesWritten;
+      res.once('finish', () => (server.sentBytes += socket.bytesWritten - before));
+    };
+    if (req.socket) count(req.socket);
+    if (!sent) {
       res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
       res.end('Not found\n');
       return;
     }
-    // A rebuild is picked up by the next reload.
-    res.writeHead(200, { 'Content-Type': found.type, 'Content-Length': stat.size, 'Cache-Control': 'no-cache' });
+    const { stat } = sent;
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${sent.encoding ? '-' + sent.encoding : ''}"`;
+    const headers = {
+      'Content-Type': found.type,
+      // Named by content: the same name is the same bytes for good. Otherwise a rebuild is
+      // picked up by the next visit.
+      'Cache-Control': kHashed.test(found.file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ETag: etag,
+      Vary: 'Accept-Encoding',
+    };
+    if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Length': stat.size });
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
-    fs.createReadStream(found.file).pipe(res);
+    fs.createReadStream(sent.file).pipe(res);
   });
+  server.sentBytes = 0;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {
@@ -71,7 +116,7 @@ export function networkAddresses() {
 
 async function main(argv) {
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-  let dir = path.join(root, 'build-web');
+  let dir = path.join(root, 'build-web', 'page');
   let port = 8080;
   let portGiven = false;
   let lan = false;

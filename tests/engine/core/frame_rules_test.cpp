@@ -1,8 +1,10 @@
 // The frame order and timing rules that every game component relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -349,6 +351,37 @@ TEST(FrameRules, FindsByTagAreInCreationOrderAndSkipInactive) {
     EXPECT_EQ(names, (std::vector<std::string>{"e0", "e1", "e3"}));
     EXPECT_EQ(w.scene().find("e2"), nullptr);
     EXPECT_NE(w.scene().find("e2", true), nullptr);
+}
+
+TEST(FrameRules, FindsByTagFollowRetagsAndRemovals) {
+    World w;
+    Scene& s = w.scene();
+    for (int i = 0; i < 5; ++i)
+        s.create("e" + std::to_string(i)).set_tag("Enemy");
+    const auto names = [&](std::string_view tag) {
+        std::vector<std::string> seen, walked;
+        for (Object* o : s.find_with_tag(tag))
+            seen.push_back(o->name());
+        s.for_each_with_tag(tag, [&](Object& o) { walked.push_back(o.name()); });
+        EXPECT_EQ(seen, walked) << tag;
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    s.find("e1")->set_tag("Bullet");
+    s.find("e3")->set_tag("Untagged");
+    s.remove(*s.find("e4")); // marked: no longer found, though it goes at the end of the frame
+    EXPECT_EQ(names("Enemy"), (Names{"e0", "e2"}));
+    EXPECT_EQ(names("Bullet"), (Names{"e1"}));
+    s.find("e1")->set_tag("Enemy"); // back in creation order, not last
+    EXPECT_EQ(names("Enemy"), (Names{"e0", "e1", "e2"}));
+    w.runtime.frame(0.02);
+    s.remove(*s.find("e0"));
+    w.runtime.frame(0.02);
+    s.create("e5").set_tag("Enemy");
+    EXPECT_EQ(names("Enemy"), (Names{"e1", "e2", "e5"}));
+    EXPECT_TRUE(names("Bullet").empty());
+    Names untagged = names("Untagged");
+    EXPECT_NE(std::find(untagged.begin(), untagged.end(), "e3"), untagged.end());
 }
 
 TEST(FrameRules, SeededRandomRepeatsAndStaysInRange) {

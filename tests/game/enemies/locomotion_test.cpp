@@ -1,13 +1,17 @@
 // How enemies walk: the stops beside the Source and the player, the bomb carrier's rush, the two
-// obstacle rays and the jump impulses by kind, the speed cap, hopping the arena's barricades, and
-// the kill barrier.
+// obstacle rays and the jump impulses by kind, the speed cap, hopping the arena's barricades, a
+// crowd spacing itself out along the floor, and the kill barrier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/crowd_spacing.h"
 #include "tests/game/enemies/enemy_scene.h"
 
 namespace sk::game::testing {
@@ -219,6 +223,67 @@ TEST_F(Locomotion, EveryKindHopsABarricadeOnItsWayToThePlayer) {
             << "stands 2 units short of the player";
         EXPECT_LT(ai.transform().position().y, 1.2f) << "back on the floor";
         scene().remove(ai.object());
+        frames(1);
+    }
+}
+
+struct CrowdCase {
+    const char* what;
+    int kind;
+    float spawn_x;
+    float player_x;
+};
+
+// Ten of a kind made at one spot walk toward the player as a line, not a heap: every one on the
+// way to the Source, each a little apart from the next; at the Source they stand queued, the first
+// one 2 units from it as a lone enemy stands.
+TEST_F(Locomotion, ACrowdMadeAtOneSpotSpreadsIntoALineAndQueuesAtTheSource) {
+    const CrowdCase cases[] = {
+        {"walkers going right", kWalker, -20.f, 30.f},
+        {"snipers going left", kSniper, 20.f, -30.f},
+    };
+    player().Health = player().MaxHealth = 1e9f; // the armed kinds shoot while they stand
+    source().ObjectHealth = source().MaxHealth = 1e9f;
+    const float source_x = source().object().transform().position().x;
+    for (const CrowdCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(player().object(), {c.player_x, 0.5f});
+        std::vector<EnemyAI*> crowd;
+        for (int i = 0; i < 10; ++i)
+            crowd.push_back(&spawn(c.kind, {c.spawn_x, 1.2f}));
+        const float dir = c.player_x > c.spawn_x ? 1.f : -1.f;
+        // Distances ahead along the walk, nearest the Source first.
+        auto ahead = [&] {
+            std::vector<float> d;
+            for (EnemyAI* e : crowd)
+                d.push_back((e->transform().position().x - c.spawn_x) * dir);
+            std::sort(d.begin(), d.end(), std::greater<float>());
+            return d;
+        };
+        auto smallest_gap = [](const std::vector<float>& d) {
+            float gap = 1e9f;
+            for (std::size_t i = 1; i < d.size(); ++i)
+                gap = std::min(gap, d[i - 1] - d[i]);
+            return gap;
+        };
+        frames(150); // 3 s: the first is 15 units on, short of the Source
+        const std::vector<float> walking = ahead();
+        EXPECT_GT(walking.back(), 1.f) << "the last one is on its way too";
+        EXPECT_LT(walking.front(), std::abs(source_x - c.spawn_x) - 2.f) << "none has reached the Source";
+        EXPECT_GE(smallest_gap(walking), CrowdSpacing::kMinGap - 0.05f);
+
+        frames(400); // 8 s more: all at the Source
+        const std::vector<float> queued = ahead();
+        EXPECT_NEAR(queued.front(), std::abs(source_x - c.spawn_x) - 2.f, 0.11f)
+            << "the first stands 2 from the Source";
+        EXPECT_GE(smallest_gap(queued), CrowdSpacing::kMinGap - 0.05f);
+        EXPECT_LT(queued.front() - queued.back(), 9.f * CrowdSpacing::kRoomAhead) << "a close line";
+        frames(50);
+        const std::vector<float> later = ahead();
+        for (std::size_t i = 0; i < later.size(); ++i)
+            EXPECT_NEAR(later[i], queued[i], 1e-3f) << "the queue stands";
+        for (EnemyAI* e : crowd)
+            scene().remove(e->object());
         frames(1);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen_viewport.h"
 #include "engine/render/virtual_camera.h"
@@ -28,6 +30,7 @@
 #include "game/input/touch_controls.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/arena_layout.h"
+#include "game/ui/preferences.h"
 #include "tests/support/arena.h"
 
 namespace sk::game {
@@ -88,6 +91,11 @@ bool covers(const Control& a, const Control& b) {
     return a.round ? covers(a, b.rect) : covers(b, a.rect);
 }
 
+glm::vec2 stick_rest(const ui::OnScreenJoystick& s) {
+    const ui::CanvasRect r = s.rect();
+    return r.min + r.size * s.rest();
+}
+
 bool inside(const ui::CanvasRect& r, glm::vec2 lo, glm::vec2 hi) {
     return r.min.x >= lo.x - 1e-3f && r.min.y >= lo.y - 1e-3f && r.max().x <= hi.x + 1e-3f &&
            r.max().y <= hi.y + 1e-3f;
@@ -104,8 +112,10 @@ class ScreenShapes : public ::testing::Test {
         SDL_Quit();
     }
 
-    /// The game's arena in a window of `size`, a second after it opened.
-    void open(glm::ivec2 size) {
+    /// The game's arena in a window of `size`, a second after it opened (over a settings file
+    /// holding `prefs`, and a screen with those insets, when given).
+    void open(glm::ivec2 size, std::optional<PlayerPreferences> prefs = std::nullopt,
+              SafeInsets insets = {}) {
         arena.reset();
         window = size;
         test_support::ArenaSetup s;
@@ -113,6 +123,12 @@ class ScreenShapes : public ::testing::Test {
         s.devices = true;
         s.window = size;
         s.screen = true;
+        s.prepare = [prefs, insets](Runtime& r) {
+            r.service<Screen>().set_safe_insets(insets);
+            if (prefs) {
+                ASSERT_TRUE(Preferences::write(r.data_dir(), *prefs));
+            }
+        };
         arena = std::make_unique<test_support::Arena>(s);
         frames(60);
     }
@@ -302,6 +318,71 @@ TEST_F(ScreenShapes, NeitherARunWithDashesNorAFallCarriesTheCubeUnderAControl) {
         EXPECT_LT(player().transform().position().y, 1.f) << what << ": it reached the floor";
         EXPECT_GT(checked, 300) << what;
     }
+}
+
+// At every control size, on the phones' shapes (a notch's insets too) and upright, the controls
+// keep inside the safe area, apart, clear of the HUD and below the floor the arena frames: the
+// player and the Source (and the enemies at it) stand clear of them.
+TEST_F(ScreenShapes, AtEveryControlSizeTheControlsStayOnScreenAndBelowTheFloor) {
+    struct Case {
+        const char* name;
+        glm::ivec2 size;
+        SafeInsets insets{};
+    };
+    const Case shapes[] = {
+        {"16:9", {1920, 1080}},      {"20:9", {2400, 1080}},
+        {"2778x1284", {2778, 1284}}, {"20:9 with a notch", {2400, 1080}, {0.04f, 0.f, 0.03f, 0.04f}},
+        {"upright", {1080, 2400}},   {"upright 16:9", {1080, 1920}}};
+    for (const Case& shape : shapes)
+        for (float size :
+             {PlayerPreferences::kMinControlSize, 1.f, 1.25f, PlayerPreferences::kMaxControlSize})
+            for (bool left_handed : {false, true}) {
+                PlayerPreferences prefs;
+                prefs.control_size = size;
+                prefs.layout.left_handed = left_handed;
+                open(shape.size, prefs, shape.insets);
+                const std::string what = std::string(shape.name) + " at size " + std::to_string(size) +
+                                         (left_handed ? ", left-handed" : "");
+                const Viewport v = viewport();
+                std::vector<Control> all = controls();
+                ASSERT_EQ(all.size(), 5u) << what;
+                auto* stick = scene().find_object_of_type<ui::OnScreenJoystick>();
+                // The stick's ring as it is drawn at rest.
+                Control ring{"stick's ring", true, stick_rest(*stick), stick->radius() * 1.25f, {}};
+                ring.rect = {ring.centre - ring.radius, glm::vec2(2.f * ring.radius)};
+                all.push_back(ring);
+                ui::Widget& pause = *scene().find(kPauseButton)->get<ui::Widget>();
+                stand_on_floor(arena::kPlayerStart.x);
+                const float floor = on_canvas({0.f, 0.f}, {0.f, 0.f}).min.y;
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    EXPECT_TRUE(inside(all[i].rect, v.safe_min, v.safe_max))
+                        << what << ": " << all[i].name << " " << all[i].rect.min.x << "," << all[i].rect.min.y
+                        << " to " << all[i].rect.max().x << "," << all[i].rect.max().y;
+                    EXPECT_GE(all[i].rect.min.y, floor - 1e-3f)
+                        << what << ": " << all[i].name << " above the floor";
+                    for (std::size_t j = i + 1; j < all.size(); ++j)
+                        if (all[i].name != "Joystick" || all[j].name != "stick's ring") {
+                            EXPECT_FALSE(covers(all[i], all[j]))
+                                << what << ": " << all[i].name << " and " << all[j].name;
+                        }
+                    EXPECT_FALSE(covers(all[i], pause.rect())) << what << ": " << all[i].name << " and pause";
+                }
+                // The buttons follow the slider while there is room below the floor.
+                const float jump = scene().find(kJumpButton)->get<ui::Widget>()->rect().size.x;
+                EXPECT_NEAR(
+                    jump,
+                    std::min(230.f * size, v.safe_max.y - 16.f - std::max(floor + 8.f, v.safe_min.y + 16.f)),
+                    2.f)
+                    << what;
+                for (float x : {-12.f, -2.5f, 2.5f, 12.f}) {
+                    stand_on_floor(x);
+                    for (const auto& [name, box] :
+                         {std::pair{"player", player_box()}, std::pair{"Source", source_box()}})
+                        for (const Control& c : all)
+                            EXPECT_FALSE(covers(c, box))
+                                << what << ", player at " << x << ": the " << name << " under " << c.name;
+                }
+            }
 }
 
 } // namespace

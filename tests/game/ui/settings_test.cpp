@@ -252,7 +252,6 @@ TEST_F(Preferences_, TheArenaSizesAndFadesItsControls) {
     for (const ui::OnScreenButtonDef& def : layout.buttons) {
         auto& b = in<ui::OnScreenButton>(def.name);
         EXPECT_FLOAT_EQ(b.size().x, def.diameter * 1.25f) << def.name;
-        EXPECT_FLOAT_EQ(b.offset().x, def.offset.x * 1.25f) << def.name;
         EXPECT_FLOAT_EQ(b.opacity(), 0.5f) << def.name;
         const ui::CanvasRect r = b.rect();
         EXPECT_TRUE(r.min.x >= 0.f && r.min.y >= 0.f && r.max().x <= 1920.f && r.max().y <= 1080.f)

@@ -51,8 +51,11 @@ TEST_F(TransferByKeys, ACodeTypedAndCheckedByKeysIsShownBesideTheRecord) {
         ASSERT_TRUE(focus_on(d, Act::Down, "SettingsButton"));
         act(d, Act::Press);
         settle();
-        ASSERT_TRUE(focus_on(d, Act::Down, "ImportButton")) << focused();
-        ASSERT_TRUE(focus_on(d, Act::Left, "ExportButton")) << focused();
+        ASSERT_TRUE(focus_on(d, Act::Down, "SettingsBack")) << focused();
+        ASSERT_TRUE(focus_on(d, Act::Right, "ProgressButton")) << focused();
+        act(d, Act::Press);
+        settle();
+        EXPECT_EQ(focused(), "ExportButton");
         act(d, Act::Press);
         settle();
         ProgressTransfer& t = transfer();
@@ -62,7 +65,7 @@ TEST_F(TransferByKeys, ACodeTypedAndCheckedByKeysIsShownBesideTheRecord) {
         settle();
         EXPECT_FALSE(t.ExportPanel->active_self());
 
-        ASSERT_TRUE(focus_on(d, Act::Right, "ImportButton")) << focused();
+        ASSERT_TRUE(focus_on(d, Act::Down, "ImportButton")) << focused();
         act(d, Act::Press);
         settle();
         ASSERT_TRUE(t.ImportPanel->active_self());

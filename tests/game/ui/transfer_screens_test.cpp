@@ -25,10 +25,13 @@ class TransferScreens : public GameScenes {
   protected:
     ProgressTransfer& transfer() const { return *scene().find_object_of_type<ProgressTransfer>(true); }
     void click(std::string_view button) const { in<ui::Button>(button).click(); }
-    /// The main menu with its settings open, as a player reaches EXPORT, IMPORT and RESTORE.
+    /// The main menu with its settings and their PROGRESS open, as a player reaches EXPORT, IMPORT
+    /// and RESTORE.
     void open_settings() {
         load(kMainMenuScene);
         click("SettingsButton");
+        frames(1);
+        click("ProgressButton");
         frames(1);
     }
     /// The code typed into the field as SDL hands text in, a few characters at a time.

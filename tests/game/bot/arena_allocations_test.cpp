@@ -1,0 +1,86 @@
+// Allocations in the real arena's frames, counted through the replaced operator new: once warm, a
+// frame allocates only for what it makes (objects, sequences, delayed calls, components starting),
+// never for its own looks at the scene, lists or sorts.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/scenes/run_observer.h"
+#include "tests/game/bot/bot_arena.h"
+#include "tests/support/counting_new.h"
+
+namespace sk::game::bot_test {
+namespace {
+
+struct Made {
+    std::uint64_t objects, sequences, calls;
+    bool starting;
+    static Made in(const Scene& s) {
+        return {s.objects_made(), s.sequences_started(), s.calls_scheduled(), s.has_pending_start()};
+    }
+    bool same_as(const Made& o) const {
+        return objects == o.objects && sequences == o.sequences && calls == o.calls && !starting;
+    }
+};
+
+struct Counted {
+    int quiet = 0;          ///< frames that made nothing
+    std::size_t allocs = 0; ///< allocations in those frames
+    std::string first;      ///< the first quiet frame that allocated
+};
+
+// Frames of the arena with the run watch after each, as a headless run steps them.
+Counted count(BotArena& a, RunObserver& watch, int frames) {
+    Counted c;
+    for (int i = 0; i < frames; ++i) {
+        const Made before = Made::in(a.scene());
+        const std::size_t n = test_support::allocation_count();
+        a.frames(1);
+        watch.after_frame();
+        const std::size_t made = test_support::allocation_count() - n;
+        if (!Made::in(a.scene()).same_as(before))
+            continue;
+        ++c.quiet;
+        c.allocs += made;
+        if (made && c.first.empty())
+            c.first = "frame " + std::to_string(i) + ": " + std::to_string(made);
+    }
+    return c;
+}
+
+struct Case {
+    const char* name;
+    bool bot;
+};
+
+class ArenaAllocations : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ArenaAllocations, AFrameThatMakesNothingAllocatesNothing) {
+    // A fight held in place: armed enemies that last, the player (the bot, or standing) and the
+    // Source under their fire, no wave starting or ending.
+    BotArena a(false, 3, {}, GetParam().bot);
+    const float x = a.source_at().x;
+    for (int k = 0; k < 5; ++k) {
+        a.enemy(BotArena::kShotgun, x + 9.f + 2.f * static_cast<float>(k), 1e7f);
+        a.enemy(BotArena::kSniper, x - 9.f - 2.f * static_cast<float>(k), 1e7f);
+    }
+    a.player().Health = a.player().MaxHealth = 1e7f;
+    a.source().ObjectHealth = a.source().MaxHealth = 1e7f;
+    RunObserver watch(*a.runtime);
+    count(a, watch, BotArena::frames_for(30.0)); // lists grow to their room
+    const int frames = BotArena::frames_for(30.0);
+    const std::uint64_t made_before = a.scene().objects_made();
+    const Counted c = count(a, watch, frames);
+    EXPECT_GE(c.quiet, frames / 2) << "too few frames that make nothing to count";
+    EXPECT_EQ(c.allocs, 0u) << c.quiet << " quiet frames; first that allocated: " << c.first;
+    EXPECT_GE(a.scene().objects_made() - made_before, 30u) << "no fight: hardly a shot made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ArenaAllocations,
+                         ::testing::Values(Case{"Idle", false}, Case{"Autoplay", true}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace sk::game::bot_test

@@ -1,0 +1,411 @@
+// The browser test's checks of the page as a phone app (tools/web/browser_test.mjs runs them):
+// installable, light to download, a blocked download's message and retry, and a reload that plays
+// with no network.
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export const kFirstVisitBudget = 1.0e6; // bytes over the wire, the whole first visit
+const kSlowLink = { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 }; // 1.6 Mbit/s
+const kLoadSeconds = 120;
+
+const kB = (n) => `${(n / 1000).toFixed(1)} kB`;
+
+/// What a test asks of one page: evaluate, the program's state, and waiting for drawn frames.
+export function pageTools(page) {
+  const evaluate = async (expression) => {
+    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
+    ).catch(() => null);
+    return text ? JSON.parse(text) : null;
+  };
+  // Until `frames` are drawn with the player in the arena; null after kLoadSeconds.
+  const playing = async (frames = 10, seconds = kLoadSeconds) => {
+    const t0 = Date.now();
+    while (Date.now() - t0 < seconds * 1000) {
+      const s = await state();
+      if (s && s.frames >= frames && s.player) return s;
+      await sleep(100);
+    }
+    return null;
+  };
+  return { evaluate, state, playing };
+}
+
+async function phonePage(context) {
+  const page = await context.newPage();
+  await page.send('Runtime.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width: 960,
+    height: 432,
+    deviceScaleFactor: 2.5,
+    mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return page;
+}
+
+/// Right after the first visit drew: the service worker took the page's files, and what the
+/// whole visit cost on the wire (the server counts its bytes). Returns the bytes.
+export async function checkFirstVisit({ page, server, check }) {
+  const { evaluate } = pageTools(page);
+  const worker = await evaluate(
+    `Promise.race([navigator.serviceWorker.ready.then(r => r.active && r.active.state),
+                   new Promise(r => setTimeout(() => r('none after 30 s'), 30000))])`,
+  );
+  // The worker is active once its files are in the cache: the visit has downloaded all it will.
+  await sleep(300);
+  const bytes = server.sentBytes;
+  check('the service worker keeps the page for offline play', worker === 'activated', `worker ${worker}`);
+  check(
+    `the first visit downloads at most ${kB(kFirstVisitBudget)}`,
+    bytes > 0 && bytes <= kFirstVisitBudget,
+    `${kB(bytes)} sent by the server, the service worker's copies included`,
+  );
+  const firstFrame = await evaluate('window.skFirstFrameAt || 0');
+  return { bytes, firstFrame };
+}
+
+/// The page as an installable app: Chromium's own verdict, and the manifest's promises.
+export async function checkInstallable({ page, check, say }) {
+  const { evaluate } = pageTools(page);
+  const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+  check(
+    'Chromium finds the page installable',
+    installabilityErrors.length === 0,
+    installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability errors',
+  );
+  const { url, data, errors } = await page.send('Page.getAppManifest');
+  const manifest = data ? JSON.parse(data) : {};
+  check(
+    'the manifest: name, full screen, landscape, theme colours',
+    errors.length === 0 &&
+      manifest.name === 'Sourcekeeper' &&
+      manifest.short_name &&
+      manifest.display === 'fullscreen' &&
+      manifest.orientation === 'landscape' &&
+      /^#[0-9a-f]{6}$/i.test(manifest.theme_color || '') &&
+      /^#[0-9a-f]{6}$/i.test(manifest.background_color || ''),
+    `${url.split('/').pop()}: ${errors.map((e) => e.message).join(', ') || `${manifest.display}, ${manifest.orientation}`}`,
+  );
+  // Each icon is a PNG of the size it claims (decoded by the browser).
+  const base = url.slice(0, url.lastIndexOf('/') + 1);
+  const icons = await evaluate(
+    `Promise.all(${JSON.stringify((manifest.icons || []).map((i) => ({ ...i, src: base + i.src })))}.map(async (i) => {
+       const b = await createImageBitmap(await (await fetch(i.src)).blob());
+       return { sizes: i.sizes, purpose: i.purpose || 'any', real: b.width + 'x' + b.height };
+     }))`,
+  );
+  const has = (sizes, purpose) => icons.some((i) => i.sizes === sizes && i.real === sizes && i.purpose.split(' ').includes(purpose));
+  check(
+    'the icons: 192 and 512 px, and a maskable one',
+    has('192x192', 'any') && has('512x512', 'any') && icons.some((i) => i.purpose.includes('maskable') && i.sizes === i.real),
+    icons.map((i) => `${i.real} ${i.purpose}`).join(', '),
+  );
+  say(`manifest ${url.split('/').pop()}, ${icons.length} icons`);
+}
+
+/// A later visit: everything comes from the service worker's cache; only the page is revalidated.
+export async function checkSecondVisit({ page, server, check }) {
+  const { evaluate, playing } = pageTools(page);
+  await evaluate('window.skOldPage = true');
+  const before = server.sentBytes;
+  await page.send('Page.reload', {});
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000 && !s; ) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) await sleep(100);
+    else s = await playing(10, 5);
+  }
+  const bytes = server.sentBytes - before;
+  const controlled = await evaluate('!!navigator.serviceWorker.controller');
+  check(
+    'a second visit plays from the kept files',
+    s !== null && controlled && bytes < 20000,
+    `${kB(bytes)} sent by the server, ${controlled ? 'under' : 'not under'} the service worker`,
+  );
+  return bytes;
+}
+
+/// The data file blocked on the way: the page says which download failed and offers a retry,
+/// which starts the game once the file comes through.
+export async function checkBlockedDownload({ chromium, url, check, say }) {
+  const context = await chromium.newContext();
+  try {
+    const page = await phonePage(context);
+    const { evaluate, playing } = pageTools(page);
+    let blocking = true;
+    let blocked = 0;
+    page.on('Fetch.requestPaused', (e) => {
+      if (blocking) {
+        ++blocked;
+        page.send('Fetch.failRequest', { requestId: e.requestId, errorReason: 'ConnectionRefused' }).catch(() => {});
+      } else page.send('Fetch.continueRequest', { requestId: e.requestId }).catch(() => {});
+    });
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/sourcekeeper.*.data' }] });
+    say('the data file blocked (as by a broken connection)');
+    await page.send('Page.navigate', { url });
+    const shown = await evaluate(
+      `new Promise((resolve) => {
+         const t0 = Date.now();
+         const look = () => {
+           const retry = document.getElementById('retry');
+           const visible = retry && getComputedStyle(retry).display !== 'none' && retry.offsetWidth > 0;
+           if (visible || Date.now() - t0 > 30000) {
+             const r = retry ? retry.getBoundingClientRect() : null;
+             resolve({ text: document.getElementById('status').textContent, visible,
+                       button: r ? [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height] : null });
+           } else setTimeout(look, 50);
+         };
+         look();
+       })`,
+    );
+    check(
+      'a blocked download says what failed and offers to try again',
+      shown.visible && /data/.test(shown.text) && /sourcekeeper\.[0-9a-f]+\.data/.test(shown.text) && blocked > 0,
+      `"${shown.text}"`,
+    );
+    // The bar stays where the downloads got to (code and script in full): its width as set (the
+    // drawn one may still be on its way there).
+    const width = await evaluate(`parseFloat(document.getElementById('fill').style.width) || 0`);
+    check('the bar keeps what was downloaded', width > 50 && width < 90, `${width.toFixed(1)} %`);
+    blocking = false;
+    // The player's tap on the button.
+    const [x, y] = shown.button || [0, 0];
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const s = await playing(10, 60);
+    check('after TRY AGAIN the game starts', s !== null, s ? `${s.frames} frames` : 'no frames');
+  } finally {
+    await context.close();
+  }
+}
+
+/// The first frame of a first visit on a slow phone link (DevTools' network emulation), in a
+/// fresh context: seconds from the navigation to the first frame drawn.
+export async function measureSlowLink({ chromium, url, say }) {
+  const context = await chromium.newContext();
+  try {
+    const page = await phonePage(context);
+    const { evaluate, playing } = pageTools(page);
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: false, ...kSlowLink });
+    await page.send('Page.navigate', { url });
+    const s = await playing(1, kLoadSeconds);
+    const seconds = s ? (await evaluate('window.skFirstFrameAt || 0')) / 1000 : null;
+    say(`slow link (1.6 Mbit/s, 150 ms): first frame after ${seconds === null ? 'never' : seconds.toFixed(1) + ' s'}`);
+    return seconds;
+  } finally {
+    await context.close();
+  }
+}
+
+/// With the server gone (no network at all), a reload opens the page from the service worker's
+/// cache and plays: frames drawn and a run started. Stops the server.
+export async function checkOffline({ page, server, check, say }) {
+  const { evaluate, playing } = pageTools(page);
+  server.close();
+  server.closeAllConnections();
+  say('server stopped: no network from here on');
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.reload', {});
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000 && !s; ) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) await sleep(100);
+    else s = await playing(10, 5);
+  }
+  check(
+    'with no network a reload opens the page and plays',
+    s !== null && s.player && s.scene >= 0,
+    s ? `${s.frames} frames, scene ${s.scene}, player at ${s.player.map((v) => v.toFixed(1)).join(', ')}` : 'nothing drawn',
+  );
+}
+
+/// A setting changed on the settings screen by touch is there after a reload (the settings file
+/// kept in the browser's storage, as the record is). Ends on `backTo` again.
+export async function checkSettingsKept({ page, origin, backTo, check, say }) {
+  const { evaluate, state } = pageTools(page);
+  const widget = async (name) => JSON.parse(await evaluate(`Module.ccall('sk_web_widget', 'string', ['string'], [${JSON.stringify(name)}])`));
+  const until = async (what, seconds = 20) => {
+    for (const t0 = Date.now(); Date.now() - t0 < seconds * 1000; await sleep(100)) {
+      const v = await what().catch(() => null);
+      if (v) return v;
+    }
+    return null;
+  };
+  const tap = async ({ rect }) => {
+    const x = rect[0] + rect[2] / 2, y = rect[1] + rect[3] / 2;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 9 }] });
+    await sleep(80);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  // After a navigation away from a page marked with skOldPage: the menu of the new one.
+  const menu = async () =>
+    until(async () => {
+      if (!(await evaluate('window.skOldPage === undefined'))) return null;
+      const s = await state();
+      return s && s.frames >= 10 && s.scene === 0 && s.preferences ? s : null;
+    }, kLoadSeconds);
+  say('settings: VIBRATION switched on the settings screen, then a reload');
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.navigate', { url: `${origin}/index.html?scene=0` });
+  const before = await menu();
+  const open = before && (await until(() => widget('SettingsButton')));
+  if (open) await tap(open);
+  const toggle = open && (await until(() => widget('Vibration')));
+  // The browser's answer to the page's request to keep the storage, and the screen's line.
+  const answer = await until(async () => {
+    const k = await evaluate('Module.skStorageKept');
+    return typeof k === 'boolean' ? { k } : null;
+  });
+  const kept = answer ? answer.k : undefined;
+  await sleep(100); // a frame for the line
+  const notice = toggle && (await widget('StorageNotice'));
+  check(
+    kept === false ? 'storage not kept for good: the settings screen says the progress may be cleared' : 'storage kept for good: no warning on the settings screen',
+    notice && typeof kept === 'boolean' && (kept ? notice.text === '' : /clear your progress/.test(notice.text)),
+    `navigator.storage.persist(): ${kept}; "${notice ? notice.text : 'no line'}"`,
+  );
+  if (toggle) await tap(toggle);
+  const thirty = toggle && (await widget('FrameRate30'));
+  if (thirty) await tap(thirty);
+  const was = before ? before.preferences.vibration : null;
+  const changed =
+    toggle && (await until(async () => {
+      const s = await state();
+      return s.preferences.vibration !== was && s.preferences.frame_rate_cap === 30;
+    }));
+  await evaluate("new Promise(r => { const t = () => (!Module.skStorage || !Module.skStorage.busy) ? r(true) : setTimeout(t, 20); t(); })");
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.reload', {});
+  const after = await menu();
+  check(
+    'a setting changed by touch is kept after a reload',
+    before && changed && after && after.preferences.vibration === !was,
+    before ? `vibration ${was} -> ${after ? after.preferences.vibration : 'no page'} after the reload` : 'no menu',
+  );
+  check(
+    'the page\'s loop follows the FRAME RATE cap',
+    after && after.preferences.frame_rate_cap === 30 && after.frame_rate_cap === 30,
+    after ? `setting ${after.preferences.frame_rate_cap}, loop ${after.frame_rate_cap}` : 'no page',
+  );
+  await page.send('Page.navigate', { url: backTo });
+}
+
+/// The served folder holds only the page's files: the page, its worker, and files named by their
+/// content with their compressed copies (no build files a server would expose).
+export function checkServedFolder({ dir, fs, check }) {
+  const names = fs.readdirSync(dir);
+  const served = /^(index\.html|sw\.js|[a-z0-9-]+\.[0-9a-f]{12}\.(js|wasm|data|png|webmanifest))(\.br|\.gz)?$/;
+  const other = names.filter((n) => !served.test(n));
+  check(
+    'the served folder holds only the page\'s files',
+    names.includes('index.html') && other.length === 0,
+    other.length ? `also ${other.slice(0, 5).join(', ')}` : `${names.length} files`,
+  );
+}
+
+/// Turned upright during a run (the page covered by its "turn your phone" notice), the run pauses:
+/// the pause panel opens and the game's clock stops. Then sideways again.
+export async function checkUprightPauses({ chromium, page, origin, check, say }) {
+  await chromium.browser.send('Browser.grantPermissions', { origin, permissions: ['wakeLockScreen'] }).catch(() => {});
+  const { evaluate, state, playing } = pageTools(page);
+  const playingNow = await playing(10, kLoadSeconds);
+  const landscape = { width: 960, height: 432, deviceScaleFactor: 2.5, mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } };
+  const awake = await evaluate(
+    "new Promise(r => { const t0 = Date.now(); const t = () => skScreenKeptAwake() || Date.now() - t0 > 3000 ? r(skScreenKeptAwake()) : setTimeout(t, 50); t(); })",
+  );
+  say('the phone turned upright during a run');
+  await page.send('Emulation.setDeviceMetricsOverride', { ...landscape, width: 432, height: 960, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < 5000; await sleep(100)) {
+    s = await state();
+    if (s && s.paused) break;
+  }
+  await sleep(300);
+  const later = await state();
+  check(
+    'upright, a run pauses (the pause panel open, the clock stopped)',
+    playingNow && !playingNow.paused && s && s.paused && later.time_scale === 0,
+    `before: paused ${playingNow && playingNow.paused}; upright: paused ${s && s.paused}, time scale ${later && later.time_scale}`,
+  );
+  const asleep = await evaluate('skScreenKeptAwake()');
+  check(
+    'the screen is kept awake while the run plays, and let go on pause',
+    awake === true && asleep === false,
+    `wake lock ${awake ? 'held' : 'not held'} in the run, ${asleep ? 'still held' : 'let go'} on pause`,
+  );
+  await page.send('Emulation.setDeviceMetricsOverride', landscape);
+}
+
+/// On the web the menu has no QUIT (a page cannot close itself), and the settings show VIBRATION
+/// only where the browser has a vibrator.
+export async function checkWebMenu({ page, origin, backTo, check }) {
+  const { evaluate, state } = pageTools(page);
+  const widget = async (name) => JSON.parse(await evaluate(`Module.ccall('sk_web_widget', 'string', ['string'], [${JSON.stringify(name)}])`));
+  await evaluate('window.skOldPage = true');
+  await page.send('Page.navigate', { url: `${origin}/index.html?scene=0` });
+  let s = null;
+  for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000; await sleep(100)) {
+    if (!(await evaluate('window.skOldPage === undefined').catch(() => false))) continue;
+    s = await state();
+    if (s && s.frames >= 10 && s.scene === 0) break;
+  }
+  const quit = s && (await widget('QuitButton'));
+  const settings = s && (await widget('SettingsButton'));
+  check('the web menu has no QUIT', s && settings && quit === null, `QUIT ${quit ? 'shown' : 'hidden'}, SETTINGS ${settings ? 'shown' : 'missing'}`);
+  const canVibrate = await evaluate("typeof navigator.vibrate === 'function'");
+  if (settings) {
+    const x = settings.rect[0] + settings.rect[2] / 2, y = settings.rect[1] + settings.rect[3] / 2;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 9 }] });
+    await sleep(80);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(500);
+  }
+  const vibration = await widget('Vibration');
+  const back = await widget('SettingsBack');
+  check(
+    'VIBRATION shown where the browser can vibrate',
+    back !== null && !!vibration === canVibrate,
+    `navigator.vibrate ${canVibrate ? 'present' : 'absent'}, the switch ${vibration ? 'shown' : 'hidden'}`,
+  );
+  await page.send('Page.navigate', { url: backTo });
+}
+
+/// The browser's back during a run pauses it (the page stays), a second back resumes it, and the
+/// page's history does not grow.
+export async function checkBackGesture({ page, check, say }) {
+  const { evaluate, state, playing } = pageTools(page);
+  const start = await playing(10, kLoadSeconds);
+  await sleep(300); // the page's own history entry comes with the first frame
+  await evaluate('window.skSamePage = true');
+  const length = await evaluate('history.length');
+  say('the browser\'s back during a run, twice');
+  const back = async () => {
+    await evaluate('history.back()');
+    for (const t0 = Date.now(); Date.now() - t0 < 3000; await sleep(100)) {
+      const s = await state().catch(() => null);
+      if (s) return s;
+    }
+    return null;
+  };
+  const once = await back();
+  await sleep(500);
+  const paused = await state();
+  await back();
+  await sleep(500);
+  const resumed = await state();
+  const same = await evaluate('window.skSamePage === true').catch(() => false);
+  const after = await evaluate('history.length').catch(() => -1);
+  check(
+    'back in a run pauses it and a second back resumes it, on the same page',
+    start && !start.paused && once && paused.paused && !resumed.paused && same,
+    `paused ${start && start.paused} -> ${paused && paused.paused} -> ${resumed && resumed.paused}, ${same ? 'same page' : 'page left'}`,
+  );
+  check('and the history does not grow', after === length, `${length} entries before, ${after} after`);
+}
+
