@@ -19,7 +19,7 @@ void RestoredNotice::on_started() {
     if (Line)
         Line->set_text("Your saved progress was damaged, so the backup took its place (" +
                        format_no_decimals(record.data().CoinCount) +
-                       " coins). SETTINGS, RESTORE lists the other copies kept.");
+                       " coins). SETTINGS, PROGRESS, RESTORE lists the other copies kept.");
     Panel->set_active(true);
     if (Animator* anim = Panel->get<Animator>())
         anim->play("AboutScreenAnim");

@@ -155,8 +155,8 @@ ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
     Object& code = add_panel(scene, "ExportMenu", {1400.f, 640.f}, &transfer.ExportPanel);
     add_text(scene, code, "Title", "TRANSFER CODE", 68.f, kWhite, true)
         .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
-    line(scene, code, "Hint", "On the other device: SETTINGS, IMPORT, then type or paste this code.", 140.f,
-         50.f);
+    line(scene, code, "Hint",
+         "On the other device: SETTINGS, PROGRESS, IMPORT, then type or paste this code.", 140.f, 50.f);
     transfer.CodeLine = &add_text(scene, code, "Code", "", 38.f, kGold, true);
     transfer.CodeLine->set_wrap(true);
     transfer.CodeLine->place({0.5f, 0.f}, {0.f, 210.f}, {1240.f, 130.f});

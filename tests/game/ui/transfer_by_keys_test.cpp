@@ -51,8 +51,13 @@ TEST_F(TransferByKeys, ACodeTypedAndCheckedByKeysIsShownBesideTheRecord) {
         ASSERT_TRUE(focus_on(d, Act::Down, "SettingsButton"));
         act(d, Act::Press);
         settle();
-        ASSERT_TRUE(focus_on(d, Act::Down, "SettingsBack")) << focused();
-        ASSERT_TRUE(focus_on(d, Act::Right, "ProgressButton")) << focused();
+        // Down the right column (MOTION) to PROGRESS under it.
+        for (int i = 0; i < 16 && focused() != "ProgressButton"; ++i)
+            act(d, focused() == "Motion"                                                        ? Act::Down
+                   : focused() == "Vibration"                                                   ? Act::Right
+                   : focused().rfind("FrameRate", 0) == 0 || focused().rfind("Control", 0) == 0 ? Act::Down
+                                                                                                : Act::Right);
+        ASSERT_EQ(focused(), "ProgressButton");
         act(d, Act::Press);
         settle();
         EXPECT_EQ(focused(), "ExportButton");
