@@ -111,6 +111,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     CLI::Option* replay_given =
         cli.add_option("--replay", opt.replay, "Play back a record made with --record (its seed and scene)")
             ->type_name("FILE");
+    CLI::Option* verify_given =
+        cli.add_option("--verify", opt.verify,
+                       "Replay a record made with --record headless and print its verified result as JSON "
+                       "(exit status 1 when it does not reach the result it claims)")
+            ->type_name("FILE");
     bool balance = false;
     std::string runs, upgrades;
     cli.add_flag("--balance", balance,
@@ -150,11 +155,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         {report_given, opt.report, "--report takes a file name"},
         {record_given, opt.record, "--record takes a file name"},
         {replay_given, opt.replay, "--replay takes a file name"},
+        {verify_given, opt.verify, "--verify takes a file name"},
     };
     for (const auto& p : paths)
         if (p.option->count() > 0 && p.value.empty())
             return usage_error(p.what + got(""));
     const auto given = [](const CLI::Option* option) { return option->count() > 0; };
+    // A record is verified as it is: from its own seed, scene and start files, nothing else.
+    if (given(verify_given))
+        for (const CLI::Option* option : cli.get_options())
+            if (option != verify_given && option->count() > 0)
+                return usage_error("--verify FILE takes no other options");
 
     if (given(scene_given)) {
         const auto n = whole_number(scene, 2);

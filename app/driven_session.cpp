@@ -12,13 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/frontend.h"
+#include "app/record_codec.h"
 #include "app/recorder.h"
 #include "app/replayer.h"
 #include "app/report.h"
+#include "app/scratch_dir.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
+#include "engine/platform/data_dir.h"
 #include "engine/ui/ui_pass.h"
 #include "game/bot/autoplay.h"
 #include "game/input/bindings.h"
@@ -55,7 +58,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::path& dir,
-                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder) {
+                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder, json* verified) {
     RunWatch watch(runtime);
     const auto wall_start = std::chrono::steady_clock::now();
     long long frames =
@@ -85,6 +88,12 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
     int code = 0;
     if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
         code = 1;
+    if (verified) {
+        *verified = watch.report(opt.seed, wall, dir);
+        (*verified)["trace"] = trace_text(watch.trace());
+        (*verified)["replay_mismatches"] = replayer ? replayer->mismatches() : 0;
+        (*verified)["replay_complete"] = replayer && replay && replayer->done() && replay->complete;
+    }
     if (!opt.report.empty()) {
         json report = watch.report(opt.seed, wall, dir);
         report["autoplay"] = opt.autoplay || (replay && replay->header.autoplay); // the bot drove
@@ -102,9 +111,7 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
     return code;
 }
 
-} // namespace
-
-int run_driven_session(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
+int drive(const Options& given, const std::filesystem::path& dir, const Recording* replay, json* verified) {
     Options opt = given;
     // Before the scene's record writes a first one.
     const RecordStart start = read_record_start(dir);
@@ -142,10 +149,7 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir, c
         header.scene = opt.scene;
         header.autoplay = opt.autoplay;
         header.headless = opt.headless;
-        header.data_digest = start.digest;
         header.start_files = start.files;
-        header.has_start = true;
-        header.game_version = SK_VERSION;
         recorder = &runtime.emplace_service<InputRecorder>(runtime, opt.record, header, axis_names(),
                                                            button_names());
         if (!recorder->ok()) {
@@ -158,7 +162,7 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir, c
 
     int code = 0;
     if (opt.headless)
-        code = run_headless(runtime, opt, dir, replayer, replay, recorder);
+        code = run_headless(runtime, opt, dir, replayer, replay, recorder, verified);
     else
         code = run_windowed(runtime, opt, replayer);
     if (recorder) {
@@ -172,6 +176,90 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir, c
         }
     }
     return code;
+}
+
+std::string result_text(const RunResult& r) {
+    char text[160];
+    std::snprintf(text, sizeof text, "score %.9g, %lld waves, %lld kills, %.17g s", r.score, r.waves, r.kills,
+                  r.time);
+    return text + std::string(", trace ") + r.trace;
+}
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
+    return 1;
+}
+
+} // namespace
+
+int run_driven_session(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
+    return drive(given, dir, replay, nullptr);
+}
+
+int verify_record(const std::string& path) {
+    // Standard output is the report's; standard error says only why a record is refused (the
+    // replayed game's own lines, a first start's "Save File Not Found" among them, are not).
+    log::silence_console();
+    std::string why;
+    const std::optional<Recording> rec = read_recording(path, why);
+    if (!rec)
+        return refuse(why);
+    if (const std::string other = other_rules(rec->header, path); !other.empty())
+        return refuse(other);
+    if (!rec->complete)
+        return refuse("the record " + path + " ends before its end line: it claims no result to verify");
+    const ScratchDir scratch("sk-verify");
+    const std::optional<std::filesystem::path> dir =
+        scratch.path().empty() ? std::nullopt : platform::prepare_data_dir(scratch.path());
+    if (!dir)
+        return refuse("no usable data directory");
+    if (!write_record_start(rec->header, *dir, why))
+        return refuse("cannot start the replay's data directory: " + why);
+
+    Options opt;
+    opt.headless = true;
+    opt.replay = path;
+    json replayed;
+    if (drive(opt, *dir, &*rec, &replayed) != 0 || replayed.is_null())
+        return refuse("the record " + path + " could not be replayed");
+    RunResult got;
+    got.score = replayed["score"].get<double>();
+    got.waves = replayed["waves_started"].get<long long>();
+    got.kills = replayed["kills"].get<long long>();
+    got.time = replayed["game_seconds"].get<double>();
+    got.trace = replayed["trace"].get<std::string>();
+    const auto frames = replayed["frames"].get<std::uint64_t>();
+    const bool matched = got == rec->claimed && frames == rec->frames.size() &&
+                         replayed["replay_mismatches"].get<std::size_t>() == 0 &&
+                         replayed["replay_complete"].get<bool>();
+    const RunResult& c = rec->claimed;
+    const json report = {
+        {"file", path},
+        {"game", rec->header.game_version},
+        {"rules", rec->header.rules},
+        {"seed", rec->header.seed},
+        {"score", got.score},
+        {"waves", got.waves},
+        {"kills", got.kills},
+        {"time", got.time},
+        {"trace", got.trace},
+        {"frames", frames},
+        {"claimed",
+         {{"score", c.score},
+          {"waves", c.waves},
+          {"kills", c.kills},
+          {"time", c.time},
+          {"trace", c.trace},
+          {"frames", rec->frames.size()}}},
+        {"matched", matched},
+    };
+    std::fputs((report.dump(2) + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    if (!matched)
+        return refuse("the record " + path + " does not verify: its replay comes to " + result_text(got) +
+                      " in " + std::to_string(frames) + " frames; it claims " + result_text(c) + " in " +
+                      std::to_string(rec->frames.size()) + " frames");
+    return 0;
 }
 
 } // namespace sk::app

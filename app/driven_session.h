@@ -1,6 +1,7 @@
 #pragma once
 // The sessions that the bot, a record or a replay drives, and every headless one.
 #include <filesystem>
+#include <string>
 
 #include "app/options.h"
 #include "app/record_format.h"
@@ -12,5 +13,12 @@ namespace sk::app {
 /// run with its report and screenshot. Returns the process exit code.
 int run_driven_session(const Options& options, const std::filesystem::path& data_dir,
                        const Recording* replay);
+
+/// --verify: replays the record at `path` headless, from the files it started from, in a
+/// temporary data directory, and prints the verified report as JSON (score, waves, kills, time,
+/// frames, the claimed result and whether the replay matched it). A record that is damaged, cut
+/// short, of another rule set, or whose replay does not reach its claimed result is refused with
+/// one line on standard error: exit status 1.
+int verify_record(const std::string& path);
 
 } // namespace sk::app

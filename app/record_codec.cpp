@@ -260,28 +260,51 @@ RecordHeader decode_header(const json& j) {
     h.headless = boolean(member(j, "headless"), "headless");
     const json& data = member(j, "data");
     const json& game = member(j, "game");
-    if (!data.is_string() || !game.is_string())
-        throw Fail{"the header's data digest or game version is not a string"};
+    const json& rules = member(j, "rules");
+    if (!data.is_string() || !game.is_string() || !rules.is_string())
+        throw Fail{"the header's data digest, game version or rules digest is not a string"};
     h.data_digest = data.get<std::string>();
     h.game_version = game.get<std::string>();
-    if (const auto start = j.find("start"); start != j.end()) {
-        if (!start->is_object())
-            throw Fail{"the header's start files are not an object"};
-        for (const char* name : kStartFiles) {
-            const auto file = start->find(name);
-            if (file == start->end())
-                continue;
-            const std::optional<std::string> bytes =
-                file->is_string() ? base64_decode(file->get<std::string>()) : std::nullopt;
-            if (!bytes || bytes->size() > kLongestStartFile)
-                throw Fail{std::string("the header's ") + name + " is not base64 of at most 64 kB"};
-            h.start_files.emplace_back(name, *bytes);
-        }
-        if (h.start_files.size() != start->size())
-            throw Fail{"the header's start files hold one that no data directory has"};
-        h.has_start = true;
+    h.rules = rules.get<std::string>();
+    // They go into messages: short, and of the characters a version or digest has.
+    for (const std::string* text : {&h.data_digest, &h.game_version, &h.rules})
+        if (text->empty() || text->size() > kLongestName ||
+            text->find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.+-_") !=
+                std::string::npos)
+            throw Fail{"the header's data digest, game version or rules digest is not a short name"};
+    const json& start = member(j, "start");
+    if (!start.is_object())
+        throw Fail{"the header's start files are not an object"};
+    for (const char* name : kStartFiles) {
+        const auto file = start.find(name);
+        if (file == start.end())
+            continue;
+        const std::optional<std::string> bytes =
+            file->is_string() ? base64_decode(file->get<std::string>()) : std::nullopt;
+        if (!bytes || bytes->size() > kLongestStartFile)
+            throw Fail{std::string("the header's ") + name + " is not base64 of at most 64 kB"};
+        h.start_files.emplace_back(name, *bytes);
     }
+    if (h.start_files.size() != start.size())
+        throw Fail{"the header's start files hold one that no data directory has"};
+    h.has_start = true;
     return h;
+}
+
+RunResult decode_result(const json& j) {
+    if (!j.is_object() || j.size() != 5)
+        throw Fail{"the end line's result is not an object of score, waves, kills, time and trace"};
+    RunResult r;
+    r.score = within(member(j, "score"), "the claimed score", 0.0, 1e30);
+    r.waves = whole(member(j, "waves"), "the claimed waves", 0, kI32Max);
+    r.kills = whole(member(j, "kills"), "the claimed kills", 0, kI64Max);
+    r.time = within(member(j, "time"), "the claimed time", 0.0, 1e30);
+    const json& trace = member(j, "trace");
+    if (!trace.is_string() || trace.get<std::string>().size() != 16 ||
+        trace.get<std::string>().find_first_not_of("0123456789abcdef") != std::string::npos)
+        throw Fail{"the claimed trace is not 16 hexadecimal digits"};
+    r.trace = trace.get<std::string>();
+    return r;
 }
 
 /// The length of the line at `at` up to (not with) its newline, and whether it has one.
@@ -339,9 +362,12 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
             }
             if (j.is_object() && j.contains("end")) {
                 const long long frames = whole(j["end"], "the end line's frame count", 0, kI64Max);
-                if (j.size() != 1 || static_cast<std::size_t>(frames) != rec.frames.size())
+                if (static_cast<std::size_t>(frames) != rec.frames.size())
                     throw Fail{"the end line counts " + std::to_string(frames) +
                                " frames, the record holds " + std::to_string(rec.frames.size())};
+                rec.claimed = decode_result(member(j, "result"));
+                if (j.size() != 2)
+                    throw Fail{"the end line holds more than the frame count and the result"};
                 rec.complete = true;
                 continue;
             }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/platform/file_io.h"
+#include "game/scenes/rules_digest.h"
 
 namespace sk::app {
 
@@ -57,6 +58,20 @@ bool write_record_start(const RecordHeader& header, const std::filesystem::path&
         if (!platform::write_file_atomically(dir / name, bytes, why))
             return false;
     return true;
+}
+
+std::string trace_text(std::uint64_t trace) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(trace));
+    return text;
+}
+
+std::string other_rules(const RecordHeader& header, const std::string& path) {
+    const std::string ours = game::rules_digest();
+    if (header.rules == ours)
+        return {};
+    return "the record " + path + " is of another rule set: version " + header.game_version + ", rules " +
+           header.rules + "; this build is version " + SK_VERSION + ", rules " + ours;
 }
 
 bool can_write_record(const std::string& path, std::string& why) {

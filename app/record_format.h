@@ -2,15 +2,18 @@
 // The record of a session's input (--record), played back by --replay.
 //
 // A record is a text file of JSON lines of our own:
-//   {"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,"start":{...},...}
+//   {"format":"sourcekeeper-replay","version":2,"seed":7,"scene":2,"autoplay":true,"start":{...},
+//    "game":"0.1.0","rules":"0123456789abcdef",...}
 //   {"dt":0.016666666666666666,"a":{"Horizontal":1},"b":{"Jump":3}}
 //   {}
 //   ...
-//   {"end":36000}
+//   {"end":36000,"result":{"score":66,"waves":7,"kills":66,"time":386.5,"trace":"89ab..."}}
 // The header gives what the run starts from: the seed, the first scene, the data directory's
 // progress record and settings ("start": each file's bytes in base64) and a digest of them (a
-// replay must start from the same ones; it writes them into its own data directory). Records of
-// older builds have no "start": they play from a first start, or from the directory given. Each frame line
+// replay must start from the same ones; it writes them into its own data directory), the game's
+// version and the digest of the rules it played by ("rules": a record of other rules is refused,
+// never replayed into another run). The end line counts the frames and gives the result the run
+// claims (what --verify checks by replaying it). Each frame line
 // holds what changed since the frame before: the frame time ("dt"), the named axes ("a") and buttons ("b":
 // held 1, went down 2, went up 4) as the frame's components read them, the pointer ("p", "ph"), the touches
 // ("t"), the size the devices take the window to have ("w"), the drawable size the interface is laid out for
@@ -37,7 +40,7 @@
 namespace sk::app {
 
 inline constexpr const char* kRecordFormat = "sourcekeeper-replay";
-inline constexpr int kRecordVersion = 1;
+inline constexpr int kRecordVersion = 2;
 
 struct RecordHeader {
     std::uint64_t seed = 1;
@@ -46,12 +49,28 @@ struct RecordHeader {
     bool headless = false;
     /// record_digest() of the data directory when the session started.
     std::string data_digest;
-    /// The files the digest is of (name, bytes), written as "start" when `has_start`; records of
-    /// older builds carry none.
+    /// The files the digest is of (name, bytes), written as "start" when `has_start` (every record
+    /// read has it).
     std::vector<std::pair<std::string, std::string>> start_files;
     bool has_start = false;
     std::string game_version;
+    /// game::rules_digest() of the build that made the record.
+    std::string rules;
 };
+
+/// What a run came to, as the recorder claims it at the end and a replay checks it.
+struct RunResult {
+    double score = 0.0;
+    long long waves = 0;
+    long long kills = 0;
+    /// Game seconds.
+    double time = 0.0;
+    /// game::RunObserver::trace() in hexadecimal: the run went this way frame by frame.
+    std::string trace;
+    bool operator==(const RunResult&) const = default;
+};
+/// A run's trace as a result gives it: 16 hexadecimal digits.
+std::string trace_text(std::uint64_t trace);
 
 /// One frame's input: what changed since the frame before.
 struct InputFrame {
@@ -72,8 +91,9 @@ struct InputFrame {
 struct Recording {
     RecordHeader header;
     std::vector<InputFrame> frames;
-    /// The end line was there.
+    /// The end line was there, with the result the run claims.
     bool complete = false;
+    RunResult claimed;
     /// The number of a last line cut short (a crash while it was written), dropped; 0 for none.
     std::size_t torn_line = 0;
 };
@@ -104,6 +124,10 @@ std::string record_digest(const std::filesystem::path& data_dir);
 
 /// Writes the files a record started from into a (fresh) data directory; false with `why`.
 bool write_record_start(const RecordHeader& header, const std::filesystem::path& data_dir, std::string& why);
+
+/// Empty when the record was made under this build's rules; else the line that refuses it, naming
+/// the record's version and rules and this build's.
+std::string other_rules(const RecordHeader& header, const std::string& path);
 
 /// Whether a record can be written at `path`: opened (created, or emptied) and a byte written, so
 /// that a full disk or a device that takes nothing is found before anything else is done.

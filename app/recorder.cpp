@@ -10,6 +10,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/platform/screen.h"
+#include "game/scenes/rules_digest.h"
+#include "game/scenes/run_observer.h"
 
 namespace sk::app {
 
@@ -35,15 +37,20 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
     : runtime_(&runtime), out_(path, std::ios::binary | std::ios::trunc), path_(path),
       axis_names_(std::move(axes)), button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f),
       buttons_(button_names_.size(), 0) {
-    json h = {{"format", kRecordFormat},    {"version", kRecordVersion},   {"seed", header.seed},
-              {"scene", header.scene},      {"autoplay", header.autoplay}, {"headless", header.headless},
-              {"data", header.data_digest}, {"game", header.game_version}};
-    if (header.has_start) {
-        json start = json::object();
-        for (const auto& [name, bytes] : header.start_files)
-            start[name] = base64_encode(bytes);
-        h["start"] = std::move(start);
-    }
+    // The digests and the version are this build's and of the files carried, whatever was given.
+    json start = json::object();
+    for (const auto& [name, bytes] : header.start_files)
+        start[name] = base64_encode(bytes);
+    json h = {{"format", kRecordFormat},
+              {"version", kRecordVersion},
+              {"seed", header.seed},
+              {"scene", header.scene},
+              {"autoplay", header.autoplay},
+              {"headless", header.headless},
+              {"data", start_digest(header.start_files)},
+              {"start", std::move(start)},
+              {"game", SK_VERSION},
+              {"rules", game::rules_digest()}};
     out_ << h.dump() << '\n';
     out_.flush();
     ok_ = static_cast<bool>(out_);
@@ -52,6 +59,7 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
         return;
     }
     runtime.service<EventSinks>().add_first(this);
+    run_ = std::make_unique<game::RunObserver>(runtime);
 }
 
 InputRecorder::~InputRecorder() {
@@ -147,12 +155,32 @@ void InputRecorder::begin_frame() {
     }
 }
 
+void InputRecorder::end_frame() {
+    if (run_ && !finished_)
+        run_->after_frame();
+}
+
+RunResult InputRecorder::result() const {
+    RunResult r;
+    if (run_) {
+        r.score = run_->score();
+        r.waves = run_->waves_started();
+        r.kills = static_cast<long long>(run_->kills());
+        r.trace = trace_text(run_->trace());
+    }
+    r.time = runtime_->clock().time();
+    return r;
+}
+
 void InputRecorder::finish() {
     if (finished_ || !out_.is_open())
         return;
     finished_ = true;
-    if (ok_)
-        out_ << json{{"end", frames_}}.dump() << '\n';
+    if (ok_) {
+        const RunResult r = result();
+        const json claimed = {{"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
+        out_ << json{{"end", frames_}, {"result", claimed}}.dump() << '\n';
+    }
     out_.close(); // writes what is still buffered: a full disk may show only now
     if (ok_ && !out_) {
         ok_ = false;

@@ -2,6 +2,7 @@
 // The recorder of a session's input (--record), a line a frame as it goes.
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,16 +19,21 @@
 namespace sk {
 class Runtime;
 }
+namespace sk::game {
+class RunObserver;
+}
 
 namespace sk::app {
 
 /// Writes the record of a session, one line a frame, as it goes. A runtime service: put it in
 /// place after everything that writes InputState (devices, the bot), so that its begin_frame sees
 /// what the frame's components will read. It is also the first of the event sinks (it takes its
-/// place again every frame), using no event up.
+/// place again every frame), using no event up. It watches the run as it goes (after each frame),
+/// and the end line claims the result it came to.
 class InputRecorder final : public RuntimeService, public EventSink {
   public:
-    /// `axes` and `buttons`: the names recorded (the game's binding table).
+    /// `axes` and `buttons`: the names recorded (the game's binding table). The header's digests
+    /// and version are written as this build's and of its start files.
     InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
                   std::vector<std::string> axes, std::vector<std::string> buttons);
     ~InputRecorder() override;
@@ -44,11 +50,14 @@ class InputRecorder final : public RuntimeService, public EventSink {
     void set_frame_seconds(double seconds) { frame_seconds_ = seconds; }
 
     void begin_frame() override;
+    void end_frame() override;
     bool handle(const SDL_Event& event) override;
 
     /// Writes the end line and closes the file (the destructor does it otherwise).
     void finish();
     std::uint64_t frames() const { return frames_; }
+    /// What the run has come to so far: what the end line claims.
+    RunResult result() const;
 
   private:
     Runtime* runtime_;
@@ -71,6 +80,7 @@ class InputRecorder final : public RuntimeService, public EventSink {
     glm::ivec2 screen_{0};
     std::vector<std::string> pending_events_;
     std::uint64_t frames_ = 0;
+    std::unique_ptr<game::RunObserver> run_;
 };
 
 } // namespace sk::app

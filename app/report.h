@@ -55,6 +55,8 @@ class RunWatch final {
     /// The arena's run has ended.
     bool run_over() const { return game_.run_over(); }
     std::uint64_t frames() const { return frames_; }
+    /// The run's trace so far (game::RunObserver::trace()).
+    std::uint64_t trace() const { return game_.trace(); }
 
     /// The report; coins_after is read from the save file in `data_dir` (never changing it).
     nlohmann::json report(std::uint64_t seed, double wall_seconds,

@@ -52,6 +52,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
 int run_session(const Options& opt) {
     if (opt.balance_runs > 0)
         return run_balance(opt); // in temporary records of its own
+    if (!opt.verify.empty())
+        return verify_record(opt.verify); // in a temporary data directory of its own
     if (opt.print_progress && !opt.data_dir.empty())
         return game::print_progress(opt.data_dir); // a look only: not even the directory is made
 
@@ -65,6 +67,11 @@ int run_session(const Options& opt) {
     }
     std::optional<Recording> replay;
     if (!opt.replay.empty() && !(replay = read_recording(opt.replay, why))) {
+        std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
+        return 1;
+    }
+    // Replayed under other rules, a record would play into another run.
+    if (replay && !(why = other_rules(replay->header, opt.replay)).empty()) {
         std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
         return 1;
     }

@@ -76,6 +76,12 @@ void set_console_level(Level level) {
     s.console->set_level(s.console_level);
 }
 
+void silence_console() {
+    auto& s = state();
+    s.console_level = spdlog::level::off;
+    s.console->set_level(s.console_level);
+}
+
 Capture::Capture() : sink_(std::make_shared<Sink>()) { state().logger->sinks().push_back(sink_); }
 
 Capture::~Capture() {

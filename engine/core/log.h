@@ -22,6 +22,8 @@ void error(std::string_view text);
 void to_stdout(bool on);
 /// Hides lines below the level on the console; capture still sees every line.
 void set_console_level(Level level);
+/// Hides every line on the console (a program whose output is its own), until set_console_level.
+void silence_console();
 
 /// Collects every line logged while it lives, for tests. Captures nest; each sees all lines.
 class Capture final {

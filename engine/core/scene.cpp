@@ -283,6 +283,7 @@ void Scene::start_pending() {
             continue;
         }
         c->started_ = true;
+        ++components_started_;
         c->on_started();
     }
     list.clear();

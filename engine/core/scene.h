@@ -101,6 +101,8 @@ public:
     std::uint64_t objects_made() const { return next_id_ - 1; }
     std::uint64_t sequences_started() const { return sequences_started_; }
     std::uint64_t calls_scheduled() const { return next_order_ - 1; }
+    /// Components started so far (one waiting on an inactive object is not counted until it starts).
+    std::uint64_t components_started() const { return components_started_; }
 
     /// The scene's service of type S, made on first use with S(Scene&). Services go in the
     /// reverse order of their making, after the objects: one may use those made before it.
@@ -184,6 +186,7 @@ private:
     std::uint64_t next_id_ = 1;
     std::uint64_t next_order_ = 1;
     std::uint64_t sequences_started_ = 0;
+    std::uint64_t components_started_ = 0;
     std::vector<std::unique_ptr<Object>> objects_;
     std::unordered_map<std::uint64_t, Object*> by_id_;
     std::vector<Delayed> running_delayed_;

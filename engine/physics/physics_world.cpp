@@ -20,6 +20,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       projectiles_(*this) {
     std::fill(std::begin(matrix_), std::end(matrix_), kAllLayers);
     world_->SetContactListener(&listener_);
+    // The lists of one step, sized for a busy scene from the start.
+    constexpr std::size_t kPairRoom = 1024;
+    pairs_.reserve(kPairRoom);
+    dirty_.reserve(kPairRoom);
+    entered_.reserve(kPairRoom);
+    exited_.reserve(kPairRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -98,6 +98,12 @@ class ContactPairs final {
 
     std::size_t size() const { return pairs_.size(); }
     void clear();
+    /// Room for n pairs at once, so that a crowd's first peak does not grow the lists mid-frame.
+    void reserve(std::size_t n) {
+        pool_.reserve(n);
+        free_.reserve(n);
+        touching_.reserve(n);
+    }
 
   private:
     static std::uintptr_t key(const Component* c) { return reinterpret_cast<std::uintptr_t>(c); }

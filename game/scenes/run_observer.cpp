@@ -1,6 +1,8 @@
 #include "game/scenes/run_observer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -20,15 +22,33 @@ namespace sk::game {
 
 namespace {
 
-/// Marks a scene the observer has found the parts of, and tells it of every enemy that goes dead:
-/// one that dies where it is removed at once (a bomb carrier in its own blast) is never seen
-/// between two frames.
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (8 * i)) & 0xFF;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+std::uint64_t bits(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+/// Marks a scene the observers have found the parts of, and tells each of every enemy that goes
+/// dead: one that dies where it is removed at once (a bomb carrier in its own blast) is never seen
+/// between two frames. Several observers may watch one scene (a run's report and its record).
 struct Watched final : SceneService {
     explicit Watched(Scene&) {}
-    std::set<std::uint64_t>* dead = nullptr;
+    std::vector<std::set<std::uint64_t>*> dead;
+    bool has(const std::set<std::uint64_t>* set) const {
+        return std::find(dead.begin(), dead.end(), set) != dead.end();
+    }
     void object_removing(Object& o) override {
-        if (const auto* e = o.get<EnemyAI>(); dead && e && e->EnemyHealth <= 0.f)
-            dead->insert(o.id());
+        if (const auto* e = o.get<EnemyAI>(); e && e->EnemyHealth <= 0.f)
+            for (std::set<std::uint64_t>* set : dead)
+                set->insert(o.id());
     }
 };
 
@@ -42,13 +62,15 @@ RunObserver::RunObserver(Runtime& runtime) : runtime_(&runtime) {
 RunObserver::~RunObserver() {
     if (Scene* scene = runtime_->scene())
         if (auto* watched = scene->find_service<Watched>())
-            watched->dead = nullptr;
+            watched->dead.erase(std::remove(watched->dead.begin(), watched->dead.end(), &dead_),
+                                watched->dead.end());
 }
 
 void RunObserver::find_parts(Scene& scene) {
     kills_before_ += dead_.size();
     dead_.clear();
-    scene.service<Watched>().dead = &dead_;
+    if (Watched& watched = scene.service<Watched>(); !watched.has(&dead_))
+        watched.dead.push_back(&dead_);
     record_ = scene.find_object_of_type<HighScore>(true);
     player_ = scene.find_object_of_type<PlayerMovemnt>(true);
     source_ = scene.find_object_of_type<SourceHealth>(true);
@@ -66,7 +88,7 @@ void RunObserver::after_frame() {
     Scene* scene = runtime_->scene();
     if (!scene)
         return;
-    if (!scene->find_service<Watched>())
+    if (const Watched* watched = scene->find_service<Watched>(); !watched || !watched->has(&dead_))
         find_parts(*scene);
     if (spawners_)
         waves_ = spawners_->waves_started();
@@ -91,6 +113,12 @@ void RunObserver::after_frame() {
         });
         enemies_max_ = std::max(enemies_max_, alive);
     }
+    glm::vec3 at(0.f);
+    if (player_)
+        at = player_->transform().position();
+    for (const std::uint64_t v : {bits(at.x), bits(at.y), bits(player_health_), bits(player_shield_),
+                                  bits(source_health_), bits(score_), kills(), static_cast<std::uint64_t>(waves_)})
+        trace_ = mix(trace_, v);
 }
 
 SavedCoins RunObserver::saved_coins(const std::filesystem::path& data_dir) {

@@ -54,6 +54,10 @@ class RunObserver final {
     float player_shield() const { return player_shield_; }
     /// The most enemies alive at once.
     std::size_t enemies_alive_max() const { return enemies_max_; }
+    /// A digest of the run frame by frame (the player's place and health, the Source's health,
+    /// the score, the kills, the waves): two runs of one trace went the same way all along, not
+    /// only to the same end.
+    std::uint64_t trace() const { return trace_; }
 
     /// The balance as the save file in `data_dir` holds it, read with no side effect: a read that
     /// fails is said, never filled in from the game's memory.
@@ -80,6 +84,7 @@ class RunObserver final {
     std::uint64_t kills_before_ = 0; ///< in scenes before this one
     std::set<std::uint64_t> dead_;   ///< enemies of this scene seen dying, by object id
     std::size_t enemies_max_ = 0;
+    std::uint64_t trace_ = 0xCBF29CE484222325ull;
 };
 
 } // namespace sk::game

@@ -38,7 +38,7 @@ void Spawners::on_update() {
     t = static_cast<float>(clock().time()) - StartTime;
     if (timer)
         timer->set_text(std::to_string(Countdown(t)));
-    if (static_cast<int>(t) / 60 == minute) {
+    if (static_cast<int>(t) / kWaveRules.wave_seconds == minute) {
         start_sequence(Wave1());
         minute = minute + 1;
         if (Music* music = scene().find_object_of_type<Music>())
@@ -72,16 +72,16 @@ const Template& Spawners::Kind(int k) const {
 Sequence Spawners::Wave1() {
     Random& random = runtime().random();
     for (int i = 0; 1.f + 4.f * WavePower > static_cast<float>(i); ++i) {
-        const Template& right = Kind(random.range(0, 5));
+        const Template& right = Kind(random.range(0, kWaveRules.kinds));
         scene().instantiate(right, glm::vec2(spawnerR->transform().position()),
                             spawnerR->transform().rotation());
-        const Template& left = Kind(random.range(0, 5));
+        const Template& left = Kind(random.range(0, kWaveRules.kinds));
         scene().instantiate(left, glm::vec2(spawnerL->transform().position()),
                             spawnerL->transform().rotation());
         co_await wait(SpawnDelay);
     }
-    WavePower = WavePower + 0.25f;
-    SpawnDelay = SpawnDelay - 0.25f;
+    WavePower = WavePower + kWaveRules.power_step;
+    SpawnDelay = SpawnDelay - kWaveRules.spawn_delay_step;
 }
 
 Sequence Spawners::FiveSec() {
@@ -96,12 +96,12 @@ Sequence Spawners::FiveSec() {
                 set_indicator_text_black(FastForward);
                 if (FastForward)
                     FastForward->play("FastForwardAnim");
-                runtime().clock().set_time_scale(1.4f);
+                runtime().clock().set_time_scale(kWaveRules.fast_forward_scale);
                 Loop = false;
             }
             isFirstWavePassed = true;
         }
-        co_await wait(3.f);
+        co_await wait(kWaveRules.empty_check_seconds);
     }
 }
 

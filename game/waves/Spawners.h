@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/template.h"
+#include "game/waves/wave_rules.h"
 
 namespace sk {
 class Animator;
@@ -41,8 +42,8 @@ class Spawners final : public Component {
     Object* FastForwardObj = nullptr;
 
   private:
-    float WavePower = 0.25f;
-    float SpawnDelay = 2.5f;
+    float WavePower = kWaveRules.first_power;
+    float SpawnDelay = kWaveRules.first_spawn_delay;
     float t = 0.f;
     int minute = 0;
     std::vector<EnemyAI*> Enemy;

@@ -53,7 +53,8 @@ void Crosshair::on_update() {
 
     // The game's clock stops behind the pause panel and the death screen.
     const bool running = clock().time_scale() > 0.f;
-    if (input.mouse_moved())
+    // A moving mouse shows it for a moment; on touch, a finger held outside the controls.
+    if (input.mouse_moved() || (input.last_device() == InputDevice::Touch && input.pointer_held()))
         moved_at_ = clock().real_time();
     sprite_->set_enabled(running && clock().real_time() - moved_at_ < kShownFor &&
                          !(DeadScreen && DeadScreen->active_in_hierarchy()) && !over_controls(canvas));

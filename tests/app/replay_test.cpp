@@ -39,8 +39,14 @@ namespace sk::app {
 namespace {
 
 const std::string kHeader =
-    R"({"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,)"
-    R"("headless":true,"data":"none","game":"0.1.0"})";
+    R"({"format":"sourcekeeper-replay","version":2,"seed":7,"scene":2,"autoplay":true,)"
+    R"("headless":true,"data":"none","game":"0.1.0","rules":"0123456789abcdef","start":{}})";
+const std::string kResult =
+    R"("result":{"score":0,"waves":0,"kills":0,"time":0,"trace":"cbf29ce484222325"})";
+
+std::string end_line(int frames) {
+    return R"({"end":)" + std::to_string(frames) + "," + kResult + "}";
+}
 
 std::optional<Recording> parse(const std::string& text, std::string& error) {
     return parse_recording(text, error);
@@ -56,9 +62,8 @@ TEST(RecordFile, ReadsWhatTheRecorderWrites) {
                   "\n"
                   R"({"e":[{"k":"key","d":true,"sc":4,"sym":97,"mod":0,"r":0},)"
                   R"({"k":"finger","ph":"down","t":3,"f":1,"x":0.5,"y":0.25,"dx":0,"dy":0,"p":1}]})"
-                  "\n"
-                  R"({"end":4})"
-                  "\n",
+                  "\n" +
+                  end_line(4) + "\n",
               error);
     ASSERT_TRUE(rec) << error;
     EXPECT_TRUE(rec->complete);
@@ -148,17 +153,41 @@ TEST(RecordFile, ADamagedOrForeignFileIsAClearErrorNamingItsLine) {
         {"another program's JSON", R"({"name":"x"})", "line 1: not a Sourcekeeper record"},
         {"a list for a header", "[1,2]", "line 1: the first line is not a record's header"},
         {"a later version",
-         R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9"})",
-         "line 1: a record of version 2; this build reads version 1"},
+         R"({"format":"sourcekeeper-replay","version":3,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"1","start":{}})",
+         "line 1: a record of version 3; this build reads version 2"},
+        {"a version without the rules digest and claimed result",
+         R"({"format":"sourcekeeper-replay","version":1,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9"})",
+         "line 1: a record of version 1; this build reads version 2"},
         {"a negative seed",
-         R"({"format":"sourcekeeper-replay","version":1,"seed":-1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9"})",
+         R"({"format":"sourcekeeper-replay","version":2,"seed":-1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"1","start":{}})",
          "line 1: the seed is not a whole number"},
         {"a scene not in the game",
-         R"({"format":"sourcekeeper-replay","version":1,"seed":1,"scene":7,"autoplay":true,"headless":true,"data":"none","game":"9"})",
+         R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":7,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"1","start":{}})",
          "line 1: the scene is out of range"},
         {"a header without its seed",
-         R"({"format":"sourcekeeper-replay","version":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9"})",
+         R"({"format":"sourcekeeper-replay","version":2,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"1","start":{}})",
          "line 1: \"seed\" is missing"},
+        {"a header without its rules digest",
+         R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","start":{}})",
+         "line 1: \"rules\" is missing"},
+        {"a rules digest that is no name",
+         R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"a\nb","start":{}})",
+         "line 1: the header's data digest, game version or rules digest is not a short name"},
+        {"a header without its start files",
+         R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,"autoplay":true,"headless":true,"data":"none","game":"9","rules":"1"})",
+         "line 1: \"start\" is missing"},
+        {"an end line without its result", kHeader + "\n" + frame + "\n{\"end\":1}",
+         "line 3: \"result\" is missing"},
+        {"a result without its kills", kHeader + "\n" + frame + R"(
+{"end":1,"result":{"score":1,"waves":1,"time":1,"trace":"cbf29ce484222325"}})",
+         "line 3: the end line's result is not an object of score, waves, kills, time and trace"},
+        {"a claimed score that is text", kHeader + "\n" + frame + R"(
+{"end":1,"result":{"score":"all","waves":1,"kills":1,"time":1,"trace":"cbf29ce484222325"}})",
+         "line 3: the claimed score is not a number"},
+        {"a claimed trace that is no digest",
+         kHeader + "\n" + frame + R"(
+{"end":1,"result":{"score":1,"waves":1,"kills":1,"time":1,"trace":"cbf29ce48422232"}})",
+         "line 3: the claimed trace is not 16 hexadecimal digits"},
         {"a first frame without its time", kHeader + "\n{}", "line 2: the first frame has no frame time"},
         {"a negative frame time", kHeader + "\n{\"dt\":-0.01}", "line 2: the frame time is out of range"},
         {"a frame time of a minute", kHeader + "\n{\"dt\":60}", "line 2: the frame time is out of range"},
@@ -189,7 +218,7 @@ TEST(RecordFile, ADamagedOrForeignFileIsAClearErrorNamingItsLine) {
          "line 3: an app event is not one of"},
         {"an end line that miscounts", kHeader + "\n" + frame + "\n{\"end\":5}",
          "line 3: the end line counts 5 frames, the record holds 1"},
-        {"more after the end", kHeader + "\n" + frame + "\n{\"end\":1}\n" + frame,
+        {"more after the end", kHeader + "\n" + frame + "\n" + end_line(1) + "\n" + frame,
          "line 4: there is more after"},
         {"a line a megabyte long", kHeader + "\n" + std::string((1u << 20) + 1, ' '),
          "line 2: the line is longer"},
@@ -211,8 +240,7 @@ TEST(RecordFile, DamageAnywhereInARealRecordIsNeverACrash) {
             R"({"a":{"Horizontal":0.5},"b":{"Jump":3},"dt":0.016666666666666666,"e":[{"k":"finger","ph":"down",)"
             R"("t":3,"f":1,"x":0.5,"y":0.25,"dx":0,"dy":0,"p":1}],"p":[10,20],"t":[[4,0,1.5,2.5]],"w":[800,600]})"
             "\n";
-    good += R"({"end":40})"
-            "\n";
+    good += end_line(40) + "\n";
     std::string error;
     ASSERT_TRUE(parse(good, error)) << error;
     std::mt19937 random(5);
@@ -256,7 +284,7 @@ std::string record_of(int frames, bool end) {
                                      R"("mod":0,"r":0}]})") +
                 "\n";
     if (end)
-        text += R"({"end":)" + std::to_string(frames) + "}\n";
+        text += end_line(frames) + "\n";
     return text;
 }
 
@@ -338,8 +366,8 @@ TEST(RecordFile, TheFilesARecordStartsFromTravelInItsHeader) {
 
     // A header whose files are not what its digest says, or not files of a data directory.
     const std::string base =
-        R"({"format":"sourcekeeper-replay","version":1,"seed":7,"scene":2,"autoplay":true,)"
-        R"("headless":true,"game":"0.1.0",)";
+        R"({"format":"sourcekeeper-replay","version":2,"seed":7,"scene":2,"autoplay":true,)"
+        R"("headless":true,"game":"0.1.0","rules":"0123456789abcdef",)";
     const std::pair<std::string, std::string> bad[] = {
         {base + R"("data":"0123456789abcdef","start":{"Data.binary":"AAAA"}})",
          "line 1: the header's start files are not the ones its digest is of"},
@@ -356,7 +384,9 @@ TEST(RecordFile, TheFilesARecordStartsFromTravelInItsHeader) {
         EXPECT_EQ(error, message);
     }
     EXPECT_TRUE(parse(base + R"("data":"none","start":{}})" + "\n", error)) << error;
-    EXPECT_TRUE(parse(kHeader + "\n", error)) << "a record of an older build, without its start files";
+    const std::string without_start = base + R"("data":"none"})" + "\n";
+    EXPECT_FALSE(parse(without_start, error)) << "a record always carries its start files";
+    EXPECT_EQ(error, "line 1: \"start\" is missing");
 }
 
 TEST(Base64, RoundTripsEveryLengthAndRefusesWhatIsNotIt) {

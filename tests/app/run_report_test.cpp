@@ -135,8 +135,9 @@ TEST(RunReport, ARecordedRunReplaysToTheSameReport) {
 TEST(RunReport, ADamagedRecordIsOneLineAndExitCodeOne) {
     test_support::TempDir dir{"sk-report"};
     const std::string record = dir.file("bad.jsonl").string();
-    std::ofstream(record) << R"({"format":"sourcekeeper-replay","version":1,"seed":1,"scene":2,)"
-                             R"("autoplay":true,"headless":true,"data":"none","game":"0"})"
+    std::ofstream(record) << R"({"format":"sourcekeeper-replay","version":2,"seed":1,"scene":2,)"
+                             R"("autoplay":true,"headless":true,"data":"none","game":"0","rules":"0",)"
+                             R"("start":{}})"
                           << "\n{\"dt\":0.016}\n{\"a\":{\"Horizontal\":\"left\"}}\n";
     const Played r = run({"--headless", "--replay", record}, dir, "bad");
     ASSERT_TRUE(r.program.exited);
@@ -348,8 +349,9 @@ TEST(RunsNoPersonPlays, AReplayStartsFromTheRecordItsRunStartedFrom) {
     EXPECT_TRUE(machine.tmp_empty());
 }
 
-TEST(RunsNoPersonPlays, ARecordOfAnOlderBuildReplaysFromAFirstStart) {
-    // Its header holds the digest alone: a first start, which is what its digest says here.
+TEST(RunsNoPersonPlays, ARecordWithoutItsStartFilesIsRefusedNotPlayedFromAnotherStart) {
+    // Every record carries the files it started from; one without them would replay from whatever
+    // start it found, into another run.
     test_support::TempDir dir{"sk-report"};
     const std::string record = dir.file("run.jsonl").string();
     std::vector<std::string> args = autoplay(3, 20.0);
@@ -369,14 +371,12 @@ TEST(RunsNoPersonPlays, ARecordOfAnOlderBuildReplaysFromAFirstStart) {
     std::ofstream(record, std::ios::binary | std::ios::trunc) << header.dump() << text.substr(header_end);
 
     PlayersMachine machine;
-    const std::string report = dir.file("replayed.json").string();
-    const auto r =
-        test_support::run_program({"--headless", "--replay", record, "--report", report}, machine.env, 300);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.err.find("not the one the record"), std::string::npos) << r.err;
-    json replayed;
-    std::ifstream(report) >> replayed;
-    EXPECT_EQ(played(replayed).dump(1), played(recorded.report).dump(1));
+    const auto r = test_support::run_program({"--headless", "--replay", record}, machine.env, 300);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(test_support::lines_of(r.err),
+              std::vector<std::string>{"sourcekeeper: the record " + record +
+                                       " does not load: line 1: \"start\" is missing"});
+    EXPECT_FALSE(std::filesystem::exists(machine.players_dir()));
 }
 
 // Sound and music off (as the menu's switches turn them off) change nothing of the run: what is
@@ -420,7 +420,8 @@ TEST(Soak, TenMinutesOfAutoplayKeepTheReportTogether) {
     }
     EXPECT_LE(j["frames"].get<long long>(), 36000);
     if (j["run_over"].get<bool>())
-        EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>()) << "kills after the payout score nothing";
+        EXPECT_GE(j["kills"].get<double>(), j["score"].get<double>())
+            << "kills after the payout score nothing";
     else
         EXPECT_EQ(j["score"].get<double>(), j["kills"].get<double>()) << "one point a kill";
     EXPECT_GE(j["waves_started"].get<int>(), 1);

@@ -16,12 +16,12 @@ namespace {
 
 struct Made {
     std::uint64_t objects, sequences, calls;
-    bool starting;
+    std::uint64_t started; ///< components started
     static Made in(const Scene& s) {
-        return {s.objects_made(), s.sequences_started(), s.calls_scheduled(), s.has_pending_start()};
+        return {s.objects_made(), s.sequences_started(), s.calls_scheduled(), s.components_started()};
     }
     bool same_as(const Made& o) const {
-        return objects == o.objects && sequences == o.sequences && calls == o.calls && !starting;
+        return objects == o.objects && sequences == o.sequences && calls == o.calls && started == o.started;
     }
 };
 
