@@ -219,10 +219,15 @@ LinkStatus link_atomically(const fs::path& existing, const fs::path& target, std
     return LinkStatus::Linked;
 }
 
-fs::path keep_damaged(const fs::path& file, std::string& why) {
+namespace {
+
+// The first free name of `file` + suffix, + suffix + ".1", ...: a link to `file` made there, or
+// (with no hard links) `file` renamed there or copied whole.
+fs::path keep_under(const fs::path& file, const std::string& suffix, int count, bool copy, const char* what,
+                    std::string& why) {
     std::vector<fs::path> names;
-    for (int i = 0; i < kKeptDamagedCopies; ++i)
-        names.emplace_back(file.string() + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(file.string() + suffix + (i == 0 ? std::string() : "." + std::to_string(i)));
     for (const fs::path& name : names)
         if (same_file(file, name))
             return name; // kept by an earlier start that did not get further
@@ -246,6 +251,14 @@ fs::path keep_damaged(const fs::path& file, std::string& why) {
             why = "cannot link " + file.string() + " to " + name.string() + ": " + std::strerror(e);
             return {};
         }
+        if (copy) {
+            const FileRead read = read_file(file, std::size_t{1} << 20);
+            if (!read.ok()) {
+                why = "cannot read " + file.string() + ": " + describe(read);
+                return {};
+            }
+            return write_file_atomically(name, read.bytes, why) ? name : fs::path();
+        }
         if (::rename(file.c_str(), name.c_str()) != 0) {
             why = "cannot rename " + file.string() + " to " + name.string() + ": " + std::strerror(errno);
             return {};
@@ -253,8 +266,18 @@ fs::path keep_damaged(const fs::path& file, std::string& why) {
         sync_directory(file.parent_path());
         return name;
     }
-    why = std::to_string(kKeptDamagedCopies) + " damaged copies are kept already";
+    why = std::to_string(count) + " " + what + " are kept already";
     return {};
+}
+
+} // namespace
+
+fs::path keep_damaged(const fs::path& file, std::string& why) {
+    return keep_under(file, ".bad", kKeptDamagedCopies, false, "damaged copies", why);
+}
+
+fs::path keep_copy(const fs::path& file, std::string& why) {
+    return keep_under(file, ".kept", kKeptCopies, true, "earlier records", why);
 }
 
 int remove_stale_temporaries(const fs::path& dir) {

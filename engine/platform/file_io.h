@@ -66,6 +66,15 @@ inline constexpr int kKeptDamagedCopies = 5;
 /// name it is kept under, or empty with `why` set (all names taken, or an error).
 std::filesystem::path keep_damaged(const std::filesystem::path& file, std::string& why);
 
+/// How many earlier records of one file are kept: `file`.kept, then `file`.kept.1 and on.
+inline constexpr int kKeptCopies = 20;
+
+/// Keeps `file` as it is now under the first free name of `file`.kept, `file`.kept.1, ... before
+/// something replaces it: a hard link, or (with no hard links) a whole copy; `file` stays. Never
+/// replaces a kept copy, and a file kept already is not kept twice. The name, or empty with `why`
+/// set (all names taken, or an error).
+std::filesystem::path keep_copy(const std::filesystem::path& file, std::string& why);
+
 /// Removes what write_file_atomically and link_atomically leave in `dir` when the process is
 /// killed between creating a temporary and renaming it. Only a process that holds the
 /// directory's lock may call it: another one's temporary would be in use. Returns how many went.

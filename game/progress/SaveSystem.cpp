@@ -1,5 +1,8 @@
 #include "game/progress/SaveSystem.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -127,7 +130,8 @@ bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data) {
     return Write(data_dir, data, why);
 }
 
-bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data, std::string& why) {
+bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data, std::string& why,
+                       bool rotate_backup) {
     const std::string path = SavePath(data_dir);
     if (!all_finite(data)) {
         why = "the record holds a value that is not a finite number";
@@ -137,7 +141,7 @@ bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data, std::str
 
     // The good file being replaced stays as the backup, so a bad write costs one change at most.
     // A second name takes no space: on a full disk the save itself still has what it needs.
-    if (ReadFile(path).status == SavedStatus::Loaded) {
+    if (rotate_backup && ReadFile(path).status == SavedStatus::Loaded) {
         std::string backup_why;
         const std::string backup = BackupPath(data_dir);
         switch (platform::link_atomically(path, backup, backup_why)) {
@@ -162,6 +166,47 @@ bool SaveSystem::Write(const fs::path& data_dir, const DataClass& data, std::str
     }
     platform::persist_data_dir(); // a browser's storage gets the renamed file, never the temporary one
     return true;
+}
+
+std::vector<SavedCopy> SaveSystem::ListCopies(const fs::path& data_dir) {
+    const std::string path = SavePath(data_dir);
+    const std::string kept = path + ".kept";
+    const std::string bad = path + ".bad";
+    std::vector<SavedCopy> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(path).parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().string();
+        SavedCopy copy;
+        const auto named = [&name](const std::string& stem) {
+            return name == stem ||
+                   (name.size() > stem.size() + 1 && name.compare(0, stem.size() + 1, stem + ".") == 0 &&
+                    name.find_first_not_of("0123456789", stem.size() + 1) == std::string::npos);
+        };
+        if (name == BackupPath(data_dir))
+            copy.kind = SavedCopy::Kind::Backup;
+        else if (named(kept))
+            copy.kind = SavedCopy::Kind::Kept;
+        else if (named(bad) || named(BackupPath(data_dir) + ".bad"))
+            copy.kind = SavedCopy::Kind::Damaged;
+        else
+            continue;
+        const SavedRecord r = ReadFile(name);
+        if (r.status != SavedStatus::Loaded)
+            continue;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0)
+            copy.modified = static_cast<std::int64_t>(st.st_mtime);
+        copy.path = name;
+        copy.data = r.data;
+        copies.push_back(std::move(copy));
+    }
+    std::sort(copies.begin(), copies.end(), [](const SavedCopy& a, const SavedCopy& b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
+    });
+    return copies;
 }
 
 std::optional<DataClass> SaveSystem::LoadData(const fs::path& data_dir) {
@@ -195,6 +240,8 @@ OpenedRecord SaveSystem::Open(const fs::path& data_dir) {
     case SavedStatus::Loaded:
         restore(backup, path, older.data);
         opened.data = older.data;
+        if (current.status != SavedStatus::Missing)
+            opened.restored_from = backup;
         break;
     case SavedStatus::Missing:
         break;

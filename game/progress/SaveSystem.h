@@ -7,9 +7,11 @@
 // whole and does not load is kept ("Data.binary.bad", ".bad.1", ...) and the backup takes its
 // place; a missing file is taken from the backup. Every step leaves a state the next start
 // recovers from. A file that cannot be read is never replaced: nothing is written then.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/progress/DataClass.h"
 
@@ -33,6 +35,9 @@ struct OpenedRecord {
     /// Set when a file of the record could not be read (why, fit for the player): the session must
     /// write nothing, or it would replace a record it never saw.
     std::string unreadable;
+    /// Set when the save file was damaged (or held another object) and the backup took its place:
+    /// the file the record came from.
+    std::string restored_from;
 };
 
 struct SavedRecord {
@@ -40,6 +45,20 @@ struct SavedRecord {
     DataClass data;
     /// Why it is not Loaded, fit for a log line.
     std::string problem;
+};
+
+/// A file beside the save that holds an earlier record: what RESTORE offers.
+struct SavedCopy {
+    enum class Kind {
+        Backup,  ///< "Data.binary.bak", the record before the last save
+        Kept,    ///< "Data.binary.kept*", a record an import or a restore replaced
+        Damaged, ///< "Data.binary.bad*", a file a start found damaged
+    };
+    Kind kind = Kind::Backup;
+    std::string path;
+    DataClass data;
+    /// When it was last written, seconds since 1970 (UTC).
+    std::int64_t modified = 0;
 };
 
 class SaveSystem final {
@@ -66,11 +85,16 @@ class SaveSystem final {
     static std::string SavePath(const std::filesystem::path& data_dir);
     /// Writes `data` as the save file, the file it replaces kept as the backup when it loads; false
     /// (with an error line, and `why` for the player) when the old file had to stay. A record holding
-    /// a value that is not a finite number is never written.
-    static bool Write(const std::filesystem::path& data_dir, const DataClass& data, std::string& why);
+    /// a value that is not a finite number is never written. With `rotate_backup` false the backup
+    /// stays as it is (the caller kept the file being replaced elsewhere).
+    static bool Write(const std::filesystem::path& data_dir, const DataClass& data, std::string& why,
+                      bool rotate_backup = true);
     static bool Write(const std::filesystem::path& data_dir, const DataClass& data);
     /// The backup's path: SavePath directly followed by ".bak".
     static std::string BackupPath(const std::filesystem::path& data_dir);
+    /// The backup, the kept records (newest first) and the damaged copies of the data directory
+    /// that load; never changes anything on disk.
+    static std::vector<SavedCopy> ListCopies(const std::filesystem::path& data_dir);
 };
 
 } // namespace sk::game

@@ -1,7 +1,11 @@
 #include "game/progress/progress_record.h"
 
+#include <system_error>
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/file_io.h"
 #include "game/progress/SaveSystem.h"
 
 namespace sk::game {
@@ -43,6 +47,7 @@ ProgressRecord::ProgressRecord(std::filesystem::path data_dir, Access access) : 
     writable_ = access == Access::ReadWrite && opened.unreadable.empty();
     if (!opened.unreadable.empty())
         notice_ = kNotice + opened.unreadable;
+    restored_from_ = opened.restored_from;
     if (opened.data) {
         data_ = *opened.data;
         return;
@@ -56,15 +61,48 @@ ProgressRecord::ProgressRecord(std::filesystem::path data_dir, Access access) : 
 
 bool ProgressRecord::save(const DataClass& data) {
     data_ = data;
+    return write(true);
+}
+
+bool ProgressRecord::write(bool rotate_backup) {
     if (!writable_)
         return false;
     std::string why;
-    if (!SaveSystem::Write(dir_, data_, why)) {
+    if (!SaveSystem::Write(dir_, data_, why, rotate_backup)) {
         notice_ = kNotice + why;
         return false;
     }
     notice_.clear();
     return true;
+}
+
+bool ProgressRecord::replace(const DataClass& data, std::string& why) {
+    if (!writable_) {
+        why = notice_.empty() ? std::string("nothing can be saved in this session") : notice_;
+        return false;
+    }
+    const std::string path = SaveSystem::SavePath(dir_);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string keep_why;
+        const std::filesystem::path kept = platform::keep_copy(path, keep_why);
+        if (kept.empty()) {
+            why = "the record in place could not be kept: " + keep_why;
+            log::error("Did not replace the progress: " + why);
+            return false;
+        }
+        log::info("Kept the progress it replaces as " + kept.string());
+    }
+    data_ = data;
+    if (!write(false)) {
+        why = notice_;
+        return false;
+    }
+    return true;
+}
+
+std::string ProgressRecord::take_restored_notice() {
+    return std::exchange(restored_from_, std::string());
 }
 
 ProgressRecord& progress_record(Runtime& runtime) {

@@ -37,16 +37,29 @@ class ProgressRecord final : public RuntimeService {
     /// `data` is kept (the next save writes it) and notice() says why.
     bool save(const DataClass& data);
 
+    /// Puts `data` in place of the record (an import or a restore): the save file as it is now is
+    /// kept first (platform::keep_copy), then `data` is saved; the backup stays as it was, so no
+    /// earlier record is lost. False, with `why`, when the old file
+    /// could not be kept (nothing is written then) or `data` could not be saved.
+    bool replace(const DataClass& data, std::string& why);
+
+    /// Once per session: the file the record was restored from because the save file was damaged,
+    /// for the main menu to tell the player; empty after the first call or when nothing happened.
+    std::string take_restored_notice();
+
     /// "Progress could not be saved: ..." while the save file is behind the record; empty when it is
     /// not. The scenes show it on screen.
     const std::string& notice() const { return notice_; }
 
   private:
+    bool write(bool rotate_backup);
+
     std::filesystem::path dir_;
     DataClass data_;
     bool first_start_ = false;
     bool writable_ = true;
     std::string notice_;
+    std::string restored_from_;
 };
 
 /// The runtime's progress record, loaded from its data directory on first use.

@@ -16,6 +16,7 @@
 #include "game/progress/BestScoreText.h"
 #include "game/progress/CoinScript.h"
 #include "game/progress/HighScore.h"
+#include "game/progress/RestoredNotice.h"
 #include "game/scenes/ad_parts.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scene_parts.h"
@@ -204,6 +205,18 @@ void add_quit(Scene& scene, ButtonLevelController& controller) {
     focus_screen(*controller.QuitMenu, &no, [&controller] { controller.QuitRequestEnd(); });
 }
 
+// Said once a session, after a damaged save file was replaced by its backup.
+void add_restored_notice(Scene& scene) {
+    auto& notice = scene.create("RestoredNotice").add<RestoredNotice>();
+    Object& card = add_panel(scene, "RestoredMenu", {1200.f, 520.f}, &notice.Panel);
+    add_text(scene, card, "Title", "PROGRESS RESTORED", 64.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 70.f}, {1000.f, 90.f});
+    notice.Line = &paragraph(scene, card, "Line", "", {90.f, 150.f}, {1020.f, 200.f});
+    auto& ok = add_button(scene, card, "RestoredOk", "OK", kGreen, {0.5f, 1.f}, {0.f, -60.f}, {340.f, 96.f});
+    ok.on_click().add([panel = notice.Panel] { panel->set_active(false); });
+    focus_screen(*notice.Panel, &ok, [&ok] { ok.click(); });
+}
+
 // Returns the settings button: the settings screen is built after this screen, to be drawn over it.
 ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& controller) {
     Object& front = scene.create("MainScreen");
@@ -303,6 +316,7 @@ void build_main_menu(Scene& scene) {
     add_how_to_play(scene, controller);
     add_controls(scene, controller);
     add_quit(scene, controller);
+    add_restored_notice(scene);
     // Back asks to quit, and a second back closes the question.
     add_back_key(scene, [&controller] {
         if (controller.QuitMenu && controller.QuitMenu->active_self())

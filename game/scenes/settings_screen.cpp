@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/rumble.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -19,7 +20,9 @@
 #include "game/scenes/layout_editor_screen.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CodeEntry.h"
 #include "game/ui/LayoutEditor.h"
+#include "game/ui/ProgressTransfer.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StorageNotice.h"
 #include "game/ui/preferences.h"
@@ -110,6 +113,132 @@ std::string motion_label(PlayerPreferences::Motion m) {
     for (char& c : s)
         c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+ui::Text& line(Scene& scene, Object& card, const std::string& name, std::string text, float y, float height,
+               float font_size = 30.f) {
+    auto& t = add_text(scene, card, name, std::move(text), font_size, kCaption);
+    t.set_wrap(true);
+    t.place({0.5f, 0.f}, {0.f, y}, {1200.f, height});
+    return t;
+}
+
+// EXPORT, IMPORT and RESTORE, each a screen over the settings, and the comparison both end in.
+ProgressTransfer& add_transfer_screens(Scene& scene, HighScore& record) {
+    auto& transfer = scene.create("ProgressTransfer").add<ProgressTransfer>();
+    transfer.SaveScript = &record;
+
+    Object& moves = add_panel(scene, "ProgressMenu", {900.f, 720.f}, &transfer.MovesPanel);
+    add_text(scene, moves, "Title", "PROGRESS", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {800.f, 90.f});
+    struct Move {
+        const char* name;
+        const char* label;
+        void (ProgressTransfer::*open)();
+    };
+    constexpr Move kMoves[] = {{"ExportButton", "EXPORT", &ProgressTransfer::Export},
+                               {"ImportButton", "IMPORT", &ProgressTransfer::OpenImport},
+                               {"RestoreButton", "RESTORE", &ProgressTransfer::OpenRestore}};
+    ui::Button* first = nullptr;
+    for (std::size_t i = 0; i < std::size(kMoves); ++i) {
+        auto& b = add_button(scene, moves, kMoves[i].name, kMoves[i].label, kBlue, {0.5f, 0.f},
+                             {0.f, 170.f + 120.f * static_cast<float>(i)}, {520.f, 96.f});
+        b.on_click().add([&transfer, open = kMoves[i].open] { (transfer.*open)(); });
+        if (!first)
+            first = &b;
+    }
+    auto& away =
+        add_button(scene, moves, "ProgressClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -50.f}, {340.f, 96.f});
+    away.on_click().add([&transfer] { transfer.MovesPanel->set_active(false); });
+    focus_screen(*transfer.MovesPanel, first, [&away] { away.click(); });
+
+    Object& code = add_panel(scene, "ExportMenu", {1400.f, 640.f}, &transfer.ExportPanel);
+    add_text(scene, code, "Title", "TRANSFER CODE", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    line(scene, code, "Hint",
+         "On the other device: SETTINGS, PROGRESS, IMPORT, then type or paste this code.", 140.f, 50.f);
+    transfer.CodeLine = &add_text(scene, code, "Code", "", 38.f, kGold, true);
+    transfer.CodeLine->set_wrap(true);
+    transfer.CodeLine->place({0.5f, 0.f}, {0.f, 210.f}, {1240.f, 130.f});
+    transfer.FileLine = &line(scene, code, "File", "", 350.f, 90.f, 26.f);
+    add_button(scene, code, "ExportCopy", "COPY", kBlue, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.CopyCode(); });
+    auto& done =
+        add_button(scene, code, "ExportClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 96.f});
+    done.on_click().add([&transfer] { transfer.ExportPanel->set_active(false); });
+    focus_screen(*transfer.ExportPanel, &done, [&done] { done.click(); });
+
+    Object& in = add_panel(scene, "ImportMenu", {1400.f, 700.f}, &transfer.ImportPanel);
+    add_text(scene, in, "Title", "IMPORT", 68.f, kWhite, true).place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    Object& field = scene.create("CodeField", &in);
+    auto& box = field.add<ui::Image>(glm::vec4(0.f, 0.f, 0.f, 0.45f));
+    box.set_corner_radius(16.f);
+    box.place({0.5f, 0.f}, {0.f, 150.f}, {1240.f, 150.f});
+    auto& typed = add_text(scene, field, "Typed", "", 36.f, kGold, true);
+    typed.set_wrap(true);
+    typed.stretch(16.f);
+    transfer.Entry = &field.add<CodeEntry>();
+    transfer.Entry->Field = &typed;
+    transfer.ImportMessage = &line(scene, in, "Message", "", 320.f, 130.f);
+    auto& check =
+        add_button(scene, in, "ImportCheck", "CHECK", kGreen, {0.5f, 1.f}, {-450.f, -50.f}, {260.f, 96.f});
+    check.on_click().add([&transfer] { transfer.CheckCode(); });
+    add_button(scene, in, "ImportPaste", "PASTE", kBlue, {0.5f, 1.f}, {-150.f, -50.f}, {260.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.Entry->paste(); });
+    add_button(scene, in, "ImportFile", "FROM FILE", kBlue, {0.5f, 1.f}, {150.f, -50.f}, {260.f, 96.f})
+        .on_click()
+        .add([&transfer] { transfer.ImportFile(); });
+    auto& cancel =
+        add_button(scene, in, "ImportCancel", "CANCEL", kPurple, {0.5f, 1.f}, {450.f, -50.f}, {260.f, 96.f});
+    cancel.on_click().add([&transfer] { transfer.ImportPanel->set_active(false); });
+    focus_screen(*transfer.ImportPanel, &check, [&cancel] { cancel.click(); });
+
+    Object& list = add_panel(scene, "RestoreMenu", {1300.f, 900.f}, &transfer.RestorePanel);
+    add_text(scene, list, "Title", "RESTORE", 68.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    transfer.RestoreMessage = &line(scene, list, "Message", "", 120.f, 50.f);
+    for (int i = 0; i < 6; ++i) {
+        auto& slot = add_button(scene, list, "RestoreSlot" + std::to_string(i), "", kBlue, {0.5f, 0.f},
+                                {0.f, 240.f + 92.f * static_cast<float>(i)}, {1100.f, 80.f}, 32.f);
+        slot.on_click().add([&transfer, i] { transfer.ChooseCopy(i); });
+        transfer.RestoreSlots.push_back(&slot);
+    }
+    auto& leave =
+        add_button(scene, list, "RestoreClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -50.f}, {340.f, 96.f});
+    leave.on_click().add([&transfer] { transfer.RestorePanel->set_active(false); });
+    focus_screen(*transfer.RestorePanel, transfer.RestoreSlots[0], [&leave] { leave.click(); });
+
+    Object& both = add_panel(scene, "CompareMenu", {1500.f, 820.f}, &transfer.ComparePanel);
+    add_text(scene, both, "Title", "WHICH RECORD?", 64.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 60.f}, {900.f, 90.f});
+    // Two columns from the card's left edge, as the settings' own.
+    constexpr float kColumns[] = {110.f, 790.f};
+    auto& head = add_text(scene, both, "CurrentHead", "THIS DEVICE", 36.f, kGold, true);
+    transfer.OtherHead = &add_text(scene, both, "OtherHead", "", 36.f, kGold, true);
+    transfer.CurrentColumn = &add_text(scene, both, "CurrentRecord", "", 32.f, kWhite);
+    transfer.OtherColumn = &add_text(scene, both, "OtherRecord", "", 32.f, kWhite);
+    for (int i = 0; i < 2; ++i) {
+        ui::Text& top = i == 0 ? head : *transfer.OtherHead;
+        top.set_alignment(ui::HAlign::Left);
+        top.place({0.f, 0.f}, {kColumns[i], 150.f}, {600.f, 50.f});
+        ui::Text& column = i == 0 ? *transfer.CurrentColumn : *transfer.OtherColumn;
+        column.set_alignment(ui::HAlign::Left, ui::VAlign::Top);
+        column.set_wrap(true);
+        column.place({0.f, 0.f}, {kColumns[i], 215.f}, {600.f, 340.f});
+    }
+    transfer.CompareMessage = &line(scene, both, "Message", "", 570.f, 80.f);
+    auto& keep = add_button(scene, both, "CompareKeep", "KEEP THIS DEVICE'S", kGreen, {0.5f, 1.f},
+                            {-340.f, -50.f}, {600.f, 96.f}, 36.f);
+    keep.on_click().add([&transfer] { transfer.KeepCurrent(); });
+    add_button(scene, both, "CompareTake", "TAKE THE OTHER", kRed, {0.5f, 1.f}, {340.f, -50.f}, {600.f, 96.f},
+               36.f)
+        .on_click()
+        .add([&transfer] { transfer.Confirm(); });
+    // Keeping is what a stray press should do.
+    focus_screen(*transfer.ComparePanel, &keep, [&keep] { keep.click(); });
+    return transfer;
 }
 
 } // namespace
@@ -285,6 +414,13 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     back.place_compact({0.5f, 1.f}, {0.f, -20.f}, {360.f, kCompactControl});
     back.on_click().add([panel] { panel->set_active(false); });
     focus_screen(*panel, levels[0], [&back] { back.click(); });
+
+    // EXPORT, IMPORT and RESTORE, on a screen of their own over this one.
+    ProgressTransfer& transfer = add_transfer_screens(scene, record);
+    ui::Button& progress = add_button(scene, card, "ProgressButton", "PROGRESS", kBlue, {0.5f, 1.f},
+                                      {420.f, -60.f}, {370.f, 96.f}, 34.f);
+    progress.place_compact({0.5f, 1.f}, {440.f, -20.f}, {400.f, kCompactControl});
+    progress.on_click().add([&transfer] { transfer.OpenMoves(); });
     return *panel;
 }
 
