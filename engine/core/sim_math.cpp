@@ -55,8 +55,10 @@ float atan_positive(float t) {
         t = (t - 1.f) / (t + 1.f);
     }
     const float z = t * t;
-    return base + ((((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z -
-                    3.33329491539e-1f) * z * t + t);
+    return base +
+           ((((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) *
+                z * t +
+            t);
 }
 
 } // namespace

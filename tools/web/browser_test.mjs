@@ -108,6 +108,7 @@ async function main() {
     const page = await chromium.newPage();
     server.sentBytes = 0;
     const figures = await run(page, origin, server);
+    await app.checkSameRunEverywhere({ page, desktop, fs, os, path, execFileSync, check, say });
     await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);

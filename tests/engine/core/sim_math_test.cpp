@@ -37,7 +37,8 @@ TEST(SimMath, GivesTheKnownBitPatterns) {
 
 // Error in units of the float spacing at the true value, with a floor near zero.
 double ulps(float got, double want) {
-    const double spacing = std::max(std::ldexp(1.0, std::ilogb(std::max(std::fabs(want), 1e-30)) - 23), 1e-7 / 2);
+    const double spacing =
+        std::max(std::ldexp(1.0, std::ilogb(std::max(std::fabs(want), 1e-30)) - 23), 1e-7 / 2);
     return std::fabs(static_cast<double>(got) - want) / spacing;
 }
 
@@ -63,7 +64,8 @@ TEST(SimMath, Atan2IsWithinTwoUlpOfDouble) {
         const double a = -3.14159 + 6.28318 * i / 20000.0;
         for (float r : {1e-3f, 0.7f, 1.f, 50.f, 1e5f}) {
             const float y = static_cast<float>(r * std::sin(a)), x = static_cast<float>(r * std::cos(a));
-            worst = std::max(worst, ulps(sim::atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x))));
+            worst = std::max(
+                worst, ulps(sim::atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x))));
         }
     }
     EXPECT_LE(worst, 2.0);
