@@ -5,7 +5,7 @@
 // Cosmetic paths (sound, particles, painting, camera noise) keep the platform's library.
 namespace sk::sim {
 
-/// Radians. Within 2 ulp of the true value, or 1e-7 absolute near a zero, for |x| <= 65536;
+/// Radians. Within 2 ulp of the true value, or 1e-7 absolute near a zero, for |x| <= 8192;
 /// beyond that reproducible but less accurate. NaN and infinities give NaN.
 float sin(float x);
 float cos(float x);

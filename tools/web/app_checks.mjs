@@ -415,11 +415,14 @@ const kCrossSeeds = { page: 11, desktop: 12 };
 // What a replay's report adds, or has otherwise by nature: left out of the comparison.
 const kReplayOnly = new Set(['replay', 'replay_mismatches', 'replay_complete']);
 
+// As app/report.cpp's is_measured_figure: what a run measures rather than plays.
+const isMeasured = (key) => key === 'wall_seconds' || key.endsWith('_ms') || key.startsWith('frame_ms');
+
 /// The report's played figures (every key but the measured ones and a replay's own).
 function playedFigures(report) {
   const out = {};
   for (const [key, value] of Object.entries(report || {}))
-    if (!key.endsWith('_ms') && key !== 'wall_seconds' && !kReplayOnly.has(key)) out[key] = value;
+    if (!isMeasured(key) && !kReplayOnly.has(key)) out[key] = value;
   return out;
 }
 
