@@ -8,8 +8,8 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/runtime.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/ad_service.h"
