@@ -1,9 +1,14 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
+#include <box2d/box2d.h>
+
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
@@ -16,6 +21,44 @@ struct RunWatch::AdCounter final : AdListener {
     int started = 0;
     void on_ad_started(const std::string&) override { ++started; }
 };
+
+namespace {
+
+/// FNV-1a over the bits of every object's pose and every body's place and motion at the end: two
+/// runs that went the same to the last bit, on any platform, have the same digest.
+std::string state_digest(const Runtime& runtime) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (u >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    if (const Scene* scene = runtime.scene()) {
+        for (const auto& o : scene->objects()) {
+            const glm::vec3 p = o->transform().local_position();
+            mix(p.x);
+            mix(p.y);
+            mix(o->transform().local_rotation());
+        }
+        if (PhysicsWorld* world = scene->find_service<PhysicsWorld>()) {
+            for (const b2Body* b = world->box2d().GetBodyList(); b; b = b->GetNext()) {
+                mix(b->GetPosition().x);
+                mix(b->GetPosition().y);
+                mix(b->GetAngle());
+                mix(b->GetLinearVelocity().x);
+                mix(b->GetLinearVelocity().y);
+            }
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+} // namespace
 
 bool is_measured_figure(const std::string& key) {
     return key == "wall_seconds" || (key.size() > 3 && key.compare(key.size() - 3, 3, "_ms") == 0) ||
@@ -74,6 +117,7 @@ nlohmann::json RunWatch::report(std::uint64_t seed, double wall_seconds,
     r["player_shield"] = game_.player_shield();
     r["enemies_alive_max"] = game_.enemies_alive_max();
     r["bullets_alive_max"] = bullets_max_;
+    r["state_digest"] = state_digest(*runtime_);
     r["frame_ms_p50"] = frame_ms_.percentile(0.50);
     r["frame_ms_p99"] = frame_ms_.percentile(0.99);
     r["frame_ms_max"] = frame_ms_.max();

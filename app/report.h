@@ -13,6 +13,7 @@
 //   source_health, player_health        at the end
 //   player_shield                       at the end
 //   enemies_alive_max, bullets_alive_max  the most at once (bullets: every projectile in flight)
+//   state_digest                        FNV-1a of every object's pose and body's motion at the end
 //   frame_ms_p50, frame_ms_p99, frame_ms_max  measured simulation time of one frame (percentiles
 //                                       within half a percent, the largest exact)
 //   wall_seconds                        measured time of the whole run

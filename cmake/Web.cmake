@@ -67,3 +67,5 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # The data directory's browser storage (engine/platform/data_dir.cpp).
 add_link_options(-lidbfs.js)
+# As on the desktop (CMakeLists.txt): the simulation's floating point without fused operations.
+add_compile_options(-ffp-contract=off)

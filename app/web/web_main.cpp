@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
+#include "app/base64.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/frontend.h"
@@ -25,6 +28,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/sim_math.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/data_dir.h"
@@ -362,6 +366,62 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_widget(const char* name) {
         }
     }
     return kept.c_str();
+}
+
+namespace sk::app {
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The desktop's headless session (run_session) on a command line, in the page beside its own
+/// game: {"code", "report" (the report's JSON or null), "record" (base64, when one was asked for)}.
+const char* headless_session(std::vector<std::string> args, const std::filesystem::path& record) {
+    static std::string kept;
+    const std::filesystem::path report = "/tmp/sk-web-report.json";
+    std::error_code ec;
+    std::filesystem::remove(report, ec);
+    args.insert(args.end(), {"--headless", "--report", report.string()});
+    const CommandLine cl = parse_command_line(args);
+    nlohmann::json out = {{"code", cl.exit_code}, {"report", nullptr}};
+    if (cl.options) {
+        out["code"] = run_session(*cl.options);
+        const std::string text = read_file(report);
+        if (!text.empty())
+            out["report"] = nlohmann::json::parse(text, nullptr, false);
+        if (!record.empty())
+            out["record"] = base64_encode(read_file(record));
+    } else {
+        out["error"] = cl.err;
+    }
+    kept = out.dump();
+    return kept.c_str();
+}
+
+} // namespace
+} // namespace sk::app
+
+/// A headless bot run of the arena from `seed` for `seconds` of game time, recorded, as the
+/// desktop's `--headless --scene 2 --autoplay --record`: for a test to replay it elsewhere.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_bot_run(double seed, double seconds) {
+    const std::filesystem::path record = "/tmp/sk-web-bot-run.jsonl";
+    return sk::app::headless_session({"--scene", "2", "--autoplay", "--seed",
+                                      std::to_string(static_cast<std::uint64_t>(seed)), "--seconds",
+                                      std::to_string(seconds), "--record", record.string()},
+                                     record);
+}
+
+/// Replays the record at `path` in the page's file system (a test writes it there with FS), as
+/// the desktop's `--headless --replay`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_replay(const char* path) {
+    return sk::app::headless_session({"--replay", path ? path : ""}, {});
+}
+
+/// How many of the simulation maths' known values (engine/core/sim_math.h) this build misses: 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int sk_web_sim_math() {
+    return sk::sim::known_value_mismatches();
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <glm/mat2x2.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/sim_math.h"
 
 namespace sk {
 
@@ -43,7 +44,7 @@ void Transform::set_local_scale(glm::vec3 s) {
 }
 
 glm::mat3 Transform::local_matrix() const {
-    float c = std::cos(local_rotation_ * kDeg), s = std::sin(local_rotation_ * kDeg);
+    float c = sim::cos(local_rotation_ * kDeg), s = sim::sin(local_rotation_ * kDeg);
     // Column-major: columns are the scaled rotated axes, then the translation.
     return glm::mat3(glm::vec3(c * local_scale_.x, s * local_scale_.x, 0.f),
                      glm::vec3(-s * local_scale_.y, c * local_scale_.y, 0.f),
@@ -79,7 +80,7 @@ float Transform::rotation() const {
     glm::vec2 c0(m[0]);
     glm::vec2 c1(m[1]);
     float det = c0.x * c1.y - c0.y * c1.x;
-    float a = det < 0.f ? std::atan2(-c0.y, -c0.x) : std::atan2(c0.y, c0.x);
+    float a = det < 0.f ? sim::atan2(-c0.y, -c0.x) : sim::atan2(c0.y, c0.x);
     return wrap_degrees(a / kDeg);
 }
 
@@ -139,10 +140,10 @@ void Transform::set_parent(Object* parent, bool keep_world) {
         local_position_ = glm::vec3(local[2].x, local[2].y, local_position_.z);
         if (det < 0.f) {
             local_scale_ = glm::vec3(-sx, sy, local_scale_.z);
-            local_rotation_ = std::atan2(-c0.y, -c0.x) / kDeg;
+            local_rotation_ = sim::atan2(-c0.y, -c0.x) / kDeg;
         } else {
             local_scale_ = glm::vec3(sx, sy, local_scale_.z);
-            local_rotation_ = std::atan2(c0.y, c0.x) / kDeg;
+            local_rotation_ = sim::atan2(c0.y, c0.x) / kDeg;
         }
     }
     notify(keep_world ? TransformObserver::Change::Scale : TransformObserver::Change::Placement);

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -19,7 +20,7 @@ constexpr float kDegToRad = b2_pi / 180.f;
 
 // The body's frame: its world position and rotation, without scale.
 glm::mat3 body_frame(const b2Body& b) {
-    float c = std::cos(b.GetAngle()), s = std::sin(b.GetAngle());
+    float c = sim::cos(b.GetAngle()), s = sim::sin(b.GetAngle());
     glm::mat3 m(1.f);
     m[0] = {c, s, 0.f};
     m[1] = {-s, c, 0.f};

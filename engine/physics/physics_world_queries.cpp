@@ -75,7 +75,8 @@ std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radi
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
-    at.Set(to_b2(center), 0.f);
+    at.p = to_b2(center);
+    at.q.SetIdentity(); // unturned, without b2Rot::Set's sinf and cosf
     struct Query final : b2QueryCallback {
         std::vector<b2Fixture*> found;
         bool ReportFixture(b2Fixture* f) override {

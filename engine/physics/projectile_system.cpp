@@ -101,8 +101,11 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at_from, at_to;
-    at_from.Set(to_b2(from), 0.f);
-    at_to.Set(to_b2(to), 0.f);
+    // Unturned, without b2Rot::Set's sinf and cosf (engine/core/sim_math.h says why).
+    at_from.p = to_b2(from);
+    at_from.q.SetIdentity();
+    at_to.p = to_b2(to);
+    at_to.q.SetIdentity();
 
     for (const b2FixtureProxy* proxy : candidates_) {
         b2Fixture* fixture = proxy->fixture;

@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
 
@@ -35,7 +36,7 @@ void EnemyAutoAim::on_fixed_update() {
     TargetedSource = dS <= dP;
     const glm::vec3 target = TargetedSource ? source : player;
 
-    const float angle = std::atan2(target.y - gun.y, target.x - gun.x) * 57.29578f;
+    const float angle = sim::atan2(target.y - gun.y, target.x - gun.x) * 57.29578f;
     if (target.x < gun.x) {
         transform().set_rotation(angle - 180.f);
         transform().set_local_scale({-Scale, Scale, 1.f});

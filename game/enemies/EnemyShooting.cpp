@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "engine/physics/projectile.h"
 #include "game/content/tags.h"
 #include "game/enemies/EnemyAI.h"
@@ -62,7 +63,7 @@ void EnemyShooting::Fire() {
 
     // The gun's own axes, from its rotation alone: mirroring does not turn them.
     const float radians = transform().rotation() / 57.29578f;
-    const glm::vec2 right(std::cos(radians), std::sin(radians));
+    const glm::vec2 right(sim::cos(radians), sim::sin(radians));
     const glm::vec2 up(-right.y, right.x);
     glm::vec2 axis;
     if (to.x < body.x)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/sim_math.h"
 #include "engine/physics/projectile.h"
 
 namespace sk::game {
@@ -19,7 +20,7 @@ void FaceFlight::on_update() {
     const glm::vec2 v = projectile_->velocity();
     if (v.x == 0.f && v.y == 0.f)
         return; // resting: keep the last heading
-    look->transform().set_rotation(std::atan2(v.y, v.x) * kRadToDeg);
+    look->transform().set_rotation(sim::atan2(v.y, v.x) * kRadToDeg);
 }
 
 } // namespace sk::game

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "engine/physics/rigidbody.h"
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
@@ -45,7 +46,7 @@ void Gun::on_update() {
         const glm::vec3 target = nearest->transform().position();
         if (glm::length(glm::vec2(target) - glm::vec2(parent)) < kReach) {
             const glm::vec2 d = glm::vec2(target) - glm::vec2(transform().position());
-            const float angle = std::atan2(d.y, d.x) * kRadToDeg;
+            const float angle = sim::atan2(d.y, d.x) * kRadToDeg;
             if (target.x < parent.x) {
                 transform().set_local_scale({-gunSize, gunSize, 1.f});
                 RB->set_rotation(angle - 180.f);

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/sim_math.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/projectile.h"
 #include "engine/render/sprite.h"
@@ -66,7 +67,7 @@ void Shooting::shoot() {
     // The muzzle's own axis, whatever the mirroring: a left-facing gun is turned by 180 degrees
     // less, so its shots go the other way along it.
     const float a = transform().rotation() * kDegToRad;
-    glm::vec2 r{std::cos(a), std::sin(a)};
+    glm::vec2 r{sim::cos(a), sim::sin(a)};
     if (gunScript->isItOnLeft)
         r = -r;
     copy.get<Projectile>()->add_impulse(r * bulletForce + glm::vec2(sx, sy));

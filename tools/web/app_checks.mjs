@@ -409,3 +409,94 @@ export async function checkBackGesture({ page, check, say }) {
   check('and the history does not grow', after === length, `${length} entries before, ${after} after`);
 }
 
+
+const kCrossSeconds = 120; // game seconds of each bot run replayed on the other platform
+const kCrossSeeds = { page: 11, desktop: 12 };
+// What a replay's report adds, or has otherwise by nature: left out of the comparison.
+const kReplayOnly = new Set(['replay', 'replay_mismatches', 'replay_complete']);
+
+// As app/report.cpp's is_measured_figure: what a run measures rather than plays.
+const isMeasured = (key) => key === 'wall_seconds' || key.endsWith('_ms') || key.startsWith('frame_ms');
+
+/// The report's played figures (every key but the measured ones and a replay's own).
+function playedFigures(report) {
+  const out = {};
+  for (const [key, value] of Object.entries(report || {}))
+    if (!isMeasured(key) && !kReplayOnly.has(key)) out[key] = value;
+  return out;
+}
+
+/// First difference between two reports' played figures, or null.
+function reportDifference(made, replayed) {
+  const a = playedFigures(made), b = playedFigures(replayed);
+  if (Object.keys(a).length < 8) return `the report has only ${Object.keys(a).join(', ')}`;
+  for (const key of new Set([...Object.keys(a), ...Object.keys(b)]))
+    if (JSON.stringify(a[key]) !== JSON.stringify(b[key]))
+      return `${key}: ${JSON.stringify(a[key])} where it was made, ${JSON.stringify(b[key])} replayed`;
+  if (replayed.replay_mismatches !== 0 || replayed.replay_complete !== true)
+    return `replay_mismatches ${replayed.replay_mismatches}, replay_complete ${replayed.replay_complete}`;
+  return null;
+}
+
+const summary = (r) => `score ${r.score}, ${r.waves_started} waves, ${r.kills} kills, ${r.game_seconds} s`;
+
+/// The same run on both platforms: a bot run recorded in the page replays on the desktop to the
+/// same report, and one recorded on the desktop replays in the page to the same report; and the
+/// page's simulation maths gives the known values to the bit (engine/core/sim_math.h).
+export async function checkSameRunEverywhere({ page, desktop, fs, os, path, execFileSync, check, say }) {
+  const { evaluate } = pageTools(page);
+  say(`the same run in the browser and on the desktop (${kCrossSeconds} s bot runs)`);
+  const missed = await evaluate('Module._sk_web_sim_math()');
+  check('the page\'s simulation maths gives the known values to the bit', missed === 0, `${missed} missed`);
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-cross-'));
+  try {
+    const desktopRun = (args, report) => {
+      execFileSync(desktop, [...args, '--headless', '--report', report], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000 });
+      return JSON.parse(fs.readFileSync(report, 'utf8'));
+    };
+
+    // Browser to desktop.
+    const made = JSON.parse(
+      await evaluate(`Module.UTF8ToString(Module._sk_web_bot_run(${kCrossSeeds.page}, ${kCrossSeconds}))`),
+    );
+    const pageRecord = path.join(dir, 'page.jsonl');
+    fs.writeFileSync(pageRecord, Buffer.from(made.record || '', 'base64'));
+    let replayed = null;
+    try {
+      replayed = desktopRun(['--replay', pageRecord], path.join(dir, 'page-replayed.json'));
+    } catch (e) {
+      replayed = { error: String(e.stderr || e.message).trim().split('\n')[0] };
+    }
+    const there = made.code === 0 && made.report ? reportDifference(made.report, replayed) : `the page's run: code ${made.code}`;
+    check(
+      'a bot run recorded in the browser replays on the desktop to the same report',
+      there === null,
+      there || `${summary(made.report)}, ${fs.statSync(pageRecord).size} bytes of record`,
+    );
+
+    // Desktop to browser.
+    const desktopRecord = path.join(dir, 'desktop.jsonl');
+    const original = desktopRun(
+      ['--scene', '2', '--autoplay', '--seed', String(kCrossSeeds.desktop), '--seconds', String(kCrossSeconds), '--record', desktopRecord],
+      path.join(dir, 'desktop.json'),
+    );
+    const b64 = fs.readFileSync(desktopRecord).toString('base64');
+    const inPage = JSON.parse(
+      await evaluate(
+        `(() => { const b = atob(${JSON.stringify(b64)}); const a = new Uint8Array(b.length);
+                  for (let i = 0; i < b.length; ++i) a[i] = b.charCodeAt(i);
+                  Module.FS.writeFile('/tmp/sk-desktop-record.jsonl', a);
+                  return Module.UTF8ToString(Module.ccall('sk_web_replay', 'number', ['string'], ['/tmp/sk-desktop-record.jsonl'])); })()`,
+      ),
+    );
+    const back = inPage.code === 0 && inPage.report ? reportDifference(original, inPage.report) : `the page's replay: code ${inPage.code}`;
+    check(
+      'a bot run recorded on the desktop replays in the browser to the same report',
+      back === null,
+      back || `${summary(original)}, ${fs.statSync(desktopRecord).size} bytes of record`,
+    );
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
