@@ -298,6 +298,10 @@ Samples button(float hz) {
 
 } // namespace
 
+// Effects peak lower than the music loops: a crowd of them sums to several times one clip, and
+// the master has to stay a decibel under full scale.
+constexpr float kEffectPeak = 0.4f;
+
 ClipRef make_effect(std::string_view name) {
     static const std::map<std::string_view, std::function<Samples()>> makers = {
         {kArShot, ar_shot},
@@ -321,7 +325,7 @@ ClipRef make_effect(std::string_view name) {
     if (it == makers.end())
         return nullptr;
     Samples s = it->second();
-    normalise(s);
+    normalise(s, kEffectPeak);
     fade_ends(s, 0.f, 0.01f);
     return sk::make_clip(std::string(name), std::move(s), kRate);
 }
