@@ -298,10 +298,6 @@ Samples button(float hz) {
 
 } // namespace
 
-// Effects peak lower than the music loops: a crowd of them sums to several times one clip, and
-// the master has to stay a decibel under full scale.
-constexpr float kEffectPeak = 0.4f;
-
 ClipRef make_effect(std::string_view name) {
     static const std::map<std::string_view, std::function<Samples()>> makers = {
         {kArShot, ar_shot},
