@@ -53,6 +53,11 @@ void AudioSource::set_pitch(float pitch) {
     system().device_params(*this);
 }
 
+void AudioSource::set_placed(bool on) {
+    placed_ = on;
+    system().device_place(*this);
+}
+
 void AudioSource::set_mute(bool on) {
     mute_ = on;
     system().device_params(*this);

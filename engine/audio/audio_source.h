@@ -47,6 +47,11 @@ public:
     float pitch() const { return pitch_; }
     void set_pitch(float pitch);
 
+    /// A placed source pans by its object's world x against the listener; an unplaced one
+    /// (music, the interface) stays in the middle.
+    bool placed() const { return placed_; }
+    void set_placed(bool on);
+
     bool mute() const { return mute_; }
     void set_mute(bool on);
 
@@ -75,6 +80,7 @@ private:
     float volume_ = 1.f;
     float pitch_ = 1.f;
     bool mute_ = false;
+    bool placed_ = false;
     bool playing_ = false;
     float time_ = 0.f;
 

@@ -2,11 +2,17 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace sk {
 
@@ -17,6 +23,10 @@ ALCcontext* as_context(void* p) { return static_cast<ALCcontext*>(p); }
 
 // The device refuses a pitch of 0; a stopped-looking crawl is the nearest it plays.
 constexpr float kMinDevicePitch = 1e-4f;
+
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#endif
 
 } // namespace
 
@@ -34,20 +44,75 @@ bool AudioSystem::open_device() {
         log::info("No audio device; the game runs without sound");
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!start_context(device, false)) {
+        log::info("The audio device could not be used; the game runs without sound");
+        return false;
+    }
+    const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    log::info(std::string("Audio device: ") + (name ? name : "default"));
+    // Sources already playing are heard from their next play.
+    return true;
+}
+
+bool AudioSystem::open_loopback(int rate) {
+#ifdef ALC_SOFT_loopback
+    if (device_ || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        return false;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render)
+        return false;
+    ALCdevice* device = open(nullptr);
+    if (!device)
+        return false;
+    loopback_rate_ = rate;
+    if (!start_context(device, true))
+        return false;
+    render_ = reinterpret_cast<void (*)()>(render);
+    return true;
+#else
+    (void)rate;
+    return false;
+#endif
+}
+
+void AudioSystem::render(float* out, int frames) {
+#ifdef ALC_SOFT_loopback
+    if (device_ && render_) {
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(as_device(device_), out, frames);
+        return;
+    }
+#endif
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+}
+
+bool AudioSystem::start_context(void* device_ptr, bool loopback) {
+    ALCdevice* device = as_device(device_ptr);
+    // The limiter keeps a crowd of loud sounds from clipping the master.
+    std::vector<ALCint> attrs;
+#ifdef ALC_SOFT_loopback
+    if (loopback) {
+        attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                   ALC_FLOAT_SOFT, ALC_FREQUENCY, loopback_rate_});
+    }
+#else
+    (void)loopback;
+#endif
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter"))
+        attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+    attrs.push_back(0);
+    ALCcontext* context = alcCreateContext(device, attrs.data());
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context)
             alcDestroyContext(context);
         alcCloseDevice(device);
-        log::info("The audio device could not be used; the game runs without sound");
         return false;
     }
     device_ = device;
     context_ = context;
     alListenerf(AL_GAIN, master_);
-    const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    log::info(std::string("Audio device: ") + (name ? name : "default"));
-    // Sources already playing are heard from their next play.
     return true;
 }
 
@@ -64,6 +129,17 @@ void AudioSystem::close_device() {
     alcCloseDevice(as_device(device_));
     context_ = nullptr;
     device_ = nullptr;
+    render_ = nullptr;
+}
+
+void AudioSystem::set_listener(float x, float half_width) {
+    listener_ = Listener{x, std::max(half_width, 1e-3f)};
+}
+
+float AudioSystem::pan_angle(float x) const {
+    if (!listener_)
+        return 0.f;
+    return std::clamp((x - listener_->x) / listener_->half_width, -1.f, 1.f) * kMaxPanAngle;
 }
 
 void AudioSystem::set_group_volume(const MixerGroup& group, float volume) {
@@ -110,6 +186,8 @@ void AudioSystem::begin_frame() {
         s.advance(dt);
         if (was && !s.playing_)
             device_stop(s);
+        else if (s.playing_ && s.placed_)
+            device_place(s);
     }
     if (device_ && (++frames_ % 120) == 0)
         prune_buffers();
@@ -136,11 +214,12 @@ void AudioSystem::device_play(AudioSource& source) {
         if (alGetError() != AL_NO_ERROR || id == 0)
             return; // out of device sources: this one stays silent
         source.device_source_ = id;
-        // A flat 2-D game: every source sits at the listener.
+        // A flat 2-D game: sources sit around the listener, heard at one loudness whatever
+        // their direction (device_place).
         alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(id, AL_POSITION, 0.f, 0.f, 0.f);
         alSourcef(id, AL_ROLLOFF_FACTOR, 0.f);
     }
+    device_place(source);
     const ALuint id = source.device_source_;
     ALint attached = 0;
     alGetSourcei(id, AL_BUFFER, &attached);
@@ -174,6 +253,18 @@ void AudioSystem::device_params(AudioSource& source) {
     alSourcef(id, AL_GAIN, gain);
     alSourcef(id, AL_PITCH, std::max(source.pitch_, kMinDevicePitch));
     alSourcei(id, AL_LOOPING, source.loop_ ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSystem::device_place(AudioSource& source) {
+    if (!device_ || source.device_source_ == 0)
+        return;
+    if (!source.placed_ || !listener_) {
+        alSource3f(source.device_source_, AL_POSITION, 0.f, 0.f, 0.f);
+        return;
+    }
+    // On the unit circle in front of the listener, so only the direction changes.
+    const float a = pan_angle(source.transform().position().x);
+    alSource3f(source.device_source_, AL_POSITION, std::sin(a), 0.f, -std::cos(a));
 }
 
 void AudioSystem::release_device_source(AudioSource& source) {

@@ -3,7 +3,7 @@
 // volumes, and advances every source's playback each frame.
 //
 // Without a device (headless runs, tests, a machine with no sound) everything runs the same and
-// silently. The app opens the device for windowed play; nothing else does.
+// silently. The app opens the device for windowed play; tests measure the mix on an offline one.
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +27,12 @@ public:
     /// Opens the default output device. With none, logs an information line and stays silent;
     /// returns whether a device is open.
     bool open_device();
+    /// Opens an offline stereo float device at `rate` (OpenAL Soft's loopback) that plays only
+    /// when render() asks, for measuring the mix; false where the library has no loopback.
+    bool open_loopback(int rate);
+    /// Mixes the next `frames` stereo frames of a loopback device into `out` (interleaved left,
+    /// right); zeros without one.
+    void render(float* out, int frames);
     void close_device();
     bool has_device() const { return device_ != nullptr; }
 
@@ -35,6 +41,15 @@ public:
     float group_volume(const MixerGroup& group) const;
     void set_master_volume(float volume);
     float master_volume() const { return master_; }
+
+    /// Where the listener hears from: the view's centre x and half width in world units. Placed
+    /// sources pan by their x against it; without a listener every sound is in the middle.
+    void set_listener(float x, float half_width);
+    void clear_listener() { listener_.reset(); }
+    /// The direction a placed source at world x is heard from, in radians right of centre
+    /// (0 without a listener); at most kMaxPanAngle either way.
+    float pan_angle(float x) const;
+    static constexpr float kMaxPanAngle = 0.35f;
 
     /// Every source made so far and not yet gone, whatever its object's state.
     const std::vector<AudioSource*>& sources() const { return sources_; }
@@ -62,6 +77,8 @@ private:
     void device_stop(AudioSource& source);
     void device_clip_changed(AudioSource& source);
     void device_params(AudioSource& source);
+    void device_place(AudioSource& source);
+    bool start_context(void* device, bool loopback);
     void release_device_source(AudioSource& source);
     unsigned buffer_for(const ClipRef& clip);
     void prune_buffers();
@@ -70,9 +87,16 @@ private:
     std::vector<AudioSource*> sources_;
     std::map<MixerGroup, float, std::less<>> groups_;
     float master_ = 1.f;
+    struct Listener {
+        float x = 0.f;
+        float half_width = 1.f;
+    };
+    std::optional<Listener> listener_;
 
-    void* device_ = nullptr;  // ALCdevice*
-    void* context_ = nullptr; // ALCcontext*
+    void* device_ = nullptr;     // ALCdevice*
+    void* context_ = nullptr;    // ALCcontext*
+    void (*render_)() = nullptr; // alcRenderSamplesSOFT of a loopback device
+    int loopback_rate_ = 0;
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
         unsigned id = 0;

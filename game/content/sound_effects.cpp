@@ -321,7 +321,7 @@ ClipRef make_effect(std::string_view name) {
     if (it == makers.end())
         return nullptr;
     Samples s = it->second();
-    normalise(s);
+    normalise(s, kEffectPeak);
     fade_ends(s, 0.f, 0.01f);
     return sk::make_clip(std::string(name), std::move(s), kRate);
 }

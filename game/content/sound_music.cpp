@@ -370,7 +370,7 @@ ClipRef make_music(std::string_view name) {
     const Part part = f.part;
     return sk::make_clip_on_first_use(std::string(name), loop_frames(*song), kMusicRate, [song, part] {
         std::vector<float> s = render(*song, part);
-        normalise(s);
+        normalise(s, kMusicPeak);
         return s;
     });
 }

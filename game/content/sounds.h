@@ -41,6 +41,11 @@ inline constexpr std::string_view kArenaMusic = "ArenaMusic";
 inline constexpr std::string_view kArenaMusicDrive = "ArenaMusicDrive";
 } // namespace clip_names
 
+/// The peaks clips are normalised to. Effects peak lower than the music loops: a crowd of them
+/// sums to several times one clip, and the master has to stay a decibel under full scale.
+inline constexpr float kMusicPeak = 0.8f;
+inline constexpr float kEffectPeak = 0.4f;
+
 /// Every name make_clip knows, sound effects first, then the music loops (the three tracks and the
 /// arena's drive layer).
 const std::vector<std::string_view>& sound_names();

@@ -219,6 +219,7 @@ void EnemyAI::PlayDeathClip() {
     source.set_volume(own->volume());
     source.set_pitch(own->pitch());
     source.set_output_group(own->output_group());
+    source.set_placed(own->placed());
     o.add<DeathSound>();
     source.play();
 }

@@ -23,6 +23,7 @@
 #include "game/scenes/weapon_parts.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CameraShake.h"
+#include "game/ui/SoundListener.h"
 #include "game/ui/TouchLayout.h"
 #include "game/ui/preferences.h"
 #include "game/weapons/Crosshair.h"
@@ -77,6 +78,7 @@ void build_arena(Scene& scene) {
     Object& camera_object = add_main_camera(scene, kViewHalfHeight, arena::kPlayerStart + glm::vec2(0.f, 6.f));
     auto& camera = *camera_object.get<Camera>();
     camera.set_background_texture("background");
+    camera_object.add<SoundListener>();
     Object& vcam_object = scene.create("CM vcam1");
     auto& vcam = vcam_object.add<VirtualCamera>();
     vcam.set_camera(&camera);

@@ -91,6 +91,7 @@ void add_gun(Object& enemy, const EnemyDef& def, EnemyAI& ai) {
     shot.set_volume(g.shot_volume);
     shot.set_pitch(g.shot_pitch);
     shot.set_output_group("Master");
+    shot.set_placed(true);
     auto& aim = gun.add<EnemyAutoAim>();
     aim.Scale = g.Scale;
     auto& shooting = gun.add<EnemyShooting>();
@@ -321,6 +322,7 @@ Template enemy_template(const EnemyDef& def, const EnemyDrops& drops) {
                 death.set_clip(scene.runtime().service<content::SoundLibrary>().get(def.death_clip));
                 death.set_volume(def.death_volume);
                 death.set_output_group("Master");
+                death.set_placed(true);
 
                 auto& ai = o.add<EnemyAI>();
                 ai.EnemyMaxHealth = def.EnemyMaxHealth;

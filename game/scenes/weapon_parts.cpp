@@ -160,6 +160,7 @@ Shooting& add_weapon(Scene& scene, Object& player) {
     auto& source = gun.add<AudioSource>();
     source.set_output_group("Master");
     source.set_volume(0.6f);
+    source.set_placed(true);
     auto& audio = gun.add<PlayerAudio>();
     audio.ArFire = library.get(content::clip_names::kArShot);
     audio.ShotgunFire = library.get(content::clip_names::kShotgunShot);

@@ -276,7 +276,7 @@ TEST_F(MusicInScenes, TheLayerGlidesToTheWavesLevelAtTheTracksVolume) {
     seconds(10);
     EXPECT_FLOAT_EQ(music.drive_level(), top);
     EXPECT_NEAR(layer.volume(), track.volume() * top, 1e-6f);
-    EXPECT_NEAR(track.volume(), 0.5f * 0.6f, 1e-6f) << "the track's entry at the record's music volume";
+    EXPECT_NEAR(track.volume(), 0.6f * 0.6f, 1e-6f) << "the track's entry at the record's music volume";
     music.SetWave(1);
     seconds(10);
     EXPECT_EQ(music.drive_level(), 0.f);

@@ -29,7 +29,8 @@ TEST(SynthesisedClipsTest, EveryClipIsAudibleWithinRangeAndOfASensibleLength) {
         }
         EXPECT_TRUE(finite);
         EXPECT_TRUE(inside);
-        EXPECT_NEAR(clip->peak(), 0.8f, 1e-3f); // normalised, with headroom
+        // Normalised, with headroom.
+        EXPECT_NEAR(clip->peak(), is_music(name) ? kMusicPeak : kEffectPeak, 1e-3f);
         EXPECT_GT(rms(clip->samples()), 0.02f);
         if (is_music(name)) {
             // A minute or more before the loop repeats.
