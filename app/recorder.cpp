@@ -32,9 +32,20 @@ bool same_touches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
 
 InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
                              std::vector<std::string> axes, std::vector<std::string> buttons)
-    : runtime_(&runtime), out_(path, std::ios::binary | std::ios::trunc), path_(path),
+    : runtime_(&runtime), file_(path, std::ios::binary | std::ios::trunc), out_(&file_), path_(path),
       axis_names_(std::move(axes)), button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f),
       buttons_(button_names_.size(), 0) {
+    start(header);
+}
+
+InputRecorder::InputRecorder(Runtime& runtime, RecordHeader header, std::vector<std::string> axes,
+                             std::vector<std::string> buttons)
+    : runtime_(&runtime), out_(&memory_), path_("(in memory)"), axis_names_(std::move(axes)),
+      button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f), buttons_(button_names_.size(), 0) {
+    start(header);
+}
+
+void InputRecorder::start(const RecordHeader& header) {
     json h = {{"format", kRecordFormat},    {"version", kRecordVersion},   {"seed", header.seed},
               {"scene", header.scene},      {"autoplay", header.autoplay}, {"headless", header.headless},
               {"data", header.data_digest}, {"game", header.game_version}};
@@ -44,14 +55,18 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
             start[name] = base64_encode(bytes);
         h["start"] = std::move(start);
     }
-    out_ << h.dump() << '\n';
-    out_.flush();
-    ok_ = static_cast<bool>(out_);
+    *out_ << h.dump() << '\n';
+    out_->flush();
+    ok_ = static_cast<bool>(*out_);
     if (!ok_) {
-        error_ = "cannot write the record " + path;
+        error_ = "cannot write the record " + path_;
         return;
     }
-    runtime.service<EventSinks>().add_first(this);
+    runtime_->service<EventSinks>().add_first(this);
+}
+
+std::string InputRecorder::text() const {
+    return memory_.str() + json{{"end", frames_}}.dump() + "\n";
 }
 
 InputRecorder::~InputRecorder() {
@@ -137,10 +152,10 @@ void InputRecorder::begin_frame() {
         pending_events_.clear();
         f["e"] = std::move(list);
     }
-    out_ << f.dump() << '\n';
+    *out_ << f.dump() << '\n';
     if (++frames_ % kFlushEvery == 0)
-        out_.flush();
-    if (!out_) {
+        out_->flush();
+    if (!*out_) {
         ok_ = false;
         error_ = "the record " + path_ + " could not be written on";
         log::error(error_);
@@ -148,13 +163,14 @@ void InputRecorder::begin_frame() {
 }
 
 void InputRecorder::finish() {
-    if (finished_ || !out_.is_open())
+    if (finished_ || (out_ == &file_ && !file_.is_open()))
         return;
     finished_ = true;
     if (ok_)
-        out_ << json{{"end", frames_}}.dump() << '\n';
-    out_.close(); // writes what is still buffered: a full disk may show only now
-    if (ok_ && !out_) {
+        *out_ << json{{"end", frames_}}.dump() << '\n';
+    if (out_ == &file_)
+        file_.close(); // writes what is still buffered: a full disk may show only now
+    if (ok_ && !*out_) {
         ok_ = false;
         error_ = "the record " + path_ + " could not be written on";
         log::error(error_);

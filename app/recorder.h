@@ -2,6 +2,7 @@
 // The recorder of a session's input (--record), a line a frame as it goes.
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class InputRecorder final : public RuntimeService, public EventSink {
     /// `axes` and `buttons`: the names recorded (the game's binding table).
     InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
                   std::vector<std::string> axes, std::vector<std::string> buttons);
+    /// The same into memory (the runs kept beside the save): text() has it.
+    InputRecorder(Runtime& runtime, RecordHeader header, std::vector<std::string> axes,
+                  std::vector<std::string> buttons);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -49,10 +53,16 @@ class InputRecorder final : public RuntimeService, public EventSink {
     /// Writes the end line and closes the file (the destructor does it otherwise).
     void finish();
     std::uint64_t frames() const { return frames_; }
+    /// A record in memory as far as it goes, with an end line after the frames recorded so far.
+    std::string text() const;
 
   private:
+    void start(const RecordHeader& header);
+
     Runtime* runtime_;
-    std::ofstream out_;
+    std::ofstream file_;
+    std::ostringstream memory_;
+    std::ostream* out_ = nullptr;
     std::string path_;
     bool ok_ = false;
     bool finished_ = false;

@@ -65,7 +65,9 @@ std::string RunHistory::encode() const {
                         {"coins", r.coins},
                         {"ended", r.ended},
                         {"gun", r.gun},
-                        {"record", r.has_record}});
+                        {"record", r.has_record},
+                        {"first", r.first_frame},
+                        {"last", r.last_frame}});
     const json totals = {{"runs", totals_.runs},
                          {"kills", totals_.kills},
                          {"best_wave", totals_.best_wave},
@@ -111,9 +113,12 @@ bool RunHistory::decode(std::string_view bytes, std::string& why) {
             s.ended = r.at("ended").get<std::string>();
             s.gun = r.at("gun").get<std::string>();
             s.has_record = r.at("record").get<bool>();
+            s.first_frame = r.at("first").get<std::uint64_t>();
+            s.last_frame = r.at("last").get<std::uint64_t>();
             // Ids rise, and the next one is beyond them all: a record is never given twice.
             if (s.id <= last_id || s.id >= next || s.waves < 0 || !finite_at_least_zero(s.score) ||
-                !finite_at_least_zero(s.coins) || s.ended.size() > 64 || s.gun.size() > 64) {
+                !finite_at_least_zero(s.coins) || s.first_frame > s.last_frame || s.ended.size() > 64 ||
+                s.gun.size() > 64) {
                 why = "run " + std::to_string(runs.size() + 1) + " out of range";
                 return false;
             }

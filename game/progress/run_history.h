@@ -38,6 +38,10 @@ struct RunSummary {
     std::string gun;
     /// The run's record is kept (it can be watched).
     bool has_record = false;
+    /// The record's frames the run took: from the arena's start to the end of the run (a record
+    /// holds the whole session up to the run's end).
+    std::uint64_t first_frame = 0;
+    std::uint64_t last_frame = 0;
 };
 
 struct RunTotals {
