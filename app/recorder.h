@@ -2,8 +2,8 @@
 // The recorder of a session's input (--record), a line a frame as it goes.
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -558,7 +558,8 @@ TEST(FaultInjection, EveryFileCallOfKeepingARunLeavesTheHistoryBeforeOrAfter) {
         const Child counted = run(command(s), shim_env(s, "count", 0), s.file("out.txt"), 60);
         ASSERT_TRUE(counted.exited && counted.code == 0) << counted.out << counted.err;
         points = points_of(slurp(s.file("fault.txt")), s.data());
-        ASSERT_GE(points["kill"].size(), 10u) << "the run was kept in fewer calls than two atomic writes take";
+        ASSERT_GE(points["kill"].size(), 10u)
+            << "the run was kept in fewer calls than two atomic writes take";
         const RunHistory after = RunHistory::load(s.data());
         ASSERT_EQ(after.runs().size(), test_support::kRunsBefore + 1u);
     }
