@@ -11,9 +11,28 @@
 #include "engine/platform/data_dir.h"
 #include "engine/ui/ui_pass.h"
 #include "game/input/bindings.h"
+#include "game/scenes/run_keeper.h"
 #include "game/scenes/run_observer.h"
 
 namespace sk::app {
+
+namespace {
+
+// The runs a replayed session keeps, as the session kept them (so that its RUNS screen and death
+// screen show what the player's did, WATCH and all), in the replay's own directory; WATCH does
+// nothing in a replay.
+class ReplayedRecords final : public game::RunRecords {
+  public:
+    explicit ReplayedRecords(const InputReplayer& replayer) : replayer_(&replayer) {}
+    std::string record_so_far() override { return "{}\n"; }
+    std::uint64_t frames_recorded() const override { return replayer_->frames_played(); }
+    bool watch(const std::string&, const game::RunSummary&) override { return false; }
+
+  private:
+    const InputReplayer* replayer_;
+};
+
+} // namespace
 
 RunViewer::RunViewer(Recording recording, std::uint64_t first, std::uint64_t last)
     : recording_(std::move(recording)), first_(first),
@@ -53,6 +72,7 @@ bool RunViewer::start() {
     install_input_devices(*runtime_, game::input::bindings());
     replayer_ = &runtime_->emplace_service<InputReplayer>(*runtime_, recording_);
     ui::install_ui(*runtime_);
+    game::install_run_keeper(*runtime_, std::make_unique<ReplayedRecords>(*replayer_));
     if (first_ == 0)
         observer_ = std::make_unique<game::RunObserver>(*runtime_);
     return true;

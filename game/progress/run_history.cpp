@@ -77,7 +77,7 @@ std::string RunHistory::encode() const {
                 {"next", next_id_},
                 {"totals", totals},
                 {"runs", list}}
-               .dump(1) +
+               .dump() +
            "\n";
 }
 

@@ -18,8 +18,9 @@ namespace sk::game {
 inline constexpr const char* kRunsFile = "Runs.json";
 inline constexpr std::size_t kLastRecords = 50;
 inline constexpr std::size_t kBestRecords = 10;
-/// Summaries kept at most (the file stays small); the totals count every run all the same.
-inline constexpr std::size_t kKeptSummaries = 1000;
+/// Summaries kept at most (the file stays small enough for a record's start files, 64 KiB); the
+/// totals count every run all the same.
+inline constexpr std::size_t kKeptSummaries = 250;
 /// The longest record kept (a record of an hour's run is about 20 KiB for the bot, 1 MiB at worst).
 inline constexpr std::size_t kLongestRunRecord = std::size_t{32} << 20;
 

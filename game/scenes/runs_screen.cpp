@@ -106,7 +106,7 @@ Object& add_runs_screen(Scene& scene) {
         head.set_alignment(ui::HAlign::Left);
         head.place({0.f, 0.f}, {c.x, 230.f}, {c.width, 44.f});
     }
-    constexpr float kTop = 280.f, kRowHeight = 70.f, kBandX = 50.f;
+    constexpr float kTop = 270.f, kRowHeight = 64.f, kBandX = 50.f;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const float y = kTop + kRowHeight * static_cast<float>(r);
         Object& row = scene.create("Run" + std::to_string(r), &card);

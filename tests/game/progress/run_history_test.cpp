@@ -131,13 +131,13 @@ TEST(RunHistory, ADamagedFileIsRefusedKeptAsideAndTheRunsGoOnPastItsRecords) {
         {"an id given twice",
          [](const std::string& g) {
              std::string d = g;
-             d.replace(d.find("\"id\": 2"), 7, "\"id\": 1");
+             d.replace(d.find("\"id\":2"), 6, "\"id\":1");
              return d;
          }},
         {"a score that is no number",
          [](const std::string& g) {
              std::string d = g;
-             d.replace(d.find("\"score\": "), 9, "\"score\": \"x\",\"old\": ");
+             d.replace(d.find("\"score\":"), 8, "\"score\":\"x\",\"old\":");
              return d;
          }},
     };

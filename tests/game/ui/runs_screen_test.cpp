@@ -3,6 +3,8 @@
 // SK_RUNS_SCREENSHOT=file.png keeps the picture.
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,16 +13,42 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/progress/run_history.h"
+#include "game/scenes/run_keeper.h"
 #include "tests/game/ui/menus_scene.h"
 
 namespace sk::game::menus_test {
 namespace {
 
-class RunsScreen : public GameScenes {
-  protected:
-    RunsScreen() : GameScenes(test_support::drawn()) {}
+// What the program does for WATCH, as far as the screen sees it: the record it was handed.
+struct SeenRecords final : RunRecords {
+    std::vector<std::string>* watched;
+    explicit SeenRecords(std::vector<std::string>& w) : watched(&w) {}
+    std::string record_so_far() override { return ""; }
+    std::uint64_t frames_recorded() const override { return 0; }
+    bool watch(const std::string& record, const RunSummary&) override {
+        watched->push_back(record);
+        return true;
+    }
+};
 
-    void keep_runs(int n) const {
+test_support::SessionSetup with_watch(std::vector<std::string>& watched) {
+    test_support::SessionSetup s = test_support::drawn();
+    s.prepare = [&watched](Runtime& runtime) {
+        install_run_keeper(runtime, std::make_unique<SeenRecords>(watched));
+    };
+    return s;
+}
+
+// Made before the session, which hands it to the keeper.
+struct Watched {
+    std::vector<std::string> watched;
+};
+
+class RunsScreen : protected Watched, public GameScenes {
+  protected:
+    RunsScreen() : GameScenes(with_watch(watched)) {}
+
+    void keep_runs(int n, bool records = false) const {
         RunHistory history = RunHistory::load(temp.path());
         const char* endings[] = {"Source destroyed", "Player killed", "Fell off"};
         const char* guns[] = {"Pistol", "Ak47", "Uzi", "GatlingGun"};
@@ -34,7 +62,9 @@ class RunsScreen : public GameScenes {
             run.ended = endings[i % 3];
             run.gun = guns[i % 4];
             std::string why;
-            ASSERT_TRUE(history.add(run, "", why)) << why;
+            // With records, every other run keeps one.
+            const std::string record = records && i % 2 == 0 ? "record " + std::to_string(i) : "";
+            ASSERT_TRUE(history.add(run, record, why)) << why;
         }
     }
     void open() {
@@ -72,9 +102,6 @@ TEST_F(RunsScreen, ListsTheNewestRunsFirstWithTheTotalsAPageAtATime) {
     EXPECT_EQ(cell(0, "DATE"), run_date(1'798'000'000 + 12 * 3600));
     EXPECT_EQ(cell(7, "SCORE"), "40"); // run 5
     EXPECT_EQ(text("Page"), "1 / 2");
-    if (const char* file = std::getenv("SK_RUNS_SCREENSHOT")) {
-        EXPECT_TRUE(write_png(draw({1920, 1080}).get(), file));
-    }
 
     in<ui::Button>("OlderRuns").click();
     EXPECT_EQ(text("Page"), "2 / 2");
@@ -85,8 +112,21 @@ TEST_F(RunsScreen, ListsTheNewestRunsFirstWithTheTotalsAPageAtATime) {
     EXPECT_EQ(text("Page"), "2 / 2") << "no page past the oldest";
     in<ui::Button>("NewerRuns").click();
     EXPECT_EQ(cell(0, "SCORE"), "16");
-    // No program plays records here: no WATCH.
+    // No records kept: no WATCH.
     EXPECT_FALSE(child(object("Run0"), "Watch")->active_self());
+}
+
+TEST_F(RunsScreen, WatchShowsWhereARecordIsKeptAndHandsThatRecordToTheProgram) {
+    keep_runs(12, true);
+    open();
+    if (const char* file = std::getenv("SK_RUNS_SCREENSHOT")) {
+        EXPECT_TRUE(write_png(draw({1920, 1080}).get(), file));
+    }
+    // Newest first: runs 12, 11, 10, ...; the even ones have records.
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(child(object("Run" + std::to_string(row)), "Watch")->active_self(), row % 2 == 0) << row;
+    child(object("Run2"), "Watch")->get<ui::Button>()->click();
+    EXPECT_EQ(watched, std::vector<std::string>{"record 10"});
 }
 
 TEST_F(RunsScreen, SaysSoWhenThereAreNoneOrTheListWasDamaged) {
