@@ -35,7 +35,8 @@ struct SessionStart {
 SessionStart session_start(const std::filesystem::path& data_dir, std::uint64_t seed, int scene);
 
 /// Puts the in-memory recorder, the watch request and the game's RunKeeper in place. Call after
-/// the input devices are in place, before the first frame.
+/// the input devices are in place, before the first scene is built (its WATCH buttons look for
+/// the keeper).
 game::RunKeeper& install_run_records(Runtime& runtime, const SessionStart& start);
 
 /// The recorder's axis and button names: the game's binding table.

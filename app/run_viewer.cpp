@@ -66,13 +66,14 @@ bool RunViewer::start() {
     opt.seed = recording_.header.seed;
     opt.scene = recording_.header.scene;
     opt.headless = true; // the pictures' cache is the user's, not the scratch directory's
-    runtime_ = start_runtime(opt, *dir);
-    // As the session had them: the devices (the window's size for its events), the record's
-    // input, the menus' widgets taking its events.
-    install_input_devices(*runtime_, game::input::bindings());
-    replayer_ = &runtime_->emplace_service<InputReplayer>(*runtime_, recording_);
-    ui::install_ui(*runtime_);
-    game::install_run_keeper(*runtime_, std::make_unique<ReplayedRecords>(*replayer_));
+    // As the session had them, before its first scene: the devices (the window's size for its
+    // events), the record's input, the menus' widgets taking its events, the runs it keeps.
+    runtime_ = start_runtime(opt, *dir, [this](Runtime& runtime) {
+        install_input_devices(runtime, game::input::bindings());
+        replayer_ = &runtime.emplace_service<InputReplayer>(runtime, recording_);
+        ui::install_ui(runtime);
+        game::install_run_keeper(runtime, std::make_unique<ReplayedRecords>(*replayer_));
+    });
     if (first_ == 0)
         observer_ = std::make_unique<game::RunObserver>(*runtime_);
     return true;

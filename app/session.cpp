@@ -33,15 +33,17 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
     // A person's session: recorded into memory from its start, so that each finished run is kept
     // with its record (RUNS, WATCH).
     const SessionStart start = session_start(dir, opt.seed, opt.scene);
-    const std::unique_ptr<Runtime> started = start_runtime(opt, dir);
-    install_input_devices(*started, game::input::bindings());
-    install_run_records(*started, start);
+    const std::unique_ptr<Runtime> started = start_runtime(opt, dir, [&start](Runtime& runtime) {
+        install_input_devices(runtime, game::input::bindings());
+        install_run_records(runtime, start); // the scenes' WATCH buttons show from the first
+    });
     return run_windowed(*started, opt);
 }
 
 } // namespace
 
-std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir) {
+std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir,
+                                       const std::function<void(Runtime&)>& before_scene) {
     RuntimeConfig config;
     config.seed = opt.seed;
     config.data_dir = dir;
@@ -53,6 +55,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     game::content::keep_content_in(
         *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
+    if (before_scene)
+        before_scene(*runtime);
     runtime->load_scene(opt.scene);
     return runtime;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <SDL.h>
 
@@ -176,6 +177,9 @@ void WatchControls::handle(const SDL_Event& e, std::uint64_t frame, std::uint64_
 }
 
 bool watch_in_window(GameWindow& window, const Recording& recording, const game::RunSummary& run) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    const double opening = seconds_now();
     RunViewer viewer(recording, run.first_frame, run.last_frame);
     if (!viewer.ok()) {
         log::warning("The run " + std::to_string(run.id) + " cannot be watched: " + viewer.error());
@@ -185,11 +189,13 @@ bool watch_in_window(GameWindow& window, const Recording& recording, const game:
     viewer.on_restart = [renderer](Runtime& old) { old.service<TextureRegistry>().release(renderer); };
     int prepared = -1;
     WatchControls controls;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double due = seconds_now();
     bool keep_window = true;
-    log::info("Watching run " + std::to_string(run.id));
+    char line[128];
+    std::snprintf(line, sizeof line, "Watching run %llu: frames %llu to %llu, the first reached in %.2f s",
+                  static_cast<unsigned long long>(run.id), static_cast<unsigned long long>(viewer.first()),
+                  static_cast<unsigned long long>(viewer.last()), due - opening);
+    log::info(line);
     while (!controls.leave) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.window(), &w, &h);
@@ -206,8 +212,12 @@ bool watch_in_window(GameWindow& window, const Recording& recording, const game:
         if (controls.leave)
             break;
         if (controls.seek) {
+            const double asked = seconds_now();
             viewer.seek(*controls.seek);
             controls.seek.reset();
+            std::snprintf(line, sizeof line, "Jumped to frame %llu in %.2f s",
+                          static_cast<unsigned long long>(viewer.frame()), seconds_now() - asked);
+            log::info(line);
         }
         double dt = 0.0;
         if (!controls.paused)

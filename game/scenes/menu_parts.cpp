@@ -276,14 +276,10 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
     hud.shop->on_click().add([&controller] { controller.Shop(); });
     hud.menu->on_click().add([&controller] { controller.MainMenu(); });
     focus_screen(*hud.dead_screen, hud.retry, [&controller] { controller.MainMenu(); });
-    // WATCH the run just ended, where the program can play it: under the three, on a taller card.
+    // WATCH the run just ended, where the program can play it: beside the card, level with the three.
     if (RunKeeper* keeper = scene.runtime().find_service<RunKeeper>(); keeper && keeper->can_watch()) {
         Object& card = *hud.retry->object().transform().parent();
-        if (auto* back = card.get<ui::Image>()) {
-            back->set_size(back->size() + glm::vec2(0.f, 110.f));
-            back->set_offset(back->offset() + glm::vec2(0.f, 55.f));
-        }
-        add_button(scene, card, "WatchRunButton", "WATCH", kBlue, {0.5f, 0.f}, {0.f, 612.f}, {300.f, 80.f}, 34.f)
+        add_button(scene, card, "WatchRunButton", "WATCH", kBlue, {1.f, 0.f}, {250.f, 504.f}, {220.f, 80.f}, 34.f)
             .on_click()
             .add([keeper] {
                 if (const auto id = keeper->last_kept())

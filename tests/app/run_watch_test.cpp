@@ -70,12 +70,18 @@ void play_two_runs(Played& p) {
     opt.scene = game::kArenaScene;
     opt.data_dir = p.dir.path().string();
     const SessionStart start = session_start(p.dir.path(), opt.seed, opt.scene);
-    const std::unique_ptr<Runtime> runtime = start_runtime(opt, p.dir.path());
-    install_input_devices(*runtime, game::input::bindings());
-    runtime->emplace_service<game::bot::Autoplay>(*runtime, game::bot::bot_seed(opt.seed));
-    game::RunKeeper& keeper = install_run_records(*runtime, start);
-    ui::install_ui(*runtime);
+    game::RunKeeper* kept = nullptr;
+    const std::unique_ptr<Runtime> runtime = start_runtime(opt, p.dir.path(), [&](Runtime& r) {
+        install_input_devices(r, game::input::bindings());
+        r.emplace_service<game::bot::Autoplay>(r, game::bot::bot_seed(opt.seed));
+        kept = &install_run_records(r, start);
+        ui::install_ui(r);
+    });
+    ASSERT_NE(kept, nullptr);
+    game::RunKeeper& keeper = *kept;
     ASSERT_TRUE(keeper.can_watch());
+    // The death screen offers WATCH for the run just ended.
+    ASSERT_NE(runtime->scene()->find("WatchRunButton", true), nullptr);
 
     for (int run = 1; run <= 2; ++run) {
         int frames = 0;
