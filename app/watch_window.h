@@ -4,6 +4,7 @@
 // seconds, Escape leaves; a gamepad's A pauses, X goes through the speeds, the d-pad jumps, B
 // leaves; a click or tap on the bar pauses or sets the speed, on the timeline jumps there.
 #include <cstdint>
+#include <optional>
 
 #include <SDL_events.h>
 
