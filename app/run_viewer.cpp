@@ -34,9 +34,9 @@ class ReplayedRecords final : public game::RunRecords {
 
 } // namespace
 
-RunViewer::RunViewer(Recording recording, std::uint64_t first, std::uint64_t last)
+RunViewer::RunViewer(Recording recording, std::uint64_t first, std::uint64_t last, std::uint32_t window_id)
     : recording_(std::move(recording)), first_(first),
-      last_(std::min<std::uint64_t>(last, recording_.frames.size())) {
+      last_(std::min<std::uint64_t>(last, recording_.frames.size())), window_id_(window_id) {
     first_ = std::min(first_, last_);
     if (start())
         seek(first_);
@@ -71,6 +71,7 @@ bool RunViewer::start() {
     runtime_ = start_runtime(opt, *dir, [this](Runtime& runtime) {
         install_input_devices(runtime, game::input::bindings());
         replayer_ = &runtime.emplace_service<InputReplayer>(runtime, recording_);
+        replayer_->set_window_id(window_id_);
         ui::install_ui(runtime);
         game::install_run_keeper(runtime, std::make_unique<ReplayedRecords>(*replayer_));
     });

@@ -26,8 +26,9 @@ class ScratchDir;
 
 class RunViewer final {
   public:
-    /// The run of `recording` from frame `first` (the arena's start) to `last` (its end).
-    RunViewer(Recording recording, std::uint64_t first, std::uint64_t last);
+    /// The run of `recording` from frame `first` (the arena's start) to `last` (its end), played
+    /// in the window `window_id` (0 for none; see InputReplayer::set_window_id).
+    RunViewer(Recording recording, std::uint64_t first, std::uint64_t last, std::uint32_t window_id = 0);
     ~RunViewer();
     RunViewer(const RunViewer&) = delete;
     RunViewer& operator=(const RunViewer&) = delete;
@@ -66,6 +67,7 @@ class RunViewer final {
     std::unique_ptr<Runtime> runtime_;
     InputReplayer* replayer_ = nullptr;
     int generation_ = 0;
+    std::uint32_t window_id_ = 0;
     std::unique_ptr<game::RunObserver> observer_;
 };
 

@@ -180,7 +180,9 @@ bool watch_in_window(GameWindow& window, const Recording& recording, const game:
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto seconds_now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     const double opening = seconds_now();
-    RunViewer viewer(recording, run.first_frame, run.last_frame);
+    // The session's window events were about this window: one hidden then shown again before it
+    // was read is found shown, as it was then.
+    RunViewer viewer(recording, run.first_frame, run.last_frame, SDL_GetWindowID(window.window()));
     if (!viewer.ok()) {
         log::warning("The run " + std::to_string(run.id) + " cannot be watched: " + viewer.error());
         return true;
