@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL_events.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/options.h"
@@ -159,6 +159,44 @@ TEST(WatchingAKeptRun, EachRunOfASessionPlaysBackToTheEndItHadAndTheTimelineLand
         viewer.seek(0);
         EXPECT_EQ(viewer.frame(), run.first_frame);
     }
+}
+
+} // namespace
+} // namespace sk::app
+
+namespace sk::app {
+namespace {
+
+// A record keeps no window's id: a window hidden and shown again before the event was read was
+// found shown in the session, and is found shown when WATCH plays it in a shown window; with no
+// window (headless) the run pauses as for a window gone.
+TEST(WatchingAKeptRun, AWindowHiddenAndShownAgainPausesTheReplayOnlyWhereNoWindowIsShown) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("watch", 0, 0, 320, 180, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Recording rec;
+    rec.header.seed = 3;
+    rec.header.scene = game::kArenaScene;
+    rec.frames.resize(120);
+    for (InputFrame& f : rec.frames)
+        f.dt = kFrame;
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    rec.frames[60].events.push_back(hidden);
+    struct Case {
+        std::uint32_t window;
+        bool paused;
+    };
+    for (const Case& c : {Case{0, true}, Case{SDL_GetWindowID(window), false}}) {
+        SCOPED_TRACE(c.window ? "in a shown window" : "headless");
+        RunViewer viewer(rec, 0, rec.frames.size(), c.window);
+        ASSERT_TRUE(viewer.ok()) << viewer.error();
+        viewer.seek(rec.frames.size());
+        EXPECT_EQ(viewer.runtime().clock().time_scale() == 0.f, c.paused);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
