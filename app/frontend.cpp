@@ -3,6 +3,8 @@
 #include "app/display.h"
 #include "app/frame_pacer.h"
 #include "app/replayer.h"
+#include "app/run_records.h"
+#include "app/watch_window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -278,6 +280,15 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
         }
         runtime.frame(dt);
         played += dt;
+        // WATCH asked for a kept run: it plays in the window, the game waiting, then the game goes on.
+        if (auto* watch = runtime.find_service<WatchRequest>(); watch && watch->recording) {
+            const Recording recording = std::move(*watch->recording);
+            watch->recording.reset();
+            if (!watch_in_window(window, recording, watch->run))
+                break;
+            last = seconds_now();
+            continue;
+        }
         if (const int chosen = game::preferences(runtime).get().frame_rate_cap;
             !options.fps_given && chosen != cap)
             pacer = pacer_for(cap = chosen);

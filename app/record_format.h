@@ -112,7 +112,8 @@ struct RecordStart {
 RecordStart read_record_start(const std::filesystem::path& data_dir);
 
 /// The files a session starts from, and the most of each a record carries (their readers' caps).
-inline constexpr const char* kStartFiles[] = {"Data.binary", "Settings.json"};
+/// The runs kept so far too: a replay's RUNS screen lists what the session's did.
+inline constexpr const char* kStartFiles[] = {"Data.binary", "Settings.json", "Runs.json"};
 inline constexpr std::size_t kLongestStartFile = 64 * 1024;
 
 /// The digest a record's header gives of its start files ("none" for none).

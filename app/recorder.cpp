@@ -34,9 +34,20 @@ bool same_touches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
 
 InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
                              std::vector<std::string> axes, std::vector<std::string> buttons)
-    : runtime_(&runtime), out_(path, std::ios::binary | std::ios::trunc), path_(path),
+    : runtime_(&runtime), file_(path, std::ios::binary | std::ios::trunc), out_(&file_), path_(path),
       axis_names_(std::move(axes)), button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f),
       buttons_(button_names_.size(), 0) {
+    start(header);
+}
+
+InputRecorder::InputRecorder(Runtime& runtime, RecordHeader header, std::vector<std::string> axes,
+                             std::vector<std::string> buttons)
+    : runtime_(&runtime), out_(&memory_), path_("(in memory)"), axis_names_(std::move(axes)),
+      button_names_(std::move(buttons)), axes_(axis_names_.size(), 0.f), buttons_(button_names_.size(), 0) {
+    start(header);
+}
+
+void InputRecorder::start(const RecordHeader& header) {
     // The digests and the version are this build's and of the files carried, whatever was given.
     json start = json::object();
     for (const auto& [name, bytes] : header.start_files)
@@ -51,15 +62,25 @@ InputRecorder::InputRecorder(Runtime& runtime, const std::string& path, RecordHe
               {"start", std::move(start)},
               {"game", SK_VERSION},
               {"rules", game::rules_digest()}};
-    out_ << h.dump() << '\n';
-    out_.flush();
-    ok_ = static_cast<bool>(out_);
+    *out_ << h.dump() << '\n';
+    out_->flush();
+    ok_ = static_cast<bool>(*out_);
     if (!ok_) {
-        error_ = "cannot write the record " + path;
+        error_ = "cannot write the record " + path_;
         return;
     }
-    runtime.service<EventSinks>().add_first(this);
-    run_ = std::make_unique<game::RunObserver>(runtime);
+    runtime_->service<EventSinks>().add_first(this);
+    run_ = std::make_unique<game::RunObserver>(*runtime_);
+}
+
+std::string InputRecorder::end_line() const {
+    const RunResult r = result();
+    const json claimed = {{"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
+    return json{{"end", frames_}, {"result", claimed}}.dump() + "\n";
+}
+
+std::string InputRecorder::text() const {
+    return memory_.str() + end_line();
 }
 
 InputRecorder::~InputRecorder() {
@@ -145,10 +166,10 @@ void InputRecorder::begin_frame() {
         pending_events_.clear();
         f["e"] = std::move(list);
     }
-    out_ << f.dump() << '\n';
+    *out_ << f.dump() << '\n';
     if (++frames_ % kFlushEvery == 0)
-        out_.flush();
-    if (!out_) {
+        out_->flush();
+    if (!*out_) {
         ok_ = false;
         error_ = "the record " + path_ + " could not be written on";
         log::error(error_);
@@ -173,16 +194,14 @@ RunResult InputRecorder::result() const {
 }
 
 void InputRecorder::finish() {
-    if (finished_ || !out_.is_open())
+    if (finished_ || (out_ == &file_ && !file_.is_open()))
         return;
     finished_ = true;
-    if (ok_) {
-        const RunResult r = result();
-        const json claimed = {{"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
-        out_ << json{{"end", frames_}, {"result", claimed}}.dump() << '\n';
-    }
-    out_.close(); // writes what is still buffered: a full disk may show only now
-    if (ok_ && !out_) {
+    if (ok_)
+        *out_ << end_line();
+    if (out_ == &file_)
+        file_.close(); // writes what is still buffered: a full disk may show only now
+    if (ok_ && !*out_) {
         ok_ = false;
         error_ = "the record " + path_ + " could not be written on";
         log::error(error_);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class InputRecorder final : public RuntimeService, public EventSink {
     /// and version are written as this build's and of its start files.
     InputRecorder(Runtime& runtime, const std::string& path, RecordHeader header,
                   std::vector<std::string> axes, std::vector<std::string> buttons);
+    /// The same into memory (the runs kept beside the save): text() has it.
+    InputRecorder(Runtime& runtime, RecordHeader header, std::vector<std::string> axes,
+                  std::vector<std::string> buttons);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -58,10 +62,18 @@ class InputRecorder final : public RuntimeService, public EventSink {
     std::uint64_t frames() const { return frames_; }
     /// What the run has come to so far: what the end line claims.
     RunResult result() const;
+    /// A record in memory as far as it goes, with an end line after the frames recorded so far.
+    std::string text() const;
 
   private:
+    void start(const RecordHeader& header);
+    /// The end line: the frames recorded and the result the run came to.
+    std::string end_line() const;
+
     Runtime* runtime_;
-    std::ofstream out_;
+    std::ofstream file_;
+    std::ostringstream memory_;
+    std::ostream* out_ = nullptr;
     std::string path_;
     bool ok_ = false;
     bool finished_ = false;

@@ -50,8 +50,11 @@ void InputReplayer::dispatch_events() {
     if (f.events.empty())
         return;
     auto& sinks = runtime_->service<EventSinks>();
-    for (const SDL_Event& e : f.events)
+    for (SDL_Event e : f.events) {
+        if (e.type == SDL_WINDOWEVENT && window_id_ != 0)
+            e.window.windowID = window_id_;
         sinks.dispatch(e);
+    }
 }
 
 void InputReplayer::begin_frame() {

@@ -1,6 +1,7 @@
 #pragma once
 // The playback of a record's input (--replay), a frame at a time.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +33,9 @@ class InputReplayer final : public RuntimeService {
     /// The frame time of the next frame.
     double next_frame_seconds() const;
     void dispatch_events();
+    /// The window the recorded window events are about (a record keeps no window's id): those
+    /// that ask the window's state (hidden, minimised) then ask this one.
+    void set_window_id(std::uint32_t id) { window_id_ = id; }
     void begin_frame() override;
     /// Frames whose InputState came out other than recorded (something else wrote it).
     std::size_t mismatches() const { return mismatches_; }
@@ -47,6 +51,7 @@ class InputReplayer final : public RuntimeService {
     std::vector<Touch> touches_;
     std::optional<glm::ivec2> screen_;
     std::size_t mismatches_ = 0;
+    std::uint32_t window_id_ = 0;
 };
 
 } // namespace sk::app

@@ -8,14 +8,17 @@
 #include "app/driven_session.h"
 #include "app/frontend.h"
 #include "app/record_codec.h"
+#include "app/run_records.h"
 #include "app/scratch_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/cache_dir.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/dir_lock.h"
 #include "game/content/content_cache.h"
+#include "game/input/bindings.h"
 #include "game/progress/print_progress.h"
 #include "game/scenes/scenes.h"
 
@@ -27,13 +30,20 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
     // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
     if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
         return run_driven_session(opt, dir, replay);
-    const std::unique_ptr<Runtime> started = start_runtime(opt, dir);
+    // A person's session: recorded into memory from its start, so that each finished run is kept
+    // with its record (RUNS, WATCH).
+    const SessionStart start = session_start(dir, opt.seed, opt.scene);
+    const std::unique_ptr<Runtime> started = start_runtime(opt, dir, [&start](Runtime& runtime) {
+        install_input_devices(runtime, game::input::bindings());
+        install_run_records(runtime, start); // the scenes' WATCH buttons show from the first
+    });
     return run_windowed(*started, opt);
 }
 
 } // namespace
 
-std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir) {
+std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir,
+                                       const std::function<void(Runtime&)>& before_scene) {
     RuntimeConfig config;
     config.seed = opt.seed;
     config.data_dir = dir;
@@ -45,6 +55,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     game::content::keep_content_in(
         *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
+    if (before_scene)
+        before_scene(*runtime);
     runtime->load_scene(opt.scene);
     return runtime;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
@@ -217,8 +218,8 @@ void add_restored_notice(Scene& scene) {
     focus_screen(*notice.Panel, &ok, [&ok] { ok.click(); });
 }
 
-// Returns the settings button: the settings screen is built after this screen, to be drawn over it.
-ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& controller) {
+// Returns the settings and runs buttons: their screens are built after this screen, to be drawn over it.
+std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, ButtonLevelController& controller) {
     Object& front = scene.create("MainScreen");
     auto& title = add_text(scene, front, "Title", "SOURCEKEEPER", 124.f, kWhite, true);
     title.set_alignment(ui::HAlign::Left);
@@ -243,9 +244,10 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
         const char* label;
         glm::vec4 color;
     };
-    constexpr std::array<Entry, 5> kEntries{{
+    constexpr std::array<Entry, 6> kEntries{{
         {kShopButton, "SHOP", kBlue},
         {"SettingsButton", "SETTINGS", kPurple},
+        {"RunsButton", "RUNS", kPurple},
         {"HowToPlayButton", "HOW TO PLAY", kPurple},
         {"AboutButton", "ABOUT", kPurple},
         {"QuitButton", "QUIT", {0.42f, 0.36f, 0.6f, 1.f}},
@@ -253,16 +255,16 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     std::array<ui::Button*, kEntries.size()> buttons{};
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i] = &add_button(scene, front, kEntries[i].name, kEntries[i].label, kEntries[i].color,
-                                 {0.f, 0.f}, {kX, 490.f + 100.f * static_cast<float>(i)}, {kWidth, 84.f});
+                                 {0.f, 0.f}, {kX, 486.f + 88.f * static_cast<float>(i)}, {kWidth, 76.f});
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i]->place_compact({0.f, 0.f}, compact_slot(i + 1), {kWidth, kCompactControl});
     buttons[0]->on_click().add([&controller] { controller.Shop(); });
-    buttons[2]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
-    buttons[3]->on_click().add([&controller] { controller.AboutMenu(); });
-    buttons[4]->on_click().add([&controller] { controller.QuitRequest(); });
+    buttons[3]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
+    buttons[4]->on_click().add([&controller] { controller.AboutMenu(); });
+    buttons[5]->on_click().add([&controller] { controller.QuitRequest(); });
 #ifdef __EMSCRIPTEN__
     // A page cannot close itself: the browser closes it, and its own back leaves the page.
-    buttons[4]->object().set_active(false);
+    buttons[5]->object().set_active(false);
     focus_screen(front, &play, [] {});
 #else
     focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
@@ -291,7 +293,7 @@ ui::Button& add_front(Scene& scene, HighScore& record, ButtonLevelController& co
     best.place({0.f, 0.5f}, {32.f, 0.f}, {370.f, 56.f});
     best.set_pivot({0.f, 0.5f});
     best.object().add<BestScoreText>().SaveScript = &record;
-    return *buttons[1];
+    return {buttons[1], buttons[2]};
 }
 
 } // namespace
@@ -305,12 +307,17 @@ void build_main_menu(Scene& scene) {
 
     ButtonLevelController& controller = add_scene_flow(scene, record, audio);
     add_ad_manager(scene, record);
-    ui::Button& open_settings = add_front(scene, record, controller);
+    const auto [open_settings, open_runs] = add_front(scene, record, controller);
     // Panels after the screen they cover, so they are drawn over it.
     Object& settings = add_settings_screen(scene, record, audio);
-    open_settings.on_click().add([&settings] {
+    open_settings->on_click().add([&settings] {
         settings.set_active(true);
         settings.get<Animator>()->play("AboutScreenAnim");
+    });
+    Object& runs = add_runs_screen(scene);
+    open_runs->on_click().add([&runs] {
+        runs.set_active(true);
+        runs.get<Animator>()->play("AboutScreenAnim");
     });
     add_about(scene, controller);
     add_how_to_play(scene, controller);

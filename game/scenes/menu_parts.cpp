@@ -1,4 +1,5 @@
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/run_keeper.h"
 
 #include <algorithm>
 #include <vector>
@@ -290,6 +291,16 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
     hud.shop->on_click().add([&controller] { controller.Shop(); });
     hud.menu->on_click().add([&controller] { controller.MainMenu(); });
     focus_screen(*hud.dead_screen, hud.retry, [&controller] { controller.MainMenu(); });
+    // WATCH the run just ended, where the program can play it: beside the card, level with the three.
+    if (RunKeeper* keeper = scene.runtime().find_service<RunKeeper>(); keeper && keeper->can_watch()) {
+        Object& card = *hud.retry->object().transform().parent();
+        add_button(scene, card, "WatchRunButton", "WATCH", kBlue, {1.f, 0.f}, {250.f, 504.f}, {220.f, 80.f}, 34.f)
+            .on_click()
+            .add([keeper] {
+                if (const auto id = keeper->last_kept())
+                    keeper->watch(*id);
+            });
+    }
 
     auto& focus = scene.create("PauseOnFocusLoss").add<PauseOnFocusLoss>();
     focus.Controller = &controller;

@@ -95,6 +95,10 @@ void add_sound_switches(Scene& scene, Object& parent, HighScore& record, glm::ve
 /// that is active from the start, its Settings component. Returns the screen's panel.
 Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio);
 
+/// The RUNS screen (hidden; CLOSE hides it again): the totals and the finished runs kept in the
+/// data directory, with WATCH where the runtime's RunKeeper can play one. Returns its panel.
+Object& add_runs_screen(Scene& scene);
+
 /// The arena's menus: the pause button and panel (resume, main menu, the switches), the death
 /// screen's buttons, the pause when the app loses focus, and the scene flow. `controls` (the
 /// on-screen controls) hide while the panel shows.

@@ -86,6 +86,7 @@ void Shooting::ChangeGun(std::string_view gunName) {
     if (!def)
         return;
     FireRate = def->fire_rate;
+    GunName = std::string(def->id);
     bulletForce = def->force;
     numberOfBullets = def->bullets;
     gun->get<Sprite>()->set_texture(std::string(def->picture));

@@ -3,6 +3,7 @@
 // the fire control is held, and takes every number of a gun from the catalogue when the player
 // picks one up (ChangeGun).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -43,6 +44,7 @@ class Shooting final : public Component {
     int numberOfBullets = 1;
     float gunSpread = 4.2f;
     float bulletForce = 80.f;
+    std::string GunName = "Pistol";
     Animator* animator = nullptr;
     HighScore* SaveScript = nullptr;
 
@@ -51,6 +53,8 @@ class Shooting final : public Component {
     int number_of_bullets() const { return numberOfBullets; }
     float gun_spread() const { return gunSpread; }
     float bullet_force() const { return bulletForce; }
+    /// The gun held: the last one picked up, or the one every run starts with.
+    const std::string& gun_name() const { return GunName; }
     /// The last projectile fired while it exists, else null.
     Object* last_bullet() const;
 

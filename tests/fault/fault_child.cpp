@@ -2,6 +2,7 @@
 //   fault_child load DIR   a scene's HighScore is created: it loads the record (recovering it from
 //                          the backup when the save is damaged, or writing a first-start record)
 //   fault_child save DIR   the same, then RewardedADS(10): ten coins more, saved
+//   fault_child runs DIR   a finished run kept in the history of runs (its summary and record)
 //   fault_child posix DIR [durable]
 //                          plain calls that check the shim itself: "new" written to new.tmp,
 //                          fsynced and renamed over "record" (then the directory fsynced, when
@@ -16,6 +17,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "game/progress/HighScore.h"
+#include "game/progress/run_history.h"
+#include "tests/fault/fault_runs.h"
 
 namespace {
 
@@ -56,8 +59,24 @@ int main(int argc, char** argv) {
     const std::string verb = argc >= 3 ? argv[1] : "";
     if (verb == "posix")
         return posix_calls(argv[2], argc == 4 && std::string(argv[3]) == "durable");
+    if (verb == "runs" && argc == 3) {
+        game::RunHistory history = game::RunHistory::load(argv[2]);
+        game::RunSummary run;
+        run.date = 1'800'000'000;
+        run.score = 77.f;
+        run.waves = 4;
+        run.kills = 77;
+        run.ended = "Player killed";
+        run.gun = "Uzi";
+        std::string why;
+        if (!history.add(run, test_support::fault_run_record(), why)) {
+            std::fprintf(stderr, "fault_child: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3 || (verb != "load" && verb != "save")) {
-        std::fprintf(stderr, "usage: fault_child load|save DIR, or fault_child posix DIR [durable]\n");
+        std::fprintf(stderr, "usage: fault_child load|save|runs DIR, or fault_child posix DIR [durable]\n");
         return 2;
     }
     RuntimeConfig config;

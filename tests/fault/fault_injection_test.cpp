@@ -27,6 +27,8 @@
 
 #include "game/progress/DataClass.h"
 #include "game/progress/nrbf_writer.h"
+#include "game/progress/run_history.h"
+#include "tests/fault/fault_runs.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -529,6 +531,65 @@ TEST(FaultInjection, EveryFileCallOfASaveFirstStartRecoveryAndPayoutKeepsTheReco
             << "): the fault was never made; the calls are not the same from one run to the next";
     EXPECT_EQ(total.lost, 0) << "progress was lost at " << total.lost << " of " << total.points << " points";
     EXPECT_EQ(total.crashed, 0) << "the operation crashed or hung at " << total.crashed << " points";
+}
+
+// A finished run kept in the history of runs: at every file call it makes, killed, failed or cut
+// off by a power loss, the next start finds the history as it was or with the run in it, the run
+// with its record whole, and the records before it untouched.
+TEST(FaultInjection, EveryFileCallOfKeepingARunLeavesTheHistoryBeforeOrAfter) {
+    const auto setup = [](const fs::path& dir) {
+        fs::create_directory(dir);
+        RunHistory history = RunHistory::load(dir);
+        for (int i = 1; i <= test_support::kRunsBefore; ++i) {
+            RunSummary run;
+            run.score = static_cast<float>(i);
+            run.kills = static_cast<std::uint64_t>(i);
+            std::string why;
+            ASSERT_TRUE(history.add(run, "old " + std::to_string(i), why)) << why;
+        }
+    };
+    const auto command = [](const Scratch& s) {
+        return std::vector<std::string>{SK_FAULT_CHILD, "runs", s.data().string()};
+    };
+    std::map<std::string, std::vector<Point>> points;
+    {
+        Scratch s;
+        setup(s.data());
+        const Child counted = run(command(s), shim_env(s, "count", 0), s.file("out.txt"), 60);
+        ASSERT_TRUE(counted.exited && counted.code == 0) << counted.out << counted.err;
+        points = points_of(slurp(s.file("fault.txt")), s.data());
+        ASSERT_GE(points["kill"].size(), 10u)
+            << "the run was kept in fewer calls than two atomic writes take";
+        const RunHistory after = RunHistory::load(s.data());
+        ASSERT_EQ(after.runs().size(), test_support::kRunsBefore + 1u);
+    }
+    int checked = 0, kept = 0;
+    for (const std::string& mode : kModes)
+        for (std::size_t at = 1; at <= points[mode].size(); ++at) {
+            const Point& p = points[mode][at - 1];
+            SCOPED_TRACE(mode + " at call " + std::to_string(at) + " (" + p.op + " " + p.file + ")");
+            Scratch s;
+            setup(s.data());
+            const Child c = run(command(s), shim_env(s, mode, static_cast<long>(at)), s.file("out.txt"), 60);
+            EXPECT_EQ(crash_of(c, mode), "") << c.err;
+            const RunHistory h = RunHistory::load(s.data());
+            ASSERT_EQ(h.status(), RunHistory::Status::Loaded) << h.problem();
+            ASSERT_TRUE(h.runs().size() == test_support::kRunsBefore ||
+                        h.runs().size() == test_support::kRunsBefore + 1u)
+                << h.runs().size() << " runs";
+            for (int i = 1; i <= test_support::kRunsBefore; ++i)
+                EXPECT_EQ(h.record(static_cast<std::uint64_t>(i)), "old " + std::to_string(i));
+            if (h.runs().size() == test_support::kRunsBefore + 1u) {
+                ++kept;
+                EXPECT_EQ(h.runs().back().kills, 77u);
+                EXPECT_EQ(h.record(h.runs().back().id), test_support::fault_run_record());
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+    // The faults after the summaries' rename leave the run kept; those before it, not.
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, checked);
 }
 
 } // namespace

@@ -51,6 +51,20 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
     EXPECT_FALSE(leads(kSettingsMenu));
     EXPECT_EQ(focused(), "SettingsButton") << "the focus comes back where it was";
 
+    // Runs: the list opens on CLOSE, its page buttons beside it; back closes it.
+    go(Act::Down);
+    EXPECT_EQ(focused(), "RunsButton");
+    go(Act::Press);
+    settle();
+    ASSERT_TRUE(leads("RunsMenu"));
+    EXPECT_EQ(focused(), "RunsClose");
+    go(Act::Right);
+    EXPECT_EQ(focused(), "OlderRuns");
+    go(Act::Back);
+    settle();
+    EXPECT_FALSE(leads("RunsMenu"));
+    EXPECT_EQ(focused(), "RunsButton");
+
     // How to play, then its controls page, and back.
     go(Act::Down);
     go(Act::Press);
