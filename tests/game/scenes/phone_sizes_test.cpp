@@ -207,7 +207,8 @@ TEST_F(PhoneSizes, ADesktopKeepsTheReferenceLook) {
         const ui::CanvasRect play = object("PlayButton").get<ui::Button>()->rect();
         EXPECT_FLOAT_EQ(play.size.x, 520.f);
         EXPECT_FLOAT_EQ(play.size.y, 124.f);
-        EXPECT_FLOAT_EQ(object("QuitButton").get<ui::Button>()->rect().size.y, 84.f);
+        // Seven buttons down the left (RUNS among them): the smaller ones 76 high.
+        EXPECT_FLOAT_EQ(object("QuitButton").get<ui::Button>()->rect().size.y, 76.f);
         EXPECT_FLOAT_EQ(object("Tagline").get<ui::Text>()->font_size_now(), 40.f);
         // The same screen as a phone's lays the menu out by size.
         session->runtime->service<Screen>().set_physical_size(2.6f, 415.f);
