@@ -405,17 +405,7 @@ async function thumbSizes(page, origin) {
     screenOrientation: { type: 'landscapePrimary', angle: 90 },
   });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  const evaluate = async (expression) => {
-    const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-    return r.result.value;
-  };
-  const state = async () => {
-    const text = await evaluate(
-      "typeof Module === 'object' && Module._sk_web_state && Module.calledRun ? Module.UTF8ToString(Module._sk_web_state()) : null",
-    );
-    return text ? JSON.parse(text) : null;
-  };
+  const { state } = app.pageTools(page);
   const open = async (scene) => {
     await page.send('Page.navigate', { url: `${origin}/index.html?seed=3&scene=${scene}` });
     const t0 = Date.now();
