@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/screen_viewport.h"
@@ -37,6 +39,23 @@ float Text::drawn_font_size(Fonts& fonts) const {
     if (!shrink_ || wrap_)
         return size;
     return fitted_font_size(fonts, text_, size, bold_, frame().size.x);
+}
+
+CanvasRect Text::drawn_rect(Fonts& fonts) const {
+    const WidgetFrame f = frame();
+    const CanvasRect box = f.rect();
+    const Viewport v = screen_viewport(runtime());
+    const int px = static_cast<int>(std::lround(drawn_font_size(fonts) * std::fabs(f.scale.y) * v.scale));
+    const int wrap_width = wrap_ ? static_cast<int>(box.size.x * v.scale) : 0;
+    const SDL_Surface* s =
+        text_.empty() || px < 1 ? nullptr : fonts.render(text_, px, bold_, wrap_width, h_align_);
+    if (!s)
+        return {box.center(), glm::vec2(0.f)};
+    const glm::vec2 ink = glm::vec2(static_cast<float>(s->w), static_cast<float>(s->h)) / v.scale;
+    const glm::vec2 room = box.size - ink;
+    const float x = h_align_ == HAlign::Left ? 0.f : h_align_ == HAlign::Center ? room.x * 0.5f : room.x;
+    const float y = v_align_ == VAlign::Top ? 0.f : v_align_ == VAlign::Middle ? room.y * 0.5f : room.y;
+    return {box.min + glm::vec2(x, y), ink};
 }
 
 void Text::draw(UiPainter& painter) const {

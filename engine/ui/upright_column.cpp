@@ -1,0 +1,258 @@
+#include "engine/ui/upright_column.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/screen_viewport.h"
+#include "engine/ui/button.h"
+#include "engine/ui/fonts.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace sk::ui {
+
+namespace {
+
+enum class Kind { Control, Text, Picture };
+
+struct Piece {
+    Widget* widget;
+    Kind kind;
+    CanvasRect own; // in the screen's own layout
+    CanvasRect at;  // in the column
+};
+
+struct Container {
+    Widget* widget;
+    std::size_t first, last; // its pieces: [first, last)
+};
+
+bool is_control(const Widget& w) {
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) ||
+           dynamic_cast<const Slider*>(&w);
+}
+
+bool has_widgets_below(const Object& o) {
+    for (const Object* c : o.transform().children())
+        if (c->active_self() && (c->get<Widget>() || has_widgets_below(*c)))
+            return true;
+    return false;
+}
+
+struct Walk {
+    glm::vec2 canvas;
+    std::vector<Piece> pieces;
+    std::vector<Container> containers;
+
+    void visit(Object& o, bool root) {
+        if (!o.active_self() || o.marked_for_removal())
+            return;
+        Widget* w = root ? nullptr : o.get<Widget>();
+        if (w && w->enabled()) {
+            const CanvasRect own = w->rect();
+            const bool on_canvas = own.center().x >= 0.f && own.center().y >= 0.f &&
+                                   own.center().x <= canvas.x && own.center().y <= canvas.y;
+            const auto* text = dynamic_cast<const Text*>(w);
+            if (is_control(*w) || text || !has_widgets_below(o)) {
+                if (on_canvas && !(text && text->text().empty()) && own.size.x > 0.f && own.size.y > 0.f)
+                    pieces.push_back({w,
+                                      is_control(*w) ? Kind::Control
+                                      : text         ? Kind::Text
+                                                     : Kind::Picture,
+                                      own,
+                                      {}});
+                return; // a control's label and picture follow it
+            }
+            const std::size_t first = pieces.size();
+            for (Object* c : o.transform().children())
+                visit(*c, false);
+            if (pieces.size() > first)
+                containers.push_back({w, first, pieces.size()});
+            return;
+        }
+        for (Object* c : o.transform().children())
+            visit(*c, false);
+    }
+};
+
+/// Pieces side by side in the screen's own layout: level with each other, the later to the right.
+bool side_by_side(const CanvasRect& a, const CanvasRect& b) {
+    const float overlap = std::min(a.max().y, b.max().y) - std::max(a.min.y, b.min.y);
+    return overlap >= 0.5f * std::min(a.size.y, b.size.y) && b.min.x >= a.max().x - 1.f;
+}
+
+} // namespace
+
+void UprightColumn::clear() {
+    for (const Handle<Widget>& h : arranged_)
+        if (Widget* w = h.get())
+            w->clear_arrangement();
+    arranged_.clear();
+}
+
+void UprightColumn::on_update() {
+    arrange_now();
+}
+
+void UprightColumn::on_removed() {
+    clear();
+}
+
+void UprightColumn::arrange_now() {
+    clear();
+    const Viewport v = screen_viewport(runtime());
+    if (!v.compact_upright())
+        return;
+    const float unit = 1.f / v.points_per_unit(); // canvas units a point
+    // Each root's pieces together, the roots from the top of the screen's own layout down.
+    std::vector<Walk> walks;
+    for (Object* r : roots_ ? roots_() : std::vector<Object*>{&object()})
+        if (r) {
+            walks.push_back({v.canvas, {}, {}});
+            walks.back().visit(*r, true);
+        }
+    const auto top_of = [](const Walk& w) {
+        float y = 1e9f;
+        for (const Piece& p : w.pieces)
+            y = std::min(y, p.own.min.y);
+        return y;
+    };
+    std::stable_sort(walks.begin(), walks.end(),
+                     [&](const Walk& a, const Walk& b) { return top_of(a) < top_of(b); });
+    Walk walk{v.canvas, {}, {}};
+    for (const Walk& w : walks) {
+        const std::size_t at = walk.pieces.size();
+        walk.pieces.insert(walk.pieces.end(), w.pieces.begin(), w.pieces.end());
+        for (Container c : w.containers) {
+            c.first += at;
+            c.last += at;
+            walk.containers.push_back(c);
+        }
+    }
+    std::vector<Piece>& pieces = walk.pieces;
+    if (pieces.empty())
+        return;
+
+    // Lines of pieces, in the order they were built.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!lines.empty() && side_by_side(pieces[i - 1].own, pieces[i].own))
+            lines.back().second = i + 1;
+        else
+            lines.emplace_back(i, i + 1);
+
+    Fonts* fonts = runtime().find_service<Fonts>();
+    const float gap = kGapPoints * unit;
+    const float margin = kMarginPoints * unit;
+    const auto text_height = [&](const Text& t, float width) {
+        const float size = t.font_size_now();
+        float h = size * 1.25f;
+        if (fonts && fonts->available()) {
+            const int px = static_cast<int>(std::lround(size * v.scale));
+            const int wrap = t.wrap() ? static_cast<int>(width * v.scale) : 0;
+            if (const SDL_Surface* s = fonts->render(t.text(), px, t.bold(), wrap, t.h_align()))
+                h = std::max(h, static_cast<float>(s->h) / v.scale + size * 0.2f);
+        }
+        return h;
+    };
+    // Sizes the pieces of a line `width` wide (their `at` sizes); returns the line's height.
+    const auto size_line = [&](std::pair<std::size_t, std::size_t> line, float width) {
+        float fixed = 0.f, shared = 0.f;
+        for (std::size_t i = line.first; i < line.second; ++i)
+            if (pieces[i].kind == Kind::Picture)
+                fixed += std::min(pieces[i].own.size.x, width);
+            else
+                shared += pieces[i].own.size.x;
+        const float free =
+            std::max(width - fixed - gap * static_cast<float>(line.second - line.first - 1), 0.f);
+        float height = 0.f;
+        for (std::size_t i = line.first; i < line.second; ++i) {
+            Piece& p = pieces[i];
+            glm::vec2 s = p.own.size;
+            if (p.kind == Kind::Picture) {
+                s *= std::min(1.f, width / s.x);
+            } else {
+                s.x = shared > 0.f ? free * p.own.size.x / shared : free;
+                s.y = p.kind == Kind::Control ? std::max(p.own.size.y, kControlPoints * unit)
+                                              : text_height(static_cast<const Text&>(*p.widget), s.x);
+            }
+            p.at.size = s;
+            height = std::max(height, s.y);
+        }
+        return height;
+    };
+    // Places the lines [from, to) down a column at x0, `width` wide, from y0.
+    const auto place_lines = [&](std::size_t from, std::size_t to, float x0, float width, float y0,
+                                 const std::vector<float>& heights) {
+        float y = y0;
+        for (std::size_t l = from; l < to; ++l) {
+            float used = 0.f;
+            for (std::size_t i = lines[l].first; i < lines[l].second; ++i)
+                used += pieces[i].at.size.x + (i > lines[l].first ? gap : 0.f);
+            float x = x0 + (width - used) * 0.5f;
+            for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
+                Piece& p = pieces[i];
+                p.at.min = {x, y + (heights[l] - p.at.size.y) * 0.5f};
+                x += p.at.size.x + gap;
+            }
+            y += heights[l] + gap;
+        }
+    };
+    const auto column_height = [&](const std::vector<float>& heights, std::size_t from, std::size_t to) {
+        float h = 0.f;
+        for (std::size_t l = from; l < to; ++l)
+            h += heights[l] + (l > from ? gap : 0.f);
+        return h;
+    };
+
+    const glm::vec2 safe = v.safe_size();
+    const float left = v.safe_min.x + margin, width = safe.x - 2.f * margin;
+    const float top = v.safe_min.y + band_top_ * safe.y + margin;
+    const float room = (band_bottom_ - band_top_) * safe.y - 2.f * margin;
+    std::vector<float> heights(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        heights[l] = size_line(lines[l], width);
+    const float whole = column_height(heights, 0, lines.size());
+    if (whole <= room || lines.size() < 2) {
+        place_lines(0, lines.size(), left, width, top + std::max(room - whole, 0.f) * 0.5f, heights);
+    } else {
+        // Too long for one column: two side by side, the first as long as half the whole.
+        const float half = (width - gap) * 0.5f;
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            heights[l] = size_line(lines[l], half);
+        const float total = column_height(heights, 0, lines.size());
+        std::size_t split = 1;
+        while (split + 1 < lines.size() && column_height(heights, 0, split + 1) <= total * 0.5f)
+            ++split;
+        const float h =
+            std::max(column_height(heights, 0, split), column_height(heights, split, lines.size()));
+        const float y0 = top + std::max(room - h, 0.f) * 0.5f;
+        place_lines(0, split, left, half, y0, heights);
+        place_lines(split, lines.size(), left + half + gap, half, y0, heights);
+    }
+
+    // The panels behind the pieces, around them.
+    const float pad = kGapPoints * unit;
+    for (const Container& c : walk.containers) {
+        glm::vec2 lo = pieces[c.first].at.min, hi = pieces[c.first].at.max();
+        for (std::size_t i = c.first; i < c.last; ++i) {
+            lo = glm::min(lo, pieces[i].at.min);
+            hi = glm::max(hi, pieces[i].at.max());
+        }
+        lo = glm::max(lo - pad, v.safe_min);
+        hi = glm::min(hi + pad, v.safe_max);
+        c.widget->arrange({lo, hi - lo});
+        arranged_.emplace_back(c.widget);
+    }
+    for (Piece& p : pieces) {
+        p.widget->arrange(p.at);
+        arranged_.emplace_back(p.widget);
+    }
+}
+
+} // namespace sk::ui
