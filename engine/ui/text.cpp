@@ -36,7 +36,7 @@ float Text::font_size_now() const {
 
 float Text::drawn_font_size(Fonts& fonts) const {
     const float size = font_size_now();
-    if (!shrink_ || wrap_)
+    if (!shrink_ || wrap_ || arranged())
         return size;
     return fitted_font_size(fonts, text_, size, bold_, frame().size.x);
 }
@@ -46,7 +46,8 @@ CanvasRect Text::drawn_rect(Fonts& fonts) const {
     const CanvasRect box = f.rect();
     const Viewport v = screen_viewport(runtime());
     const int px = static_cast<int>(std::lround(drawn_font_size(fonts) * std::fabs(f.scale.y) * v.scale));
-    const int wrap_width = wrap_ ? static_cast<int>(box.size.x * v.scale) : 0;
+    // Laid out in a screen's column (UprightColumn), a long line breaks to the column's width.
+    const int wrap_width = wrap_ || arranged() ? static_cast<int>(box.size.x * v.scale) : 0;
     const SDL_Surface* s =
         text_.empty() || px < 1 ? nullptr : fonts.render(text_, px, bold_, wrap_width, h_align_);
     if (!s)
@@ -60,8 +61,8 @@ CanvasRect Text::drawn_rect(Fonts& fonts) const {
 
 void Text::draw(UiPainter& painter) const {
     const WidgetFrame f = frame();
-    painter.text(text_, f.rect(), drawn_font_size(painter.fonts()), bold_, h_align_, v_align_, color(), wrap_,
-                 std::fabs(f.scale.y));
+    painter.text(text_, f.rect(), drawn_font_size(painter.fonts()), bold_, h_align_, v_align_, color(),
+                 wrap_ || arranged(), std::fabs(f.scale.y));
 }
 
 Text& add_label(Object& widget_object, std::string text, float font_size) {

@@ -66,7 +66,14 @@ struct Walk {
                                                      : Kind::Picture,
                                       own,
                                       {}});
-                return; // a control's label and picture follow it
+                // A control's label and picture follow it; a text of its beside it (a slider's
+                // value) is a piece of its own.
+                if (on_canvas && is_control(*w))
+                    for (Object* c : o.transform().children())
+                        if (Text* t = c->active_self() ? c->get<Text>() : nullptr;
+                            t && t->enabled() && !t->text().empty() && !own.contains(t->rect().center()))
+                            pieces.push_back({t, Kind::Text, t->rect(), {}});
+                return;
             }
             const std::size_t first = pieces.size();
             for (Object* c : o.transform().children())
@@ -137,6 +144,29 @@ void UprightColumn::arrange_now() {
     std::vector<Piece>& pieces = walk.pieces;
     if (pieces.empty())
         return;
+    // A panel of one column (a card) reads from its top down, whatever order it was built in.
+    for (const Container& c : walk.containers) {
+        const bool nests =
+            std::any_of(walk.containers.begin(), walk.containers.end(), [&c](const Container& o) {
+                return &o != &c && o.first >= c.first && o.last <= c.last;
+            });
+        float left = -1e9f, right = 1e9f;
+        for (std::size_t i = c.first; i < c.last; ++i) {
+            left = std::max(left, pieces[i].own.min.x);
+            right = std::min(right, pieces[i].own.max().x);
+        }
+        if (!nests && left <= right)
+            std::stable_sort(pieces.begin() + static_cast<std::ptrdiff_t>(c.first),
+                             pieces.begin() + static_cast<std::ptrdiff_t>(c.last),
+                             [](const Piece& a, const Piece& b) { return a.own.min.y < b.own.min.y; });
+    }
+    // The innermost panel of each piece (panels come after the panels inside them).
+    const auto panel_of = [&walk](std::size_t i) {
+        for (std::size_t c = 0; c < walk.containers.size(); ++c)
+            if (i >= walk.containers[c].first && i < walk.containers[c].last)
+                return static_cast<long>(c);
+        return -1L;
+    };
 
     // Lines of pieces, in the order they were built.
     std::vector<std::pair<std::size_t, std::size_t>> lines;
@@ -154,9 +184,12 @@ void UprightColumn::arrange_now() {
         float h = size * 1.25f;
         if (fonts && fonts->available()) {
             const int px = static_cast<int>(std::lround(size * v.scale));
-            const int wrap = t.wrap() ? static_cast<int>(width * v.scale) : 0;
+            const int wrap = static_cast<int>(width * v.scale); // an arranged text breaks to its width
             if (const SDL_Surface* s = fonts->render(t.text(), px, t.bold(), wrap, t.h_align()))
                 h = std::max(h, static_cast<float>(s->h) / v.scale + size * 0.2f);
+            // Room for a line more where the breaks may fall otherwise.
+            const float one_line = static_cast<float>(fonts->line_width(t.text(), px, t.bold())) / v.scale;
+            h = std::max(h, std::ceil(1.1f * one_line / std::max(width, 1.f)) * size * 1.2f);
         }
         return h;
     };
@@ -199,6 +232,12 @@ void UprightColumn::arrange_now() {
                 Piece& p = pieces[i];
                 p.at.min = {x, y + (heights[l] - p.at.size.y) * 0.5f};
                 x += p.at.size.x + gap;
+                // A slider's handle stands out of its track by half its height at either end.
+                if (dynamic_cast<const Slider*>(p.widget)) {
+                    const float room = std::min(p.at.size.y * 0.5f, p.at.size.x * 0.25f);
+                    p.at.min.x += room;
+                    p.at.size.x -= 2.f * room;
+                }
             }
             y += heights[l] + gap;
         }
@@ -214,6 +253,23 @@ void UprightColumn::arrange_now() {
     const float left = v.safe_min.x + margin, width = safe.x - 2.f * margin;
     const float top = v.safe_min.y + band_top_ * safe.y + margin;
     const float room = (band_bottom_ - band_top_) * safe.y - 2.f * margin;
+    // A line whose controls come out narrower than a thumb breaks in two.
+    const auto too_narrow = [&](std::pair<std::size_t, std::size_t> line, float w) {
+        size_line(line, w);
+        for (std::size_t i = line.first; i < line.second; ++i)
+            if (pieces[i].kind == Kind::Control && pieces[i].at.size.x < kControlPoints * unit)
+                return true;
+        return false;
+    };
+    const auto break_lines = [&](float w) {
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            while (lines[l].second - lines[l].first > 1 && too_narrow(lines[l], w)) {
+                const std::size_t mid = (lines[l].first + lines[l].second + 1) / 2;
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(l) + 1, {mid, lines[l].second});
+                lines[l].second = mid;
+            }
+    };
+    break_lines(width);
     std::vector<float> heights(lines.size());
     for (std::size_t l = 0; l < lines.size(); ++l)
         heights[l] = size_line(lines[l], width);
@@ -223,12 +279,24 @@ void UprightColumn::arrange_now() {
     } else {
         // Too long for one column: two side by side, the first as long as half the whole.
         const float half = (width - gap) * 0.5f;
+        break_lines(half);
+        heights.resize(lines.size());
         for (std::size_t l = 0; l < lines.size(); ++l)
             heights[l] = size_line(lines[l], half);
         const float total = column_height(heights, 0, lines.size());
+        // Split where the halves come nearest, between two panels where there is such a place.
         std::size_t split = 1;
-        while (split + 1 < lines.size() && column_height(heights, 0, split + 1) <= total * 0.5f)
-            ++split;
+        float best = 1e9f;
+        for (int pass = 0; pass < 2 && best == 1e9f; ++pass)
+            for (std::size_t l = 1; l < lines.size(); ++l) {
+                if (pass == 0 && panel_of(lines[l - 1].second - 1) == panel_of(lines[l].first))
+                    continue;
+                const float off = std::fabs(column_height(heights, 0, l) - total * 0.5f);
+                if (off < best) {
+                    best = off;
+                    split = l;
+                }
+            }
         const float h =
             std::max(column_height(heights, 0, split), column_height(heights, split, lines.size()));
         const float y0 = top + std::max(room - h, 0.f) * 0.5f;
@@ -237,7 +305,7 @@ void UprightColumn::arrange_now() {
     }
 
     // The panels behind the pieces, around them.
-    const float pad = kGapPoints * unit;
+    const float pad = 0.4f * gap; // two panels one gap apart keep apart
     for (const Container& c : walk.containers) {
         glm::vec2 lo = pieces[c.first].at.min, hi = pieces[c.first].at.max();
         for (std::size_t i = c.first; i < c.last; ++i) {

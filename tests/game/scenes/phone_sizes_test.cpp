@@ -341,9 +341,13 @@ TEST_F(PhoneSizes, UprightTheShopAndTheDeathScreenGoDownOneColumn) {
         check_screen("the shop", {&object("ShopPages"), &object("TopBar"), &object("PageArrows")}, true);
         picture(std::string("shop ") + p.name);
 
-        open(p.pixels, p.ratio, kArenaScene);
+        // The run ends sideways; then the phone is turned.
+        open({p.pixels.y, p.pixels.x}, p.ratio, kArenaScene);
         scene().find_object_of_type<PlayerMovemnt>()->Dead();
         frames(90);
+        session->runtime->service<Screen>().set_window_size(p.pixels);
+        frames(30);
+        ASSERT_TRUE(viewport().compact_upright());
         EXPECT_FALSE(object("TurnSidewaysCover").active_self()) << "the death screen works upright";
         check_screen("the death screen", object(kDeadScreen));
         picture(std::string("death screen ") + p.name);
