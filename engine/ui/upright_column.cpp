@@ -176,7 +176,8 @@ void UprightColumn::arrange_now() {
         else
             lines.emplace_back(i, i + 1);
 
-    Fonts* fonts = runtime().find_service<Fonts>();
+    // The faces the interface draws with (made here if nothing was drawn yet).
+    Fonts* fonts = &runtime().service<Fonts>();
     const float gap = kGapPoints * unit;
     const float margin = kMarginPoints * unit;
     const auto text_height = [&](const Text& t, float width) {

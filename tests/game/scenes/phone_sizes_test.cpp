@@ -122,6 +122,7 @@ class PhoneSizes : public ::testing::Test {
         ASSERT_TRUE(v.compact());
         const float ppu = v.points_per_unit();
         std::vector<const ui::Widget*> controls;
+        std::vector<std::pair<std::string, ui::CanvasRect>> drawn_texts;
         int texts = 0;
         for (ui::WidgetLayer layer : {ui::WidgetLayer::Interface, ui::WidgetLayer::Controls})
             for (const ui::Widget* w : ui::widgets_in_draw_order(scene(), layer)) {
@@ -136,8 +137,13 @@ class PhoneSizes : public ::testing::Test {
                     EXPECT_GE(points + 0.01f, t->caption() ? 12.f : 14.f)
                         << "text " << t->object().name() << " '" << t->text() << "'";
                     if (v.compact_upright()) {
-                        // Upright, every line stays on the screen, across its narrow width too.
+                        // Upright, every line stays on the screen, across its narrow width too,
+                        // and clear of every other.
                         const ui::CanvasRect r = t->drawn_rect(session->runtime->service<ui::Fonts>());
+                        for (const auto& [name, other] : drawn_texts)
+                            EXPECT_GT(gap(r, other), -1.f)
+                                << t->object().name() << " '" << t->text() << "' runs into " << name;
+                        drawn_texts.emplace_back(t->object().name() + " '" + t->text() + "'", r);
                         EXPECT_TRUE(r.min.x >= v.safe_min.x - 0.5f && r.max().x <= v.safe_max.x + 0.5f &&
                                     r.min.y >= v.safe_min.y - 0.5f && r.max().y <= v.safe_max.y + 0.5f)
                             << "text " << t->object().name() << " '" << t->text() << "' leaves the screen";
