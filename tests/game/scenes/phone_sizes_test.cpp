@@ -28,6 +28,7 @@
 #include "engine/ui/toggle.h"
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/scenes/layout_editor_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/ButtonLevelController.h"
 #include "tests/support/session.h"
@@ -389,6 +390,23 @@ TEST_F(PhoneSizes, UprightARunWaitsPausedBehindACover) {
     EXPECT_FALSE(cover.active_self());
     EXPECT_NE(scene().find(kPauseMenu), nullptr) << "paused until the player resumes";
     EXPECT_EQ(session->runtime->clock().time_scale(), 0.f);
+}
+
+// The layout editor shapes the sideways arena: upright it asks for the phone to be turned.
+TEST_F(PhoneSizes, UprightTheLayoutEditorAsksToBeTurned) {
+    const Phone upright = kUpright[0];
+    open(upright.pixels, upright.ratio, kMainMenuScene);
+    Object& cover = object("TurnSidewaysCover");
+    EXPECT_FALSE(cover.active_self()) << "the menu works upright";
+    object(kSettingsMenu).set_active(true);
+    object("EditLayoutButton").get<ui::Button>()->click();
+    frames(10);
+    ASSERT_TRUE(object(menu::kLayoutEditor).active_self());
+    EXPECT_TRUE(cover.active_self());
+    session->runtime->service<Screen>().set_window_size({upright.pixels.y, upright.pixels.x});
+    frames(10);
+    EXPECT_FALSE(cover.active_self());
+    EXPECT_TRUE(object(menu::kLayoutEditor).active_self());
 }
 
 // A desktop monitor (1080 points high) keeps the reference layout in a window of any size.
