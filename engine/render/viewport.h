@@ -5,8 +5,9 @@
 // The canvas takes the window's shape. It is the 1920x1080 reference canvas grown sideways on a
 // wider screen (a 20:9 phone: 2400x1080) or downwards on a taller one (4:3: 1920x1440), so that
 // the reference always fits inside the safe area (the window less the insets of notches and
-// rounded corners) and the picture fills the screen. Only a window of a shape no screen has gets
-// bars (the canvas stops at kMinAspect and kMaxAspect).
+// rounded corners) and the picture fills the screen; a phone held upright too (1080x2400: a
+// canvas 1920 wide and 4267 high). Only a window of a shape no screen has gets bars (the canvas
+// stops at kMinAspect and kMaxAspect sideways, kMinUprightAspect and kMaxUprightAspect upright).
 #include <algorithm>
 
 #include <glm/common.hpp>
@@ -20,9 +21,13 @@ struct Viewport {
     /// The reference canvas: the least that any screen shows.
     static constexpr float kCanvasWidth = 1920.f;
     static constexpr float kCanvasHeight = 1080.f;
-    /// Width over height of the squarest and the widest canvas (a folded-out phone, a 32:9 monitor).
+    /// Width over height of the squarest and the widest canvas held sideways (a folded-out phone,
+    /// a 32:9 monitor), and of the narrowest and the squarest held upright (a 22:9 phone, a
+    /// folded-out one). Between the two, a square window gets bars above and below.
     static constexpr float kMinAspect = 1.2f;
     static constexpr float kMaxAspect = 32.f / 9.f;
+    static constexpr float kMinUprightAspect = 9.f / 22.f;
+    static constexpr float kMaxUprightAspect = 1.f / kMinAspect;
     /// No inset takes more than this of the window's width or height.
     static constexpr float kMaxInset = 0.25f;
 
@@ -51,14 +56,20 @@ struct Viewport {
     /// The screen is small in the hand: widgets take their compact placement (thumb-sized
     /// controls, larger text). A desktop window keeps the reference look.
     bool compact() const { return pixel_ratio > 0.f && screen_points > 0.f && screen_points < kCompactBelow; }
+    /// A compact screen held upright: its screens lay out in one column (see ui::UprightColumn).
+    bool compact_upright() const { return compact() && canvas.y > canvas.x; }
 
     static Viewport fit(glm::ivec2 window_size, const SafeInsets& insets = {}) {
         Viewport v;
         v.window = glm::max(window_size, glm::ivec2(1));
         const glm::vec2 w(v.window);
         glm::vec2 shown = w;
-        shown.x = std::min(shown.x, w.y * kMaxAspect);
-        shown.y = std::min(shown.y, w.x / kMinAspect);
+        if (w.x <= w.y * kMaxUprightAspect) {
+            shown.y = std::min(shown.y, w.x / kMinUprightAspect);
+        } else {
+            shown.x = std::min(shown.x, w.y * kMaxAspect);
+            shown.y = std::min(shown.y, w.x / kMinAspect);
+        }
         v.offset = (w - shown) * 0.5f;
         const auto part = [](float f) { return std::clamp(f, 0.f, kMaxInset); };
         // In pixels; the bars already keep the canvas off whatever they cover.

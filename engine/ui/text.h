@@ -45,6 +45,9 @@ public:
     void set_shrink_to_fit(bool on) { shrink_ = on; }
     /// The line height it is drawn at: font_size, or less where shrink_to_fit needs.
     float drawn_font_size(Fonts& fonts) const;
+    /// Where its lines are drawn on the canvas, as the painter places them in the widget's
+    /// rectangle (they may run past it); an empty rectangle at its centre without text or font.
+    CanvasRect drawn_rect(Fonts& fonts) const;
 
     void draw(UiPainter& painter) const override;
 

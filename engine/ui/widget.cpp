@@ -59,6 +59,12 @@ const Widget* parent_widget(const Object& o) {
 } // namespace
 
 WidgetFrame Widget::frame() const {
+    if (has_arranged_) {
+        WidgetFrame f;
+        f.origin = arranged_.min;
+        f.size = arranged_.size;
+        return f;
+    }
     WidgetFrame parent;
     const Widget* above = parent_widget(object());
     const Viewport v = above && !has_compact_ ? Viewport{} : screen_viewport(runtime());

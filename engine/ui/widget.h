@@ -99,6 +99,15 @@ class Widget : public Component, public Tintable {
     /// The screen lays the interface out by physical size now.
     bool compact_screen() const;
 
+    /// Where a layout of the whole screen (see UprightColumn) puts it: a rectangle of the canvas
+    /// that replaces every placement until cleared; its children lay out inside it.
+    void arrange(const CanvasRect& r) {
+        arranged_ = r;
+        has_arranged_ = true;
+    }
+    void clear_arrangement() { has_arranged_ = false; }
+    bool arranged() const { return has_arranged_; }
+
     WidgetFrame frame() const;
     CanvasRect rect() const { return frame().rect(); }
     /// A widget at the top laid out over the whole canvas instead of its safe area: shades and
@@ -154,6 +163,8 @@ class Widget : public Component, public Tintable {
     glm::vec2 compact_pivot_{0.5f};
     glm::vec2 compact_offset_{0.f};
     glm::vec2 compact_size_{100.f};
+    bool has_arranged_ = false;
+    CanvasRect arranged_;
 };
 
 /// The live widgets of a layer in drawing order: the scene's root objects in creation order, each

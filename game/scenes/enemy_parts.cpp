@@ -136,7 +136,8 @@ ui::Text& hud_text(Scene& scene, Object* parent, const std::string& name, std::s
     return t;
 }
 
-// Top right: the countdown to the next wave and the Source's health.
+// Top right: the countdown to the next wave and the Source's health. On a phone its captions
+// grow to their least size in points, so the columns stand wider apart there.
 ui::Slider& add_wave_panel(Scene& scene, Object* parent, Spawners& spawners) {
     Object& panel = scene.create("WavePanel", parent);
     auto& back = panel.add<ui::Image>(kInk);
@@ -145,31 +146,52 @@ ui::Slider& add_wave_panel(Scene& scene, Object* parent, Spawners& spawners) {
     back.set_pivot({1.f, 0.f});
     back.set_offset({-32.f, 28.f});
     back.set_size({560.f, 124.f});
+    back.place_compact({1.f, 0.f}, {-32.f, 28.f}, {660.f, 128.f});
+    // Each column's left edge and width: on a desktop, then on a phone.
+    struct Column {
+        float x, width, compact_x, compact_width;
+    };
+    constexpr Column kCountdown{20.f, 170.f, 16.f, 236.f};
+    constexpr Column kWave{200.f, 120.f, 264.f, 120.f};
+    constexpr Column kSource{340.f, 200.f, 400.f, 244.f};
+    // Where a caption and the number under it go: the lines' boxes clear of each other.
+    struct Row {
+        float y, height, compact_y, compact_height;
+    };
+    constexpr Row kCaptionRow{12.f, 34.f, 10.f, 34.f};
+    constexpr Row kNumberRow{49.f, 70.f, 48.f, 74.f};
+    constexpr Row kBarRow{60.f, 40.f, 60.f, 40.f};
+    const auto put = [](ui::Widget& w, const Column& c, const Row& r) {
+        w.place({0.f, 0.f}, {c.x, r.y}, {c.width, r.height});
+        w.place_compact({0.f, 0.f}, {c.compact_x, r.compact_y}, {c.compact_width, r.compact_height});
+    };
+    const auto caption = [&](const char* name, const char* line, const Column& c) {
+        auto& t = hud_text(scene, &panel, name, line, 26.f, kCaption, true);
+        t.set_caption(true);
+        put(t, c, kCaptionRow);
+    };
 
-    hud_text(scene, &panel, "NextWaveCaption", "NEXT WAVE", 26.f, kCaption, true)
-        .place({0.f, 0.f}, {20.f, 14.f}, {170.f, 34.f});
+    caption("NextWaveCaption", "NEXT WAVE", kCountdown);
     auto& timer = hud_text(scene, &panel, "WaveTimer", "60", 64.f, kWhite, true);
-    timer.place({0.f, 0.f}, {20.f, 46.f}, {170.f, 70.f});
+    put(timer, kCountdown, kNumberRow);
     spawners.timer = &timer;
 
     // The wave under way, beside the countdown.
-    hud_text(scene, &panel, "WaveCaption", "WAVE", 26.f, kCaption, true)
-        .place({0.f, 0.f}, {200.f, 14.f}, {120.f, 34.f});
+    caption("WaveCaption", "WAVE", kWave);
     auto& wave = hud_text(scene, &panel, std::string(kWaveNumber), "1", 64.f, kWaveColor, true);
-    wave.place({0.f, 0.f}, {200.f, 46.f}, {120.f, 70.f});
+    put(wave, kWave, kNumberRow);
     auto& label = panel.add<WaveLabel>();
     label.spawners = &spawners;
     label.text = &wave;
 
-    hud_text(scene, &panel, "SourceCaption", "SOURCE", 26.f, kCaption, true)
-        .place({0.f, 0.f}, {340.f, 14.f}, {200.f, 34.f});
+    caption("SourceCaption", "SOURCE", kSource);
     Object& bar = scene.create(std::string(kSourceBar), &panel);
     auto& slider = bar.add<ui::Slider>();
     slider.set_interactable(false);
     slider.set_show_handle(false);
     slider.set_color(content::kSourceColor);
     slider.set_track_color({0.f, 0.f, 0.f, 0.5f});
-    slider.place({0.f, 0.f}, {340.f, 60.f}, {200.f, 40.f});
+    put(slider, kSource, kBarRow);
     return slider;
 }
 

@@ -157,8 +157,10 @@ Object& add_alive_screen(Scene& scene, HighScore& record, PlayerMovemnt& player,
         if (weapon->gun)
             gun_label.gun = weapon->gun->get<Sprite>();
 
-    place(text(scene, alive, "ScoreCaption", "SCORE", 26.f, kCaption, true), {0.5f, 0.f}, {0.f, 20.f},
-          {300.f, 30.f});
+    auto& score_caption = place(text(scene, alive, "ScoreCaption", "SCORE", 26.f, kCaption, true),
+                                {0.5f, 0.f}, {0.f, 20.f}, {300.f, 30.f});
+    // Higher on a phone, where it grows to its least size in points, clear of the counter.
+    score_caption.place_compact({0.5f, 0.f}, {0.f, 10.f}, {300.f, 34.f});
     auto& counter = text(scene, alive, std::string(kPointText), "0", 80.f, {1.f, 1.f, 1.f, 1.f}, true);
     counter.set_anchor({0.5f, 0.f});
     counter.set_pivot({0.5f, 0.5f}); // the pop scales about the middle

@@ -8,9 +8,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/upright_column.h"
 #include "game/scenes/menu_parts.h"
 #include "game/ui/LayoutEditor.h"
 #include "game/ui/LayoutHandle.h"
+#include "game/ui/TurnSidewaysCover.h"
 
 namespace sk::game::menu {
 
@@ -76,6 +78,9 @@ Object& add_layout_editor(Scene& scene) {
     done.on_click().add([&root] { root.set_active(false); });
     // Keys and a gamepad reach its tools; Escape or B is DONE.
     focus_screen(root, &done, [&done] { done.click(); });
+    // It shapes the sideways arena: upright it asks for the phone to be turned.
+    root.get<ui::UprightColumn>()->set_enabled(false);
+    add_turn_sideways_cover(scene, &root, nullptr, {});
     root.set_active(false);
     return root;
 }

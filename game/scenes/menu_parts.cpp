@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "engine/ui/upright_column.h"
 #include "game/content/tags.h"
 #include "game/input/bindings.h"
 #include "game/progress/HighScore.h"
@@ -30,6 +31,7 @@
 #include "game/ui/SwapSoundAndMusic.h"
 #include "game/ui/SwitchIcon.h"
 #include "game/ui/Transitions.h"
+#include "game/ui/TurnSidewaysCover.h"
 
 namespace sk::game::menu {
 
@@ -329,6 +331,8 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
                                     pause.click();
                             });
 
+    // Upright, a run waits paused behind the cover; the death screen lays out upright.
+    add_turn_sideways_cover(scene, nullptr, hud.dead_screen, [&focus] { focus.FocusLost(); });
     add_transition_cover(scene, controller);
 }
 
@@ -345,6 +349,9 @@ ui::FocusScope& focus_screen(Object& screen, ui::Widget* first, std::function<vo
         scope = &screen.add<ui::FocusScope>();
     scope->set_first(first);
     scope->on_back = std::move(back);
+    // Held upright on a phone, the screen (all its roots) goes down one column.
+    if (!screen.get<ui::UprightColumn>())
+        screen.add<ui::UprightColumn>().set_roots([scope] { return scope->roots(); });
     return *scope;
 }
 

@@ -500,3 +500,93 @@ export async function checkSameRunEverywhere({ page, desktop, fs, os, path, exec
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+/// Held upright (1080x2400 at 2.6: 415x923 CSS pixels), the menu, its settings and the shop go
+/// down the narrow screen with every control at least 48 CSS px on its shorter side, 8 apart and
+/// on the screen, and every text at least 14 (12 for a caption); the arena asks for the phone to
+/// be turned and its run waits, paused. In a browser context of its own, closed after.
+export async function checkUprightSizes({ chromium, origin, check, say }) {
+  const phone = { width: 415, height: 923, deviceScaleFactor: 2.6 };
+  say(`upright: ${phone.width}x${phone.height} CSS pixels at ${phone.deviceScaleFactor}x`);
+  const context = await chromium.newContext();
+  try {
+    const page = await context.newPage();
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      ...phone,
+      mobile: true,
+      screenOrientation: { type: 'portraitPrimary', angle: 0 },
+    });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const { state } = pageTools(page);
+    const open = async (scene) => {
+      await page.send('Page.navigate', { url: `${origin}/index.html?seed=3&scene=${scene}` });
+      let s = null;
+      for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000; await sleep(100)) {
+        s = await state().catch(() => null);
+        if (s && s.scene === scene && s.frames >= 40) break;
+      }
+      if (!s || s.scene !== scene) throw new Error(`scene ${scene} did not start upright`);
+      await sleep(700); // the scene's cover fades
+      return state();
+    };
+    const px = (v) => v.toFixed(1);
+    const measure = (what, s, pick) => {
+      const widgets = (s.widgets || []).filter((w) => pick(w));
+      const controls = widgets.filter((w) => w.kind !== 'text');
+      const texts = widgets.filter((w) => w.kind === 'text');
+      const small = controls.filter((w) => Math.min(w.rect[2], w.rect[3]) < 48);
+      const off = widgets.filter((w) => w.rect[0] < -0.5 || w.rect[1] < -0.5 || w.rect[0] + w.rect[2] > phone.width + 0.5 || w.rect[1] + w.rect[3] > phone.height + 0.5);
+      check(
+        `upright, ${what}: every control at least 48 CSS px on its shorter side and on the screen`,
+        controls.length > 0 && small.length === 0 && off.filter((w) => w.kind !== 'text').length === 0,
+        small.concat(off).map((w) => `${w.name} ${px(w.rect[2])}x${px(w.rect[3])} at ${px(w.rect[0])},${px(w.rect[1])}`).slice(0, 4).join(', ') ||
+          `${controls.length} controls, the least ${px(Math.min(...controls.map((w) => Math.min(w.rect[2], w.rect[3]))))} px`,
+      );
+      const close = [];
+      let least = Infinity;
+      for (let i = 0; i < controls.length; ++i)
+        for (let j = i + 1; j < controls.length; ++j) {
+          const a = controls[i].rect, b = controls[j].rect;
+          const gap = Math.max(a[0] - (b[0] + b[2]), b[0] - (a[0] + a[2]), a[1] - (b[1] + b[3]), b[1] - (a[1] + a[3]));
+          least = Math.min(least, gap);
+          if (gap < 8) close.push(`${controls[i].name} / ${controls[j].name} ${px(gap)}`);
+        }
+      check(`upright, ${what}: at least 8 CSS px between two controls`, close.length === 0, close.slice(0, 4).join(', ') || `the least ${px(least)} px`);
+      const tiny = texts.filter((t) => t.font_px + 0.01 < (t.caption ? 12 : 14));
+      check(
+        `upright, ${what}: every text at least 14 CSS px (12 for a caption)`,
+        texts.length > 0 && tiny.length === 0,
+        tiny.map((t) => `${t.name} ${px(t.font_px)}`).slice(0, 4).join(', ') || `${texts.length} texts, the least ${px(Math.min(...texts.map((t) => t.font_px)))} px`,
+      );
+    };
+    const tap = async (rect) => {
+      const at = { x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2, id: 1, radiusX: 6, radiusY: 6, force: 1 };
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await sleep(60);
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+
+    const menu = await open(0);
+    measure('the menu', menu, () => true);
+    const settingsButton = (menu.widgets || []).find((w) => w.name === 'SettingsButton');
+    if (!settingsButton) throw new Error('no SETTINGS button on the upright menu');
+    await tap(settingsButton.rect);
+    await sleep(800);
+    const settings = await state();
+    measure('the settings (opened by a tap)', settings, (w) => /^(Quality|FrameRate)|Slider$|^Vibration$|Switch$|^SettingsBack$/.test(w.name));
+    measure('the shop', await open(1), (w) => w.rect[0] + w.rect[2] > 0 && w.rect[0] < phone.width);
+    await open(2);
+    await sleep(500);
+    const arena = await state();
+    const words = (arena.widgets || []).find((w) => w.name === 'TurnText');
+    check(
+      'upright, the arena asks for the phone to be turned and its run waits, paused',
+      !!words && arena.paused && arena.time_scale === 0,
+      `${words ? 'the cover shows' : 'no cover'}; paused ${arena.paused}, time scale ${arena.time_scale}`,
+    );
+  } finally {
+    await context.close();
+  }
+}

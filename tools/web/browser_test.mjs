@@ -117,6 +117,7 @@ async function main() {
     } finally {
       await thumbs.close();
     }
+    await app.checkUprightSizes({ chromium, origin, check, say });
     await asAnApp({ chromium, page, origin, server, servedDir, figures });
   } catch (e) {
     check('the test ran to its end', false, e.message);

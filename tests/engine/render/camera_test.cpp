@@ -81,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, RoundTrip,
                                            WindowCase{2560, 1080, {10.f, -1.f}, 12.f, {28.4444f, 12.f}},
                                            // 4:3: more upwards and downwards.
                                            WindowCase{1600, 1200, {1.f, 2.f}, 10.5f, {18.6667f, 14.f}},
-                                           WindowCase{800, 1200, {0.5f, 0.5f}, 10.5f, {18.6667f, 15.5556f}},
-                                           WindowCase{333, 777, {-40.f, 3.f}, 5.f, {8.8889f, 7.4074f}}));
+                                           // Upright (a phone held so): the canvas grows downwards to fill
+                                           // it, 1920x2880 and 1920x4480.
+                                           WindowCase{800, 1200, {0.5f, 0.5f}, 10.5f, {18.6667f, 28.f}},
+                                           WindowCase{333, 777, {-40.f, 3.f}, 5.f, {8.8889f, 20.7407f}}));
 
 TEST(Camera, ScreenYGoesUpLikeTheInput) {
     Fixture f;
