@@ -234,7 +234,8 @@ Verified verify_recording(const Recording& rec, const std::string& path) {
     v.got.trace = replayed["trace"].get<std::string>();
     v.frames = replayed["frames"].get<std::uint64_t>();
     v.matched = v.got == rec.claimed && v.frames == rec.frames.size() &&
-                replayed["replay_mismatches"].get<std::size_t>() == 0 && replayed["replay_complete"].get<bool>();
+                replayed["replay_mismatches"].get<std::size_t>() == 0 &&
+                replayed["replay_complete"].get<bool>();
     return v;
 }
 

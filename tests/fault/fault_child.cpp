@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3 || (verb != "load" && verb != "save")) {
-        std::fprintf(stderr, "usage: fault_child load|save|runs|daily DIR, or fault_child posix DIR [durable]\n");
+        std::fprintf(stderr,
+                     "usage: fault_child load|save|runs|daily DIR, or fault_child posix DIR [durable]\n");
         return 2;
     }
     RuntimeConfig config;

@@ -26,8 +26,8 @@
 #include <gtest/gtest.h>
 
 #include "game/progress/DataClass.h"
-#include "game/progress/nrbf_writer.h"
 #include "game/progress/daily_runs.h"
+#include "game/progress/nrbf_writer.h"
 #include "game/progress/run_history.h"
 #include "tests/fault/fault_runs.h"
 #include "tests/support/temp_dir.h"
@@ -620,7 +620,8 @@ TEST(FaultInjection, EveryFileCallOfKeepingADailyRunLeavesTheDaysBeforeOrAfter) 
         const Child counted = run(command(s), shim_env(s, "count", 0), s.file("out.txt"), 60);
         ASSERT_TRUE(counted.exited && counted.code == 0) << counted.out << counted.err;
         points = points_of(slurp(s.file("fault.txt")), s.data());
-        ASSERT_GE(points["kill"].size(), 10u) << "the day was kept in fewer calls than two atomic writes take";
+        ASSERT_GE(points["kill"].size(), 10u)
+            << "the day was kept in fewer calls than two atomic writes take";
         ASSERT_EQ(DailyRuns::load(s.data()).days().size(), 4u);
     }
     int checked = 0, kept = 0;
