@@ -3,6 +3,7 @@
 // byte as it was, the run started from a first start with the day's seed, its kept record
 // verifies with --verify's code, and the DAILY screen marks the day VERIFIED only after a replay
 // reproduced it (a tampered record is not marked).
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/driven_session.h"
+#include "app/frontend.h"
 #include "app/options.h"
 #include "app/record_codec.h"
 #include "app/session.h"
@@ -140,6 +142,22 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     frames(*own, 1);
     EXPECT_EQ(checks->state(0), game::DailyChecks::State::Refused);
     EXPECT_EQ(check_cell(*own), "does not replay");
+
+    // SK_DAILY_PNG=file.png: the screen after four days before this one and a practice run today.
+    if (const char* png = std::getenv("SK_DAILY_PNG")) {
+        std::ofstream(game::DailyRuns::record_path(dir.path(), day.date), std::ios::binary) << out->record;
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        for (const std::int64_t back : {4, 3, 2, 1, 0}) {
+            ASSERT_TRUE(game::menu::start_daily_run(*own, now - back * 86400));
+            ASSERT_TRUE(play_set_run_headless(*own, 60 * 60 * 30));
+        }
+        frames(*own, 60);
+        Options shot;
+        shot.width = 1920;
+        shot.height = 1080;
+        shot.screenshot = png;
+        EXPECT_TRUE(write_screenshot(*own, shot));
+    }
 
     // A second run of the day is practice: its screen says so.
     EXPECT_NE(game::menu::daily_run(dir.path(), std::time(nullptr)).label.find("PRACTICE"),
