@@ -1,0 +1,145 @@
+// Set runs, the program's side: a run asked by the game plays in a runtime of its own from the
+// files it names, the session's hooks called before its arena is built; its record replays on its
+// own with --verify's code; its outcome comes back to the asker in the player's runtime; start
+// files that would write anywhere but the run's own directory are refused.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/driven_session.h"
+#include "app/options.h"
+#include "app/record_codec.h"
+#include "app/session.h"
+#include "app/set_run.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/progress/DataClass.h"
+#include "game/progress/nrbf_writer.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/set_runs.h"
+#include "tests/support/temp_dir.h"
+
+namespace sk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<Runtime> players_menu(const test_support::TempDir& dir) {
+    Options opt;
+    opt.scene = game::kMainMenuScene;
+    opt.data_dir = dir.path().string();
+    return start_runtime(opt, dir.path(), [](Runtime& r) { install_set_runs(r); });
+}
+
+std::string save_of(const game::DataClass& data) {
+    const std::vector<std::uint8_t> bytes = game::encode_data_class(data);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::map<std::string, std::string> files_of(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().lexically_relative(dir).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+TEST(SetRun, PlaysFromItsOwnStartFilesAndHandsItsOutcomeBackToTheAsker) {
+    test_support::TempDir dir("sk-set-run-test");
+    const std::unique_ptr<Runtime> own = players_menu(dir);
+    own->frame(1.0 / 60.0);
+    // A challenger's record: a weak Source, so that the bot's run ends soon.
+    game::DataClass theirs;
+    theirs.SourceMultiplier = 0.1f;
+    game::SetRun run;
+    run.kind = "challenge";
+    run.seed = 77;
+    run.start_files = {{"Data.binary", save_of(theirs)}};
+    run.to_beat = 12.0;
+    run.label = "CHALLENGE";
+
+    const std::map<std::string, std::string> before = files_of(dir.path());
+    std::vector<std::string> seen_by_hook;
+    own->service<SetRunSetup>().before_scene.push_back([&](Runtime& runtime, const game::SetRun& r) {
+        // Before the arena is built, in the run's runtime and directory, not the player's.
+        seen_by_hook.push_back(r.kind + (runtime.scene() ? " after" : " before") +
+                               (&runtime != own.get() && runtime.data_dir() != dir.path() ? " apart" : ""));
+    });
+    std::vector<game::SetRunOutcome> handed;
+    Runtime* handed_to = nullptr;
+    auto& runs = own->service<game::SetRuns>();
+    ASSERT_TRUE(runs.play(run, [&](Runtime& r, const game::SetRunOutcome& o) {
+        handed_to = &r;
+        handed.push_back(o);
+    }));
+    EXPECT_FALSE(runs.play(run, {})) << "one run at a time";
+
+    const std::optional<game::SetRunOutcome> out = play_set_run_headless(*own, 60 * 60 * 20);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(seen_by_hook, std::vector<std::string>{"challenge before apart"});
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed_to, own.get());
+    EXPECT_TRUE(handed[0].finished);
+    EXPECT_EQ(handed[0].run.to_beat, 12.0);
+    EXPECT_EQ(handed[0].result.score, out->result.score);
+    EXPECT_FALSE(runs.asked());
+    EXPECT_FALSE(play_set_run_headless(*own, 10).has_value()) << "nothing more was asked";
+
+    std::string why;
+    const std::optional<Recording> rec = parse_recording(out->record, why);
+    ASSERT_TRUE(rec) << why;
+    EXPECT_EQ(rec->header.seed, 77u);
+    EXPECT_EQ(rec->header.scene, game::kArenaScene);
+    ASSERT_EQ(rec->header.start_files.size(), 1u);
+    EXPECT_EQ(rec->header.start_files[0].second, save_of(theirs));
+    const Verified v = verify_recording(*rec, "the run's record");
+    ASSERT_TRUE(v.replayed) << v.why;
+    EXPECT_TRUE(v.matched);
+    EXPECT_EQ(v.got.kills, out->result.kills);
+    EXPECT_EQ(v.got.time, out->result.time);
+    // The weak Source was the challenger's: the player's directory is as it was.
+    EXPECT_EQ(files_of(dir.path()), before);
+}
+
+TEST(SetRun, StartFilesThatNameAnythingButADataDirectorysFilesAreRefused) {
+    const std::string escape = "sk-set-run-escape-" + std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    const Case cases[] = {
+        {"a path out of the directory", {{"../" + escape, "x"}}},
+        {"a name no data directory has", {{"Evil.txt", "x"}}},
+        {"a file twice", {{"Settings.json", "{}"}, {"Settings.json", "{}"}}},
+        {"a file larger than a record carries", {{"Settings.json", std::string(kLongestStartFile + 1, ' ')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir("sk-set-run-test");
+        const std::unique_ptr<Runtime> own = players_menu(dir);
+        game::SetRun run;
+        run.kind = "challenge";
+        run.start_files = c.files;
+        std::vector<game::SetRunOutcome> handed;
+        ASSERT_TRUE(own->service<game::SetRuns>().play(
+            run, [&](Runtime&, const game::SetRunOutcome& o) { handed.push_back(o); }));
+        EXPECT_FALSE(play_set_run_headless(*own, 600).has_value());
+        ASSERT_EQ(handed.size(), 1u) << "the asker hears of it";
+        EXPECT_FALSE(handed[0].finished);
+        EXPECT_TRUE(handed[0].record.empty());
+        EXPECT_FALSE(fs::exists(fs::temp_directory_path() / escape));
+    }
+}
+
+} // namespace
+} // namespace sk::app
