@@ -12,15 +12,19 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/display.h"
 #include "app/driven_session.h"
+#include "app/frontend.h"
 #include "app/options.h"
 #include "app/record_codec.h"
 #include "app/session.h"
 #include "app/set_run.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/service.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/scenes.h"
@@ -44,9 +48,12 @@ std::string save_of(const game::DataClass& data) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The player's files (not the pictures and sounds the player's own game caches beside them).
 std::map<std::string, std::string> files_of(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (e.path().extension() == ".cache")
+            continue;
         std::ifstream in(e.path(), std::ios::binary);
         files[e.path().lexically_relative(dir).string()] =
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -108,7 +115,7 @@ TEST(SetRun, PlaysFromItsOwnStartFilesAndHandsItsOutcomeBackToTheAsker) {
     EXPECT_EQ(v.got.kills, out->result.kills);
     EXPECT_EQ(v.got.time, out->result.time);
     // The weak Source was the challenger's: the player's directory is as it was.
-    EXPECT_EQ(files_of(dir.path()), before);
+    EXPECT_TRUE(files_of(dir.path()) == before);
 }
 
 TEST(SetRun, StartFilesThatNameAnythingButADataDirectorysFilesAreRefused) {
@@ -139,6 +146,52 @@ TEST(SetRun, StartFilesThatNameAnythingButADataDirectorysFilesAreRefused) {
         EXPECT_TRUE(handed[0].record.empty());
         EXPECT_FALSE(fs::exists(fs::temp_directory_path() / escape));
     }
+}
+
+// Ends the run it is put in after `frames` frames, as leaving it would.
+struct LeaveAfter final : RuntimeService {
+    LeaveAfter(Runtime& runtime, int frames) : runtime(&runtime), left(frames) {}
+    void end_frame() override {
+        if (--left == 0)
+            runtime->quit();
+    }
+    Runtime* runtime;
+    int left;
+};
+
+// In the window loop (SDL's dummy video driver): the run asked is taken up after the frame, played
+// in the window with its own devices and drawing, and when it is over the player's game goes on.
+TEST(SetRun, InTheWindowItPlaysThenThePlayersGameGoesOn) {
+    ASSERT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "dummy") << "run through CTest";
+    test_support::TempDir dir("sk-set-run-window");
+    ASSERT_EQ(start_window_video(), "");
+    {
+        const std::unique_ptr<Runtime> own = players_menu(dir);
+        own->frame(1.0 / 60.0);
+        const std::map<std::string, std::string> before = files_of(dir.path());
+        own->service<SetRunSetup>().before_scene.push_back(
+            [](Runtime& runtime, const game::SetRun&) { runtime.emplace_service<LeaveAfter>(runtime, 90); });
+        game::SetRun run;
+        run.kind = "daily";
+        run.seed = 5;
+        std::vector<game::SetRunOutcome> handed;
+        ASSERT_TRUE(own->service<game::SetRuns>().play(
+            run, [&](Runtime&, const game::SetRunOutcome& o) { handed.push_back(o); }));
+        Options options;
+        options.seconds = 0.5; // of the player's game, after the run
+        EXPECT_EQ(run_windowed(*own, options), 0);
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_FALSE(handed[0].finished) << "left before its end";
+        std::string why;
+        const std::optional<Recording> rec = parse_recording(handed[0].record, why);
+        ASSERT_TRUE(rec) << why;
+        EXPECT_EQ(rec->frames.size(), 90u);
+        EXPECT_EQ(rec->header.seed, 5u);
+        EXPECT_FALSE(own->quit_requested()) << "the run's end is not the player's game's";
+        EXPECT_EQ(own->active_scene_index(), game::kMainMenuScene);
+        EXPECT_TRUE(files_of(dir.path()) == before);
+    }
+    stop_window_video();
 }
 
 } // namespace
