@@ -117,6 +117,7 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     EXPECT_EQ(days.record(day.date), out->record);
     ASSERT_EQ(own->active_scene_index(), game::kMainMenuScene);
     ASSERT_TRUE(object(*own, "DailyMenu").active_in_hierarchy());
+    frames(*own, 1); // the screen takes up what the run came to
     EXPECT_NE(object(*own, "DailyNews").get<ui::Text>()->text().find("Scored"), std::string::npos);
 
     // Marked only once its replay came to the same result.
