@@ -469,8 +469,17 @@ async function thumbSizes(page, origin) {
   const settingsButton = (menu.widgets || []).find((w) => w.name === 'SettingsButton');
   if (!settingsButton) throw new Error('no SETTINGS button on the menu');
   await tap(settingsButton.rect);
-  await sleep(800);
-  const settings = await state();
+  // The panel scales in: measure it once two looks a moment apart agree (a busy machine opens it slower).
+  const shape = (s) => JSON.stringify((s.widgets || []).map((w) => [w.name, w.rect, w.font_px]));
+  let settings = null;
+  for (const t0 = Date.now(); Date.now() - t0 < 6000; ) {
+    await sleep(300);
+    const s = await state();
+    const open = (s.widgets || []).some((w) => w.name === 'SettingsBack');
+    if (open && settings && shape(s) === shape(settings)) break;
+    settings = open ? s : null;
+  }
+  if (!settings) throw new Error('the settings did not open at the phone size');
   measure('the settings', settings, (n) => /^(Quality|FrameRate)|Slider$|^Vibration$|Switch$|^SettingsBack$/.test(n));
   const arena = await open(2);
   measure('the arena', arena, (n) => /Button$|^Joystick$/.test(n));
