@@ -24,14 +24,16 @@ constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 // before they are kept.
 struct Gather {
     const b2BroadPhase* broad_phase;
-    std::vector<const b2FixtureProxy*>* out;
+    std::vector<ProjectileSystem::Candidate>* out;
     std::uint16_t category;
     std::uint16_t mask;
     bool QueryCallback(int32 proxy_id) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broad_phase->GetUserData(proxy_id));
-        const b2Filter& filter = proxy->fixture->GetFilterData();
+        b2Fixture* fixture = proxy->fixture;
+        const b2Filter& filter = fixture->GetFilterData();
         if ((mask & filter.categoryBits) != 0 && (filter.maskBits & category) != 0)
-            out->push_back(proxy);
+            out->push_back({fixture->GetShape(), fixture->GetBody(), proxy->childIndex, collider_of(fixture),
+                            fixture->IsSensor()});
         return true;
     }
 };
@@ -93,6 +95,12 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     const b2BroadPhase& broad_phase = world_.box2d().GetContactManager().m_broadPhase;
     Gather gather{&broad_phase, &candidates_, category, mask};
     broad_phase.Query(&gather, box);
+    // Loose shapes meet what their layer meets: the projectile's layer and theirs both ways.
+    world_.loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child) {
+        if ((world_.collision_mask(e.collider->object().layer()) & category) != 0)
+            candidates_.push_back(
+                {e.shape.get(), e.body, static_cast<int>(child), e.collider, e.collider->is_trigger});
+    });
     if (candidates_.empty())
         return;
 
@@ -107,26 +115,25 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     at_to.p = to_b2(to);
     at_to.q.SetIdentity();
 
-    for (const b2FixtureProxy* proxy : candidates_) {
-        b2Fixture* fixture = proxy->fixture;
-        const b2Shape* shape = fixture->GetShape();
-        const b2Transform& xf = fixture->GetBody()->GetTransform();
-        const int child = proxy->childIndex;
+    for (const Candidate& candidate : candidates_) {
+        const b2Shape* shape = candidate.shape;
+        const b2Transform& xf = candidate.body->GetTransform();
+        const int child = candidate.child;
         // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
         // candidates fail against the shape's own box, before any exact test.
         b2AABB bounds;
         shape->ComputeAABB(&bounds, xf, child);
         if (!b2TestOverlap(bounds, box))
             continue;
-        Collider* collider = collider_of(fixture);
+        Collider* collider = candidate.collider;
         if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
             continue;
-        const bool sensor = fixture->IsSensor();
+        const bool sensor = candidate.sensor;
         auto near = [&](glm::vec2 at) {
             return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
                    at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
         };
-        Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
+        Hit hit{collider, 0.f, from, glm::vec2(0.f), true, sensor};
         bool found = false;
         if (moving && radius <= 0.f) {
             b2RayCastInput in;

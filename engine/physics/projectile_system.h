@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-class b2Fixture;
-struct b2FixtureProxy;
+class b2Body;
+class b2Shape;
 
 namespace sk {
 
@@ -28,6 +28,15 @@ class ProjectileSystem final {
     ProjectileSystem& operator=(const ProjectileSystem&) = delete;
 
     std::size_t size() const { return flights_.size(); }
+
+    /// A shape part near a step's path: a Box2D fixture's or a loose shape's.
+    struct Candidate {
+        const b2Shape* shape;
+        const b2Body* body;
+        int child;
+        Collider* collider;
+        bool sensor;
+    };
 
   private:
     friend class Projectile;
@@ -59,7 +68,6 @@ class ProjectileSystem final {
     };
     /// One shape met on a step's path (fraction along it), or overlapped where it ends.
     struct Hit {
-        b2Fixture* fixture;
         Collider* collider;
         float fraction;
         glm::vec2 point;
@@ -93,7 +101,7 @@ class ProjectileSystem final {
     std::vector<Flight> flights_;
     std::vector<Pending> pending_;
     std::size_t moved_ = 0;
-    std::vector<const b2FixtureProxy*> candidates_;
+    std::vector<Candidate> candidates_;
     std::vector<Hit> hits_;
 };
 
