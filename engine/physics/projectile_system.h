@@ -6,7 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include <box2d/b2_collision.h>
 #include <glm/vec2.hpp>
+
+#include "engine/physics/sweep_index.h"
 
 class b2Body;
 class b2Shape;
@@ -28,6 +31,9 @@ class ProjectileSystem final {
     ProjectileSystem& operator=(const ProjectileSystem&) = delete;
 
     std::size_t size() const { return flights_.size(); }
+    /// From how many moving shots a step on the sweeps look up shapes by layer (SweepIndex) rather
+    /// than in Box2D's tree; both find the same hits in the same order.
+    void set_sweep_index_from(std::size_t shots) { index_from_ = shots; }
 
     /// A shape part near a step's path: a Box2D fixture's or a loose shape's.
     struct Candidate {
@@ -36,6 +42,7 @@ class ProjectileSystem final {
         int child;
         Collider* collider;
         bool sensor;
+        b2AABB bounds; // the shape's own box
     };
 
   private:
@@ -103,6 +110,9 @@ class ProjectileSystem final {
     std::size_t moved_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<Hit> hits_;
+    SweepIndex index_;
+    bool use_index_ = false;
+    std::size_t index_from_ = 64;
 };
 
 } // namespace sk
