@@ -13,7 +13,7 @@ void LooseShapes::add(Collider& c, b2Body& body, std::unique_ptr<b2Shape> shape)
         remove(c);
     c.loose_slot_ = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back({&c, &body, std::move(shape)});
-    stale_ = true;
+    stale_ = reordered_ = true;
 }
 
 bool LooseShapes::holds(const Collider& c) const {
@@ -31,21 +31,42 @@ void LooseShapes::remove(Collider& c) {
     }
     entries_.pop_back();
     c.loose_slot_ = Collider::kNoLooseSlot;
-    stale_ = true;
+    stale_ = reordered_ = true;
 }
 
 void LooseShapes::refresh() const {
     stale_ = false;
-    sorted_.clear();
+    auto before = [](const Box& a, const Box& b) {
+        if (a.box.lowerBound.x != b.box.lowerBound.x)
+            return a.box.lowerBound.x < b.box.lowerBound.x;
+        return a.order < b.order || (a.order == b.order && a.child < b.child);
+    };
     widest_ = 0.f;
     layers_ = 0;
+    if (!reordered_) {
+        // The same parts as last time, in last time's order: boxes made again where they are, and
+        // an insertion sort, which is about linear for bodies that moved a little since. The order
+        // is total, so it ends as a full sort would. A disabled body's parts stay listed, and
+        // are skipped on the way.
+        for (Box& b : sorted_) {
+            const Entry& e = entries_[b.entry];
+            e.shape->ComputeAABB(&b.box, e.body->GetTransform(), static_cast<int32>(b.child));
+            b.category = e.body->IsEnabled() ? layer_bit(e.collider->object().layer()) : 0u;
+            layers_ |= b.category;
+            widest_ = std::max(widest_, b.box.upperBound.x - b.box.lowerBound.x);
+        }
+        for (std::size_t i = 1; i < sorted_.size(); ++i)
+            for (std::size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j)
+                std::swap(sorted_[j], sorted_[j - 1]);
+        return;
+    }
+    reordered_ = false;
+    sorted_.clear();
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        // A disabled body's shapes meet nothing, as Box2D takes its fixtures out.
-        if (!e.body->IsEnabled())
-            continue;
         const b2Transform& xf = e.body->GetTransform();
-        const LayerMask category = layer_bit(e.collider->object().layer());
+        // A disabled body's shapes meet nothing, as Box2D takes its fixtures out.
+        const LayerMask category = e.body->IsEnabled() ? layer_bit(e.collider->object().layer()) : 0u;
         layers_ |= category;
         for (int child = 0; child < e.shape->GetChildCount(); ++child) {
             Box b;
@@ -58,11 +79,7 @@ void LooseShapes::refresh() const {
             sorted_.push_back(b);
         }
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const Box& a, const Box& b) {
-        return a.box.lowerBound.x < b.box.lowerBound.x ||
-               (a.box.lowerBound.x == b.box.lowerBound.x &&
-                (a.order < b.order || (a.order == b.order && a.child < b.child)));
-    });
+    std::sort(sorted_.begin(), sorted_.end(), before);
 }
 
 } // namespace sk

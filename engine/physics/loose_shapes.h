@@ -45,8 +45,8 @@ class LooseShapes final {
         return layers_;
     }
 
-    /// Calls f(entry, child) for each shape part whose box overlaps `box` on a layer of `mask`,
-    /// in the order of the boxes' left edges.
+    /// Calls f(entry, child, its box) for each shape part whose box overlaps `box` on a layer of
+    /// `mask`, in the order of the boxes' left edges.
     template <typename F> void query(const b2AABB& box, LayerMask mask, F&& f) const {
         if (entries_.empty())
             return;
@@ -65,7 +65,7 @@ class LooseShapes final {
             const Box& b = sorted_[i];
             if ((b.category & mask) == 0 || !b2TestOverlap(b.box, box))
                 continue;
-            f(entries_[b.entry], b.child);
+            f(entries_[b.entry], b.child, b.box);
         }
     }
 
@@ -84,6 +84,7 @@ class LooseShapes final {
     mutable float widest_ = 0.f;
     mutable LayerMask layers_ = 0;
     mutable bool stale_ = true;
+    mutable bool reordered_ = true; // entries came or went since the boxes were listed
 };
 
 } // namespace sk

@@ -252,7 +252,8 @@ void PhysicsWorld::touch_loose() {
                 continue;
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                 loose_.query(
-                    f->GetAABB(child), filter.maskBits, [&](const LooseShapes::Entry& e, std::uint32_t part) {
+                    f->GetAABB(child), filter.maskBits,
+                    [&](const LooseShapes::Entry& e, std::uint32_t part, const b2AABB&) {
                         Collider* b = e.collider;
                         if (b == a || (collision_mask(b->object().layer()) & filter.categoryBits) == 0 ||
                             b->object().marked_for_removal() ||

@@ -62,7 +62,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
     b2AABB path;
     path.lowerBound = b2Min(input.p1, input.p2);
     path.upperBound = b2Max(input.p1, input.p2);
-    loose_.query(path, mask, [&](const LooseShapes::Entry& e, std::uint32_t child) {
+    loose_.query(path, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
         if ((!include_triggers && e.collider->is_trigger) || e.collider->object().marked_for_removal())
             return;
         b2RayCastInput nearer = input;
@@ -114,7 +114,7 @@ std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radi
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
             out.push_back(c);
     }
-    loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child) {
+    loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
         if (!e.collider->object().marked_for_removal() &&
             b2TestOverlap(&circle, 0, e.shape.get(), static_cast<int32>(child), at, e.body->GetTransform()))
             out.push_back(e.collider);

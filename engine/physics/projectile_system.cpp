@@ -106,11 +106,11 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
         broad_phase.Query(&gather, box);
     }
     // Loose shapes on the layers it meets (the layer matrix holds both ways).
-    world_.loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child) {
-        Candidate c{e.shape.get(), e.body, static_cast<int>(child), e.collider, e.collider->is_trigger, {}};
-        c.shape->ComputeAABB(&c.bounds, c.body->GetTransform(), c.child);
-        candidates_.push_back(c);
-    });
+    world_.loose_.query(box, mask,
+                        [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
+                            candidates_.push_back({e.shape.get(), e.body, static_cast<int>(child), e.collider,
+                                                   e.collider->is_trigger, bounds});
+                        });
     if (candidates_.empty())
         return;
 

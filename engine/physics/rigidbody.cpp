@@ -69,7 +69,7 @@ void Rigidbody::on_created() { ensure_body(); }
 void Rigidbody::on_enabled_changed() {
     if (body_) {
         body_->SetEnabled(enabled() && object().active_in_hierarchy());
-        world_->loose_shapes().moved();
+        carried_moved();
     }
 }
 
@@ -79,7 +79,16 @@ void Rigidbody::transform_changed(Object&, Change change) {
     glm::vec3 p = transform().position();
     body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
     body_->SetAwake(true);
-    world_->loose_shapes().moved();
+    carried_moved();
+}
+
+void Rigidbody::carried_moved() {
+    LooseShapes& loose = world_->loose_shapes();
+    for (const Collider* c : members_)
+        if (loose.holds(*c)) {
+            loose.moved();
+            return;
+        }
 }
 
 void Rigidbody::attach(Collider& c) {
