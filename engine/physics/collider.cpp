@@ -33,7 +33,7 @@ Collider::Collider() : id_(next_collider_id++) {}
 
 Collider::Collider(const ColliderDef& d)
     : is_trigger(d.is_trigger), friction(d.friction), bounciness(d.bounciness), density(d.density),
-      offset(d.offset), id_(next_collider_id++) {}
+      offset(d.offset), projectiles_only(d.projectiles_only), id_(next_collider_id++) {}
 
 Collider::~Collider() {
     // While the scene unloads the Box2D world goes whole after the objects: nothing to take out.
@@ -90,6 +90,10 @@ void Collider::create_fixture() {
     std::unique_ptr<b2Shape> shape = make_shape(to_body);
     if (!shape)
         return;
+    if (projectiles_only) {
+        world_->loose_shapes().add(*this, *b, std::move(shape));
+        return;
+    }
     b2FixtureDef def;
     def.shape = shape.get();
     def.isSensor = is_trigger;
@@ -104,6 +108,8 @@ void Collider::create_fixture() {
 }
 
 void Collider::destroy_fixture() {
+    if (world_)
+        world_->loose_shapes().remove(*this);
     if (!fixture_)
         return;
     if (b2Body* b = body())
@@ -120,6 +126,7 @@ void Collider::rebuild() {
         glm::vec3 p = transform().position();
         own_body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
         own_body_->SetEnabled(object().active_in_hierarchy());
+        world_->loose_shapes().moved();
     }
     destroy_fixture();
     create_fixture();
@@ -137,6 +144,7 @@ void Collider::transform_changed(Object& moved, Change change) {
     if (own_body_ && change == Change::Placement) {
         glm::vec3 p = transform().position();
         own_body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
+        world_->loose_shapes().moved();
         return;
     }
     if (rigidbody_ && change == Change::Placement) {

@@ -28,6 +28,9 @@ struct ColliderDef {
     float density = 1.f;
     /// Shape offset in the object's local space.
     glm::vec2 offset{0.f};
+    /// Met only by projectiles and the world's queries, never by Box2D's bodies: the shape stays out
+    /// of Box2D (no fixture), so a crowd of them makes no broad-phase pairs. For hit zones.
+    bool projectiles_only = false;
 };
 
 class Collider : public Component, public TransformObserver {
@@ -39,6 +42,7 @@ public:
     float density = 1.f;
     /// Shape offset in the object's local space.
     glm::vec2 offset{0.f};
+    bool projectiles_only = false;
 
     ~Collider() override;
 
@@ -46,6 +50,7 @@ public:
     std::uint64_t collider_id() const { return id_; }
     /// The body this collider is part of (null for a collider with its own static body).
     Rigidbody* attached_rigidbody() const { return rigidbody_; }
+    /// Null for a collider kept out of Box2D (projectiles_only).
     b2Fixture* fixture() const { return fixture_; }
     b2Body* body() const;
     void set_trigger(bool on);
@@ -65,6 +70,8 @@ protected:
 private:
     friend class Rigidbody;
     friend class PhysicsWorld;
+    friend class LooseShapes;
+    static constexpr std::uint32_t kNoLooseSlot = 0xFFFFFFFFu;
     void destroy_fixture();
     void create_fixture();
     bool wants_fixture() const;
@@ -74,6 +81,7 @@ private:
     Rigidbody* rigidbody_ = nullptr;
     b2Body* own_body_ = nullptr; // static body when no Rigidbody is above
     b2Fixture* fixture_ = nullptr;
+    std::uint32_t loose_slot_ = kNoLooseSlot; // its place among the world's loose shapes
 };
 
 } // namespace sk

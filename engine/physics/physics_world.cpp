@@ -130,9 +130,11 @@ void PhysicsWorld::fixed_step(float step_seconds) {
             rb->sweep_from_ = to_glm(rb->body()->GetPosition());
 
     world_->Step(step_seconds, 8, 3);
+    loose_.moved();
     sync_poses();
     projectiles_.move(step_seconds, flying);
     sweep_bodies();
+    touch_loose();
     settle_dirty();
 
     // Enter: Box2D's new pairs, then each projectile's hits along its path.
@@ -228,6 +230,51 @@ void PhysicsWorld::sweep_bodies() {
     }
 }
 
+void PhysicsWorld::touch_loose() {
+    if (loose_.empty())
+        return;
+    // The layers some loose shape meets; most worlds have few Box2D shapes on them.
+    LayerMask meets = 0;
+    for (int l = 0; l < kLayerCount; ++l)
+        if (loose_.on_layers() & layer_bit(l))
+            meets |= matrix_[l];
+    if (meets == 0)
+        return;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled())
+            continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            const b2Filter& filter = f->GetFilterData();
+            if ((filter.categoryBits & meets) == 0)
+                continue;
+            Collider* a = collider_of(f);
+            if (!a || a->object().marked_for_removal())
+                continue;
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                loose_.query(
+                    f->GetAABB(child), filter.maskBits,
+                    [&](const LooseShapes::Entry& e, std::uint32_t part, const b2AABB&) {
+                        Collider* b = e.collider;
+                        if (b == a || (collision_mask(b->object().layer()) & filter.categoryBits) == 0 ||
+                            b->object().marked_for_removal() ||
+                            !b2TestOverlap(f->GetShape(), child, e.shape.get(), static_cast<int32>(part),
+                                           body->GetTransform(), e.body->GetTransform()))
+                            return;
+                        std::uint32_t k = pairs_.find(a, b);
+                        if (k == kNoIndex)
+                            k = a->collider_id() < b->collider_id() ? pairs_.make(a, b, false)
+                                                                    : pairs_.make(b, a, false);
+                        ContactPair& p = pairs_[k];
+                        p.trigger = f->IsSensor() || b->is_trigger;
+                        p.seen_step = step_;
+                        p.point = to_glm(e.body->GetPosition());
+                        mark_dirty(k);
+                    });
+            }
+        }
+    }
+}
+
 void PhysicsWorld::object_removing(Object& object) {
     if (unloading_)
         return;
@@ -256,9 +303,10 @@ void PhysicsWorld::object_active_changed(Object& object) {
         stack.pop_back();
         bool on = o->active_in_hierarchy() && !o->marked_for_removal();
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->body())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->body()) {
                 rb->body()->SetEnabled(on && rb->enabled());
-            else if (auto* collider = dynamic_cast<Collider*>(c.get()))
+                loose_.moved();
+            } else if (auto* collider = dynamic_cast<Collider*>(c.get()))
                 collider->rebuild();
         }
         for (Object* child : o->transform().children())

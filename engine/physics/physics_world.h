@@ -29,6 +29,9 @@
 //    to pairs shows at the next step. A component made during a step hears nothing before its
 //    on_started. While the scene unloads, nothing is called and nothing is recorded.
 //  - The queries (raycast, overlap_circle) never return an object marked for removal.
+//  - A collider made projectiles_only has no Box2D fixture: projectiles and the queries meet it as
+//    any other; a Box2D shape of a layer it meets touches it while they overlap after a step (no
+//    crossing between steps is seen), and two of them never touch.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,6 +44,7 @@
 
 #include "engine/core/service.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/loose_shapes.h"
 #include "engine/physics/physics_world_pairs.h"
 #include "engine/physics/projectile_system.h"
 
@@ -99,6 +103,8 @@ class PhysicsWorld final : public SceneService {
 
     /// Used by colliders: a collider goes, or loses its body; its pairs go without calls.
     void forget_collider(const Collider& c);
+    /// Used by colliders kept out of Box2D, and by bodies that move them.
+    LooseShapes& loose_shapes() { return loose_; }
     /// Used by bodies with `sweep`: each step they also touch what a ray along their move crosses.
     void add_swept(Rigidbody& rb);
     void remove_swept(const Rigidbody& rb);
@@ -121,6 +127,8 @@ class PhysicsWorld final : public SceneService {
     void mark_dirty(std::uint32_t i);
     void sync_poses();
     void sweep_bodies();
+    /// Box2D's shapes on the layers the loose shapes meet, tested against them.
+    void touch_loose();
     void settle_dirty();
     void read_manifold(ContactPair& p) const;
     /// A projectile meets a collider this step: the pair is touched, and its enter sent if new.
@@ -142,6 +150,7 @@ class PhysicsWorld final : public SceneService {
     Listener listener_;
     LayerMask matrix_[kLayerCount];
     ContactPairs pairs_;
+    LooseShapes loose_;
     ProjectileSystem projectiles_;
     std::uint32_t step_ = 1;
     std::vector<PairRef> dirty_;

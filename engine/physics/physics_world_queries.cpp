@@ -31,7 +31,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
         LayerMask mask;
         bool triggers;
         b2Fixture* fixture = nullptr;
-        b2Vec2 point, normal;
+        b2Vec2 point{0.f, 0.f}, normal{0.f, 0.f};
         float fraction = 1.f;
         float RayCastCallback(const b2RayCastInput& input, int32 proxy_id) {
             auto* proxy = static_cast<b2FixtureProxy*>(broad_phase->GetUserData(proxy_id));
@@ -57,10 +57,29 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
     input.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
     input.maxFraction = 1.f;
     cb.broad_phase->RayCast(&cb, input);
-    if (!cb.fixture)
+    Collider* closest = cb.fixture ? collider_of(cb.fixture) : nullptr;
+    // Loose shapes are triggers of a kind: nearer ones win, as Box2D's do.
+    b2AABB path;
+    path.lowerBound = b2Min(input.p1, input.p2);
+    path.upperBound = b2Max(input.p1, input.p2);
+    loose_.query(path, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
+        if ((!include_triggers && e.collider->is_trigger) || e.collider->object().marked_for_removal())
+            return;
+        b2RayCastInput nearer = input;
+        nearer.maxFraction = cb.fraction;
+        b2RayCastOutput out;
+        if (!e.shape->RayCast(&out, nearer, e.body->GetTransform(), static_cast<int32>(child)) ||
+            (closest && out.fraction >= cb.fraction))
+            return;
+        closest = e.collider;
+        cb.fraction = out.fraction;
+        cb.point = (1.f - out.fraction) * input.p1 + out.fraction * input.p2;
+        cb.normal = out.normal;
+    });
+    if (!closest)
         return std::nullopt;
     RaycastHit hit;
-    hit.collider = collider_of(cb.fixture);
+    hit.collider = closest;
     hit.object = &hit.collider->object();
     hit.point = to_glm(cb.point);
     hit.normal = to_glm(cb.normal);
@@ -95,6 +114,11 @@ std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radi
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
             out.push_back(c);
     }
+    loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
+        if (!e.collider->object().marked_for_removal() &&
+            b2TestOverlap(&circle, 0, e.shape.get(), static_cast<int32>(child), at, e.body->GetTransform()))
+            out.push_back(e.collider);
+    });
     std::sort(out.begin(), out.end(),
               [](Collider* x, Collider* y) { return x->collider_id() < y->collider_id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());

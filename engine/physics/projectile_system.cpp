@@ -17,6 +17,7 @@ namespace sk {
 namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+constexpr std::size_t kAhead = 4;
 
 // The broad phase's own query, inlined: each shape part it finds that the projectile's layer can
 // meet, in the order b2World::QueryAABB would report it, without a virtual call for each. In a
@@ -24,14 +25,19 @@ constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 // before they are kept.
 struct Gather {
     const b2BroadPhase* broad_phase;
-    std::vector<const b2FixtureProxy*>* out;
+    std::vector<ProjectileSystem::Candidate>* out;
     std::uint16_t category;
     std::uint16_t mask;
     bool QueryCallback(int32 proxy_id) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broad_phase->GetUserData(proxy_id));
-        const b2Filter& filter = proxy->fixture->GetFilterData();
-        if ((mask & filter.categoryBits) != 0 && (filter.maskBits & category) != 0)
-            out->push_back(proxy);
+        b2Fixture* fixture = proxy->fixture;
+        const b2Filter& filter = fixture->GetFilterData();
+        if ((mask & filter.categoryBits) != 0 && (filter.maskBits & category) != 0) {
+            ProjectileSystem::Candidate c{fixture->GetShape(),  fixture->GetBody(),  proxy->childIndex,
+                                          collider_of(fixture), fixture->IsSensor(), {}};
+            c.shape->ComputeAABB(&c.bounds, c.body->GetTransform(), c.child);
+            out->push_back(c);
+        }
         return true;
     }
 };
@@ -90,9 +96,21 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     b2AABB box;
     box.lowerBound.Set(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach);
     box.upperBound.Set(std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach);
-    const b2BroadPhase& broad_phase = world_.box2d().GetContactManager().m_broadPhase;
-    Gather gather{&broad_phase, &candidates_, category, mask};
-    broad_phase.Query(&gather, box);
+    if (use_index_) {
+        index_.query(box, category, mask, [&](const SweepIndex::Part& p) {
+            candidates_.push_back({p.shape, p.body, p.child, p.collider, p.sensor, p.box});
+        });
+    } else {
+        const b2BroadPhase& broad_phase = world_.box2d().GetContactManager().m_broadPhase;
+        Gather gather{&broad_phase, &candidates_, category, mask};
+        broad_phase.Query(&gather, box);
+    }
+    // Loose shapes on the layers it meets (the layer matrix holds both ways).
+    world_.loose_.query(box, mask,
+                        [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
+                            candidates_.push_back({e.shape.get(), e.body, static_cast<int>(child), e.collider,
+                                                   e.collider->is_trigger, bounds});
+                        });
     if (candidates_.empty())
         return;
 
@@ -107,26 +125,24 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     at_to.p = to_b2(to);
     at_to.q.SetIdentity();
 
-    for (const b2FixtureProxy* proxy : candidates_) {
-        b2Fixture* fixture = proxy->fixture;
-        const b2Shape* shape = fixture->GetShape();
-        const b2Transform& xf = fixture->GetBody()->GetTransform();
-        const int child = proxy->childIndex;
+    for (const Candidate& candidate : candidates_) {
+        const b2Shape* shape = candidate.shape;
+        const b2Transform& xf = candidate.body->GetTransform();
+        const int child = candidate.child;
         // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
         // candidates fail against the shape's own box, before any exact test.
-        b2AABB bounds;
-        shape->ComputeAABB(&bounds, xf, child);
+        const b2AABB& bounds = candidate.bounds;
         if (!b2TestOverlap(bounds, box))
             continue;
-        Collider* collider = collider_of(fixture);
+        Collider* collider = candidate.collider;
         if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
             continue;
-        const bool sensor = fixture->IsSensor();
+        const bool sensor = candidate.sensor;
         auto near = [&](glm::vec2 at) {
             return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
                    at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
         };
-        Hit hit{fixture, collider, 0.f, from, glm::vec2(0.f), true, sensor};
+        Hit hit{collider, 0.f, from, glm::vec2(0.f), true, sensor};
         bool found = false;
         if (moving && radius <= 0.f) {
             b2RayCastInput in;
@@ -182,10 +198,20 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     }
     // In the order of the path, sensors before solids at an equal fraction: a shot made inside a
     // hit box and the body it belongs to reaches the hit box before the body's hook can remove
-    // it. A handful at most; std::stable_sort would take a buffer each time.
+    // it. Then the colliders' own order, so that where the shapes were found from (Box2D's tree or
+    // the index) never matters.
     auto before = [](const Hit& a, const Hit& b) {
-        return a.fraction < b.fraction || (a.fraction == b.fraction && a.sensor && !b.sensor);
+        if (a.fraction != b.fraction)
+            return a.fraction < b.fraction;
+        if (a.sensor != b.sensor)
+            return a.sensor;
+        return a.collider->collider_id() < b.collider->collider_id();
     };
+    // The order is total: any sort gives the same. A shot through a crowd meets dozens.
+    if (hits_.size() > 8) {
+        std::sort(hits_.begin(), hits_.end(), before);
+        return;
+    }
     for (std::size_t i = 1; i < hits_.size(); ++i)
         for (std::size_t j = i; j > 0 && before(hits_[j], hits_[j - 1]); --j)
             std::swap(hits_[j], hits_[j - 1]);
@@ -194,8 +220,19 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
 void ProjectileSystem::move(float dt, std::size_t count) {
     pending_.clear();
     moved_ = std::min(count, flights_.size());
+    // Nothing moves between here and the last sweep: the index holds for the whole step.
+    use_index_ = moved_ >= index_from_;
+    if (use_index_)
+        index_.build(world_.box2d());
     const glm::vec2 gravity = world_.gravity();
     for (std::size_t i = 0; i < moved_; ++i) {
+        // The owners' objects lie all over the heap: ask for a few ahead before they are read.
+        if (i + kAhead < moved_) {
+            const Projectile* ahead = flights_[i + kAhead].owner;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->object());
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->object()) + 64);
+        }
         Flight& f = flights_[i];
         Projectile* owner = f.owner;
         if (!f.ready || owner->object().marked_for_removal())

@@ -6,10 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include <box2d/b2_collision.h>
 #include <glm/vec2.hpp>
 
-class b2Fixture;
-struct b2FixtureProxy;
+#include "engine/physics/sweep_index.h"
+
+class b2Body;
+class b2Shape;
 
 namespace sk {
 
@@ -28,6 +31,19 @@ class ProjectileSystem final {
     ProjectileSystem& operator=(const ProjectileSystem&) = delete;
 
     std::size_t size() const { return flights_.size(); }
+    /// From how many moving shots a step on the sweeps look up shapes by layer (SweepIndex) rather
+    /// than in Box2D's tree; both find the same hits in the same order.
+    void set_sweep_index_from(std::size_t shots) { index_from_ = shots; }
+
+    /// A shape part near a step's path: a Box2D fixture's or a loose shape's.
+    struct Candidate {
+        const b2Shape* shape;
+        const b2Body* body;
+        int child;
+        Collider* collider;
+        bool sensor;
+        b2AABB bounds; // the shape's own box
+    };
 
   private:
     friend class Projectile;
@@ -59,7 +75,6 @@ class ProjectileSystem final {
     };
     /// One shape met on a step's path (fraction along it), or overlapped where it ends.
     struct Hit {
-        b2Fixture* fixture;
         Collider* collider;
         float fraction;
         glm::vec2 point;
@@ -93,8 +108,11 @@ class ProjectileSystem final {
     std::vector<Flight> flights_;
     std::vector<Pending> pending_;
     std::size_t moved_ = 0;
-    std::vector<const b2FixtureProxy*> candidates_;
+    std::vector<Candidate> candidates_;
     std::vector<Hit> hits_;
+    SweepIndex index_;
+    bool use_index_ = false;
+    std::size_t index_from_ = 64;
 };
 
 } // namespace sk

@@ -28,6 +28,7 @@ Rigidbody::~Rigidbody() {
     // Every collider that points here forgets the body, with a fixture or without one (a child
     // on an inactive object, a disabled collider), whichever of the two goes first.
     for (Collider* c : members_) {
+        world_->loose_shapes().remove(*c);
         c->fixture_ = nullptr; // destroyed with the body
         c->rigidbody_ = nullptr;
         world_->forget_collider(*c);
@@ -66,8 +67,10 @@ b2Body* Rigidbody::ensure_body() {
 void Rigidbody::on_created() { ensure_body(); }
 
 void Rigidbody::on_enabled_changed() {
-    if (body_)
+    if (body_) {
         body_->SetEnabled(enabled() && object().active_in_hierarchy());
+        carried_moved();
+    }
 }
 
 void Rigidbody::transform_changed(Object&, Change change) {
@@ -76,6 +79,16 @@ void Rigidbody::transform_changed(Object&, Change change) {
     glm::vec3 p = transform().position();
     body_->SetTransform(b2Vec2(p.x, p.y), transform().rotation() * kDegToRad);
     body_->SetAwake(true);
+    carried_moved();
+}
+
+void Rigidbody::carried_moved() {
+    LooseShapes& loose = world_->loose_shapes();
+    for (const Collider* c : members_)
+        if (loose.holds(*c)) {
+            loose.moved();
+            return;
+        }
 }
 
 void Rigidbody::attach(Collider& c) {

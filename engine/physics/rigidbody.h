@@ -90,6 +90,8 @@ private:
     void attach(Collider& c);
     void detach(Collider& c);
     void refresh_mass();
+    /// Its loose shapes (if any) are listed again before the next question.
+    void carried_moved();
 
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;

@@ -362,7 +362,8 @@ Template enemy_template(const EnemyDef& def, const EnemyDrops& drops) {
                 Object& hit_box = scene.create("HitBox", &o);
                 hit_box.set_tag(kEnemyTag);
                 hit_box.set_layer(kEnemyHitBoxLayer);
-                hit_box.add<PolygonCollider>(outline(def, kHitBoxGrowth), ColliderDef{.is_trigger = true});
+                hit_box.add<PolygonCollider>(outline(def, kHitBoxGrowth),
+                                             ColliderDef{.is_trigger = true, .projectiles_only = true});
                 hit_box.add<EnemyHitCheck>().enemyScript = &ai;
 
                 Object& award = scene.create("AwardPoint", &o);

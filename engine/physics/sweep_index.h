@@ -1,0 +1,66 @@
+#pragma once
+// Box2D's shapes as one step's projectile sweeps see them: by layer, each layer's sorted by the
+// left edge of their boxes. Box2D's tree holds every layer together, so a shot among a crowd its
+// layer passes through (an enemy's shot among enemies) visits the whole crowd there; here it
+// visits only the layers it meets. Made once a step, when enough shots fly to pay for it, and
+// used only while nothing else moves.
+#include <cstdint>
+#include <vector>
+
+#include <box2d/b2_collision.h>
+
+#include "engine/physics/layers.h"
+
+class b2World;
+class b2Body;
+class b2Shape;
+
+namespace sk {
+
+class Collider;
+
+class SweepIndex final {
+  public:
+    struct Part {
+        b2AABB box; // the shape's own, not the broad phase's fattened one
+        const b2Shape* shape;
+        const b2Body* body;
+        Collider* collider;
+        std::int32_t child;
+        std::uint16_t mask; // the layers the shape meets
+        bool sensor;
+    };
+
+    /// Takes every shape part of the world's enabled bodies.
+    void build(const b2World& world);
+    /// Calls f(part) for each part on a layer of `mask` that meets `category` and whose box
+    /// overlaps `box`.
+    template <typename F>
+    void query(const b2AABB& box, std::uint16_t category, std::uint16_t mask, F&& f) const {
+        for (int l = 0; l < kLayerCount; ++l) {
+            if ((mask & layer_bit(l)) == 0 || layers_[l].empty())
+                continue;
+            const std::vector<Part>& parts = layers_[l];
+            const float from = box.lowerBound.x - widest_[l];
+            std::size_t lo = 0, hi = parts.size();
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi) / 2;
+                if (parts[mid].box.lowerBound.x < from)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            for (std::size_t i = lo; i < parts.size() && parts[i].box.lowerBound.x <= box.upperBound.x; ++i) {
+                const Part& p = parts[i];
+                if ((p.mask & category) != 0 && b2TestOverlap(p.box, box))
+                    f(p);
+            }
+        }
+    }
+
+  private:
+    std::vector<Part> layers_[kLayerCount];
+    float widest_[kLayerCount] = {};
+};
+
+} // namespace sk
