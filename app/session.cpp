@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/balance.h"
+#include "app/challenge_share.h"
 #include "app/display.h"
 #include "app/driven_session.h"
 #include "app/frontend.h"
@@ -36,6 +37,7 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
     const std::unique_ptr<Runtime> started = start_runtime(opt, dir, [&start](Runtime& runtime) {
         install_input_devices(runtime, game::input::bindings());
         install_run_records(runtime, start); // the scenes' WATCH buttons show from the first
+        install_challenge_sender(runtime);   // and their SHARE buttons
     });
     return run_windowed(*started, opt);
 }
@@ -66,6 +68,8 @@ int run_session(const Options& opt) {
         return run_balance(opt); // in temporary records of its own
     if (!opt.verify.empty())
         return verify_record(opt.verify); // in a temporary data directory of its own
+    if (!opt.share.empty())
+        return share_record(opt.share);
     if (opt.print_progress && !opt.data_dir.empty())
         return game::print_progress(opt.data_dir); // a look only: not even the directory is made
 

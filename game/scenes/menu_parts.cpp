@@ -1,4 +1,5 @@
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/run_keeper.h"
 
 #include <algorithm>
@@ -299,6 +300,20 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
             .add([keeper] {
                 if (const auto id = keeper->last_kept())
                     keeper->watch(*id);
+            });
+    }
+    // SHARE the run just ended as a challenge, above WATCH; the line under the card says where it went.
+    RunKeeper* keeper = scene.runtime().find_service<RunKeeper>();
+    if (const Challenges* challenges = scene.runtime().find_service<Challenges>(); challenges && keeper) {
+        Object& card = *hud.retry->object().transform().parent();
+        ui::Text& where = add_text(scene, card, "SharedLine", "", 30.f, kGold);
+        where.place({0.5f, 1.f}, {0.f, 60.f}, {1500.f, 50.f});
+        add_button(scene, card, "ShareRunButton", "SHARE", kGreen, {1.f, 0.f}, {250.f, 404.f}, {220.f, 80.f},
+                   34.f)
+            .on_click()
+            .add([keeper, challenges, &where] {
+                if (const auto id = keeper->last_kept())
+                    where.set_text(challenges->share(*id));
             });
     }
 
