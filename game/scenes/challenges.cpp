@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -139,9 +138,8 @@ Object& add_challenge_results(Scene& scene, const SenderResult& sender, const Se
             on_menu();
     });
     focus_screen(*panel, &menu_button, [&menu_button] { menu_button.click(); });
+    // Shown as it is: game time stands still behind the death screen, and its opening moves in game time.
     panel->set_active(true);
-    if (auto* anim = panel->get<Animator>())
-        anim->play("AboutScreenAnim");
     return *panel;
 }
 
