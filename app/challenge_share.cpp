@@ -7,11 +7,13 @@
 #include <SDL.h>
 
 #include "app/record_codec.h"
+#include "app/session.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/file_io.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/challenges.h"
+#include "game/scenes/scenes.h"
 
 namespace sk::app {
 
@@ -78,6 +80,38 @@ std::vector<std::pair<std::string, std::string>> challenge_start_files(const gam
         files.emplace_back(kSaveFile, std::string(bytes.begin(), bytes.end()));
     }
     return files;
+}
+
+std::optional<OpenedChallenge> open_challenge(const Options& opt, std::string& why) {
+    OpenedChallenge opened;
+    if (!opt.challenge.empty()) {
+        const std::optional<Challenge> c = read_challenge(opt.challenge, why);
+        if (!c)
+            return std::nullopt;
+        opened.terms = challenge_terms(*c);
+    } else {
+        std::optional<game::ChallengeTerms> terms = game::decode_challenge_link(opt.challenge_link, why);
+        if (!terms)
+            return std::nullopt;
+        opened.terms = std::move(*terms);
+    }
+    opened.start_files = challenge_start_files(opened.terms);
+    return opened;
+}
+
+std::unique_ptr<Runtime> start_challenge_runtime(const OpenedChallenge& challenge,
+                                                 const std::filesystem::path& dir,
+                                                 std::function<void()> on_menu,
+                                                 const std::function<void(Runtime&)>& before_scene) {
+    Options opt;
+    opt.seed = challenge.terms.seed;
+    opt.scene = game::kArenaScene;
+    opt.headless = true; // as for any run in a scratch directory: its pictures kept in the user's cache
+    return start_runtime(opt, dir, [&](Runtime& runtime) {
+        if (before_scene)
+            before_scene(runtime);
+        runtime.emplace_service<game::ChallengeRun>(runtime, challenge.terms.sender, std::move(on_menu));
+    });
 }
 
 int share_record(const std::string& record_path) {

@@ -120,6 +120,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         cli.add_option("--challenge", opt.challenge,
                        "Play the run a challenge file holds (its seed and start) against the sender's result")
             ->type_name("FILE");
+    CLI::Option* challenge_link_given =
+        cli.add_option(
+               "--challenge-link", opt.challenge_link,
+               "Play the run a challenge link's value (after ?challenge=) names against the sender's result")
+            ->type_name("VALUE");
     CLI::Option* share_given =
         cli.add_option("--share", opt.share,
                        "Write a record made with --record as a challenge file beside it (RECORD.skchallenge)")
@@ -166,6 +171,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         {verify_given, opt.verify, "--verify takes a file name"},
         {challenge_given, opt.challenge, "--challenge takes a file name"},
         {share_given, opt.share, "--share takes a file name"},
+        {challenge_link_given, opt.challenge_link, "--challenge-link takes a link's value"},
     };
     for (const auto& p : paths)
         if (p.option->count() > 0 && p.value.empty())
@@ -181,11 +187,15 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             if (option != share_given && option->count() > 0)
                 return usage_error("--share RECORD takes no other options");
     // The challenge gives the seed and the start; where the player's own record is, is theirs.
-    if (given(challenge_given))
-        for (const CLI::Option* option : cli.get_options())
-            if (option != challenge_given && option != data_dir_given && option != size_given &&
-                option != fps_given && option->count() > 0 && option->get_name() != "--fullscreen")
-                return usage_error("--challenge FILE takes only --data-dir, --size, --fps and --fullscreen");
+    if (given(challenge_given) && given(challenge_link_given))
+        return usage_error("--challenge and --challenge-link: one challenge at a time");
+    for (const CLI::Option* challenge : {challenge_given, challenge_link_given})
+        if (given(challenge))
+            for (const CLI::Option* option : cli.get_options())
+                if (option != challenge && option != data_dir_given && option != size_given &&
+                    option != fps_given && option->count() > 0 && option->get_name() != "--fullscreen")
+                    return usage_error(challenge->get_name() +
+                                       " takes only --data-dir, --size, --fps and --fullscreen");
 
     if (given(scene_given)) {
         const auto n = whole_number(scene, 2);

@@ -81,6 +81,12 @@ int run_session(const Options& opt) {
                      why.c_str());
         return 1;
     }
+    // A challenge that does not hold is refused before anything starts.
+    std::optional<OpenedChallenge> challenge;
+    if ((!opt.challenge.empty() || !opt.challenge_link.empty()) && !(challenge = open_challenge(opt, why))) {
+        std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
+        return 1;
+    }
     std::optional<Recording> replay;
     if (!opt.replay.empty() && !(replay = read_recording(opt.replay, why))) {
         std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
