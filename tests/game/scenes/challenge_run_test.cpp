@@ -8,7 +8,7 @@
 #include "engine/render/png_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/progress/Point.h"
+#include "game/bot/autoplay.h"
 #include "game/scenes/challenges.h"
 #include "tests/support/arena.h"
 
@@ -23,6 +23,7 @@ test_support::ArenaSetup challenge_setup(Left& left, SenderResult sender) {
     test_support::ArenaSetup s = test_support::drawn<test_support::ArenaSetup>(5);
     s.prepare = [&left, sender](Runtime& runtime) {
         runtime.emplace_service<ChallengeRun>(runtime, sender, [&left] { ++left.menus; });
+        runtime.emplace_service<bot::Autoplay>(runtime, bot::bot_seed(5)); // plays, as a person would
     };
     return s;
 }
@@ -30,7 +31,7 @@ test_support::ArenaSetup challenge_setup(Left& left, SenderResult sender) {
 class ChallengeArena : public ::testing::Test {
   protected:
     Left left;
-    test_support::Arena arena{challenge_setup(left, {87.0, 9, 87, 391.6})};
+    test_support::Arena arena{challenge_setup(left, {72.0, 8, 72, 431.1})};
     Scene& scene() const { return arena.scene(); }
     std::string text(std::string_view name) const {
         const Object* o = scene().find(name, true);
@@ -39,11 +40,10 @@ class ChallengeArena : public ::testing::Test {
 };
 
 TEST_F(ChallengeArena, ShowsTheScoreToBeatThenBothResultsSideBySide) {
-    EXPECT_EQ(text("ScoreToBeat"), "SCORE TO BEAT  87");
+    EXPECT_EQ(text("ScoreToBeat"), "SCORE TO BEAT  72");
     ASSERT_TRUE(scene().find("ScoreToBeat")->active_in_hierarchy());
-    arena.seconds(3.0);
+    arena.seconds(40.0);
     EXPECT_FALSE(scene().find("ChallengeResults", true)) << "not while the run goes on";
-    arena.record().PointScript->point = 12.f; // what the run's kills came to
     arena.player().Dead();
     arena.seconds(2.0);
 
@@ -55,15 +55,16 @@ TEST_F(ChallengeArena, ShowsTheScoreToBeatThenBothResultsSideBySide) {
         EXPECT_TRUE(write_png(arena.draw({1920, 1080}).get(), file));
     }
     EXPECT_EQ(text("Verdict"), "NOT THIS TIME");
-    EXPECT_EQ(text("TheirsSCORE"), "87");
-    EXPECT_EQ(text("TheirsWAVES"), "9");
-    EXPECT_EQ(text("TheirsKILLS"), "87");
-    EXPECT_EQ(text("TheirsTIME"), "6:31");
-    EXPECT_EQ(text("YoursSCORE"), "12");
+    EXPECT_EQ(text("TheirsSCORE"), "72");
+    EXPECT_EQ(text("TheirsWAVES"), "8");
+    EXPECT_EQ(text("TheirsKILLS"), "72");
+    EXPECT_EQ(text("TheirsTIME"), "7:11");
+    EXPECT_EQ(text("YoursSCORE"), std::to_string(static_cast<int>(run->mine()->score)));
+    EXPECT_GT(run->mine()->kills, 0) << "the bot fought";
     EXPECT_EQ(text("YoursWAVES"), std::to_string(run->mine()->waves));
     EXPECT_EQ(text("YoursKILLS"), std::to_string(run->mine()->kills));
     EXPECT_EQ(text("YoursTIME"), run_time_text(run->mine()->time));
-    EXPECT_NEAR(run->mine()->time, 3.0, 0.1) << "the run's own game seconds";
+    EXPECT_GE(run->mine()->time, 39.9) << "the run's own game seconds (faster between waves)";
 
     EXPECT_EQ(left.menus, 0);
     scene().find("ChallengeMenuButton", true)->get<ui::Button>()->click();
