@@ -6,14 +6,21 @@
 
 #include <SDL.h>
 
+#include "app/frontend.h"
 #include "app/record_codec.h"
+#include "app/scratch_dir.h"
 #include "app/session.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
+#include "engine/platform/data_dir.h"
 #include "engine/platform/file_io.h"
+#include "game/input/bindings.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/scenes.h"
+#include "game/ui/preferences.h"
 
 namespace sk::app {
 
@@ -112,6 +119,40 @@ std::unique_ptr<Runtime> start_challenge_runtime(const OpenedChallenge& challeng
             before_scene(runtime);
         runtime.emplace_service<game::ChallengeRun>(runtime, challenge.terms.sender, std::move(on_menu));
     });
+}
+
+bool play_challenge_first(const OpenedChallenge& challenge, const Options& opt,
+                          const std::filesystem::path& player_dir) {
+    const ScratchDir scratch("sk-challenge");
+    std::string why;
+    RecordHeader start;
+    start.start_files = challenge.start_files;
+    // The player's own settings (controls, sound, motion) hold in the challenge too.
+    for (const auto& [name, bytes] : read_record_start(player_dir).files)
+        if (name == game::Preferences::kFileName)
+            start.start_files.emplace_back(name, bytes);
+    if (scratch.path().empty() || !platform::prepare_data_dir(scratch.path()) ||
+        !write_record_start(start, scratch.path(), why)) {
+        log::warning("The challenge cannot start: no scratch data directory " + why);
+        return true;
+    }
+    Runtime* playing = nullptr;
+    bool left = false;
+    const auto runtime = start_challenge_runtime(
+        challenge, scratch.path(),
+        [&playing, &left] {
+            left = true;
+            if (playing)
+                playing->quit();
+        },
+        [](Runtime& r) { install_input_devices(r, game::input::bindings()); });
+    playing = runtime.get();
+    Options windowed = opt;
+    windowed.seconds.reset();
+    log::info("Challenge: seed " + std::to_string(challenge.terms.seed) + ", score to beat " +
+              std::to_string(static_cast<long long>(challenge.terms.sender.score)));
+    run_windowed(*runtime, windowed);
+    return left;
 }
 
 int share_record(const std::string& record_path) {

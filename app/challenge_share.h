@@ -48,6 +48,12 @@ std::unique_ptr<Runtime> start_challenge_runtime(const OpenedChallenge& challeng
                                                  std::function<void()> on_menu,
                                                  const std::function<void(Runtime&)>& before_scene = {});
 
+/// Plays a challenge in a window of its own, before the player's session: its runtime on a scratch
+/// data directory (the player's settings copied in from `player_dir`; their record neither pays
+/// nor loses), until MENU. False when the window was closed instead (the program ends then).
+bool play_challenge_first(const OpenedChallenge& challenge, const Options& options,
+                          const std::filesystem::path& player_dir);
+
 /// --share RECORD: writes RECORD's run as a challenge beside it (its name with .skchallenge) and
 /// prints the file, its size and the link's value. Exit status 1, with one line, when it cannot.
 int share_record(const std::string& record_path);

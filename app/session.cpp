@@ -27,10 +27,14 @@ namespace sk::app {
 
 namespace {
 
-int play(const Options& opt, const std::filesystem::path& dir, const Recording* replay) {
+int play(const Options& opt, const std::filesystem::path& dir, const Recording* replay,
+         const OpenedChallenge* challenge) {
     // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
     if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
         return run_driven_session(opt, dir, replay);
+    // A challenge first, apart from the player's record; its MENU opens the player's session.
+    if (challenge && !play_challenge_first(*challenge, opt, dir))
+        return 0;
     // A person's session: recorded into memory from its start, so that each finished run is kept
     // with its record (RUNS, WATCH).
     const SessionStart start = session_start(dir, opt.seed, opt.scene);
@@ -124,13 +128,13 @@ int run_session(const Options& opt) {
         return 1;
     }
     if (opt.headless)
-        return play(opt, *dir, replay ? &*replay : nullptr);
+        return play(opt, *dir, replay ? &*replay : nullptr, nullptr);
     // The display first: without one, nothing is built and the player reads one line.
     if (const std::string failed = start_window_video(); !failed.empty()) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return kNoDisplay;
     }
-    const int code = play(opt, *dir, replay ? &*replay : nullptr);
+    const int code = play(opt, *dir, replay ? &*replay : nullptr, challenge ? &*challenge : nullptr);
     stop_window_video();
     return code;
 }

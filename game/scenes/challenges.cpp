@@ -33,6 +33,15 @@ Challenges& install_challenges(Runtime& runtime, std::unique_ptr<ChallengeSender
     return runtime.emplace_service<Challenges>(runtime, std::move(sender));
 }
 
+namespace {
+
+/// Marks a scene the challenge has seen (a scene loaded again is another).
+struct ChallengeScene final : SceneService {
+    explicit ChallengeScene(Scene&) {}
+};
+
+} // namespace
+
 ChallengeRun::ChallengeRun(Runtime& runtime, SenderResult sender, std::function<void()> on_menu)
     : runtime_(&runtime), sender_(sender), on_menu_(std::move(on_menu)) {}
 
@@ -40,17 +49,24 @@ ChallengeRun::~ChallengeRun() = default;
 
 void ChallengeRun::end_frame() {
     Scene* scene = runtime_->scene();
-    if (!scene || mine_)
+    if (!scene || left_)
         return;
-    if (scene != watched_) {
-        watched_ = scene;
+    if (!scene->find_service<ChallengeScene>()) {
+        scene->service<ChallengeScene>();
+        // The arena left for another scene (the pause panel's MAIN MENU, back after the run): the
+        // challenge is over; it is not played again from a run that is no longer its start.
+        if (seen_scene_ && !scene->find_object_of_type<PlayerMovemnt>(true)) {
+            leave();
+            return;
+        }
+        seen_scene_ = true;
         observer_.reset();
         if (scene->find_object_of_type<PlayerMovemnt>(true)) {
             observer_ = std::make_unique<RunObserver>(*runtime_);
             started_at_ = runtime_->clock().time();
         }
     }
-    if (!observer_)
+    if (!observer_ || mine_)
         return;
     observer_->after_frame();
     if (!observer_->run_over())
@@ -65,6 +81,9 @@ void ChallengeRun::end_frame() {
 }
 
 void ChallengeRun::leave() {
+    if (left_)
+        return;
+    left_ = true;
     if (on_menu_)
         on_menu_();
 }
@@ -85,9 +104,9 @@ void add_score_to_beat(Scene& arena) {
     if (!alive)
         return;
     menu::add_text(arena, *alive, "ScoreToBeat",
-                   "SCORE TO BEAT  " + format_no_decimals(static_cast<float>(run->sender().score)), 40.f,
+                   "TO BEAT  " + format_no_decimals(static_cast<float>(run->sender().score)), 32.f,
                    menu::kGold, true)
-        .place({0.5f, 0.f}, {0.f, 40.f}, {900.f, 60.f});
+        .place({0.5f, 0.f}, {0.f, 150.f}, {600.f, 44.f}); // under the score
 }
 
 Object& add_challenge_results(Scene& scene, const SenderResult& sender, const SenderResult& mine,

@@ -49,7 +49,8 @@ class Challenges final : public RuntimeService {
 Challenges& install_challenges(Runtime& runtime, std::unique_ptr<ChallengeSender> sender);
 
 /// In a challenge's runtime: the sender's result, shown as the score to beat during the run; when
-/// the run ends, both results side by side over the death screen, whose MENU calls `on_menu`.
+/// the run ends, both results side by side over the death screen, whose MENU calls `on_menu`, as
+/// leaving the arena for another scene does.
 class ChallengeRun final : public RuntimeService {
   public:
     ChallengeRun(Runtime& runtime, SenderResult sender, std::function<void()> on_menu);
@@ -60,20 +61,22 @@ class ChallengeRun final : public RuntimeService {
     const SenderResult& sender() const { return sender_; }
     /// This run's result once it has ended.
     const std::optional<SenderResult>& mine() const { return mine_; }
-    /// MENU on the results.
+    /// MENU on the results, or the arena left: `on_menu` once.
     void leave();
+    bool left() const { return left_; }
 
   private:
     Runtime* runtime_;
     SenderResult sender_;
     std::function<void()> on_menu_;
     std::unique_ptr<RunObserver> observer_;
-    const Scene* watched_ = nullptr;
+    bool seen_scene_ = false;
     double started_at_ = 0.0;
     std::optional<SenderResult> mine_;
+    bool left_ = false;
 };
 
-/// "SCORE TO BEAT 70" at the top of the arena, when its runtime plays a challenge.
+/// "TO BEAT 70" under the arena's score, when its runtime plays a challenge.
 void add_score_to_beat(Scene& arena);
 
 /// The results side by side (SCORE, WAVES, KILLS, TIME for the sender and for this run) with the

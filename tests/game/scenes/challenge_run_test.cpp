@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/bot/autoplay.h"
 #include "game/scenes/challenges.h"
+#include "game/scenes/scenes.h"
+#include "game/ui/ButtonLevelController.h"
 #include "tests/support/arena.h"
 
 namespace sk::game {
@@ -40,7 +42,7 @@ class ChallengeArena : public ::testing::Test {
 };
 
 TEST_F(ChallengeArena, ShowsTheScoreToBeatThenBothResultsSideBySide) {
-    EXPECT_EQ(text("ScoreToBeat"), "SCORE TO BEAT  72");
+    EXPECT_EQ(text("ScoreToBeat"), "TO BEAT  72");
     ASSERT_TRUE(scene().find("ScoreToBeat")->active_in_hierarchy());
     arena.seconds(40.0);
     EXPECT_FALSE(scene().find("ChallengeResults", true)) << "not while the run goes on";
@@ -69,6 +71,15 @@ TEST_F(ChallengeArena, ShowsTheScoreToBeatThenBothResultsSideBySide) {
     EXPECT_EQ(left.menus, 0);
     scene().find("ChallengeMenuButton", true)->get<ui::Button>()->click();
     EXPECT_EQ(left.menus, 1) << "MENU hands back to the program";
+}
+
+TEST_F(ChallengeArena, LeavingTheArenaLeavesTheChallenge) {
+    arena.seconds(2.0);
+    scene().find_object_of_type<ButtonLevelController>()->MainMenu();
+    arena.seconds(3.0);
+    EXPECT_EQ(arena.runtime->active_scene_index(), kMainMenuScene);
+    EXPECT_EQ(left.menus, 1) << "handed back to the program once";
+    EXPECT_TRUE(arena.runtime->find_service<ChallengeRun>()->left());
 }
 
 TEST(ChallengeResults, TheVerdictFollowsTheScores) {
