@@ -6,32 +6,33 @@
 
 #include <SDL.h>
 
-#include "app/frontend.h"
 #include "app/record_codec.h"
-#include "app/scratch_dir.h"
-#include "app/session.h"
+#include "app/set_run.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_devices.h"
-#include "engine/platform/data_dir.h"
 #include "engine/platform/file_io.h"
-#include "game/input/bindings.h"
 #include "game/progress/nrbf_reader.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/challenges.h"
-#include "game/scenes/scenes.h"
-#include "game/ui/preferences.h"
 
 namespace sk::app {
 
 namespace {
 
 constexpr const char* kSaveFile = "Data.binary";
+constexpr const char* kSettingsFile = "Settings.json";
 
 /// "challenge=<link>" to paste after a page's address.
 std::string link_line(const std::string& link) {
     return "index.html?challenge=" + link;
 }
+
+constexpr const char* kChallengeKind = "challenge";
+
+/// The sender's result of the challenge asked last in the player's runtime, for its run's screens.
+struct AskedChallenge final : RuntimeService {
+    game::SenderResult sender;
+};
 
 class FileSender final : public game::ChallengeSender {
   public:
@@ -106,53 +107,32 @@ std::optional<OpenedChallenge> open_challenge(const Options& opt, std::string& w
     return opened;
 }
 
-std::unique_ptr<Runtime> start_challenge_runtime(const OpenedChallenge& challenge,
-                                                 const std::filesystem::path& dir,
-                                                 std::function<void()> on_menu,
-                                                 const std::function<void(Runtime&)>& before_scene) {
-    Options opt;
-    opt.seed = challenge.terms.seed;
-    opt.scene = game::kArenaScene;
-    opt.headless = true; // as for any run in a scratch directory: its pictures kept in the user's cache
-    return start_runtime(opt, dir, [&](Runtime& runtime) {
-        if (before_scene)
-            before_scene(runtime);
-        runtime.emplace_service<game::ChallengeRun>(runtime, challenge.terms.sender, std::move(on_menu));
-    });
+game::SetRun challenge_set_run(const OpenedChallenge& challenge) {
+    game::SetRun run;
+    run.kind = kChallengeKind;
+    run.seed = challenge.terms.seed;
+    run.start_files = challenge.start_files;
+    run.to_beat = challenge.terms.sender.score;
+    run.label = "CHALLENGE - seed " + std::to_string(challenge.terms.seed);
+    return run;
 }
 
-bool play_challenge_first(const OpenedChallenge& challenge, const Options& opt,
-                          const std::filesystem::path& player_dir) {
-    const ScratchDir scratch("sk-challenge");
-    std::string why;
-    RecordHeader start;
-    start.start_files = challenge.start_files;
+bool ask_challenge(Runtime& own, const OpenedChallenge& challenge) {
+    auto* runs = own.find_service<game::SetRuns>();
+    if (!runs)
+        return false;
+    own.service<AskedChallenge>().sender = challenge.terms.sender;
+    const double to_beat = challenge.terms.sender.score;
+    game::SetRun run = challenge_set_run(challenge);
     // The player's own settings (controls, sound, motion) hold in the challenge too.
-    for (const auto& [name, bytes] : read_record_start(player_dir).files)
-        if (name == game::Preferences::kFileName)
-            start.start_files.emplace_back(name, bytes);
-    if (scratch.path().empty() || !platform::prepare_data_dir(scratch.path()) ||
-        !write_record_start(start, scratch.path(), why)) {
-        log::warning("The challenge cannot start: no scratch data directory " + why);
-        return true;
-    }
-    Runtime* playing = nullptr;
-    bool left = false;
-    const auto runtime = start_challenge_runtime(
-        challenge, scratch.path(),
-        [&playing, &left] {
-            left = true;
-            if (playing)
-                playing->quit();
-        },
-        [](Runtime& r) { install_input_devices(r, game::input::bindings()); });
-    playing = runtime.get();
-    Options windowed = opt;
-    windowed.seconds.reset();
-    log::info("Challenge: seed " + std::to_string(challenge.terms.seed) + ", score to beat " +
-              std::to_string(static_cast<long long>(challenge.terms.sender.score)));
-    run_windowed(*runtime, windowed);
-    return left;
+    for (const auto& [name, bytes] : read_record_start(own.data_dir()).files)
+        if (name == kSettingsFile)
+            run.start_files.emplace_back(name, bytes);
+    return runs->play(std::move(run), [to_beat](Runtime&, const game::SetRunOutcome& out) {
+        if (out.finished)
+            log::info("Challenge over: " + std::to_string(static_cast<long long>(out.result.score)) +
+                      " against " + std::to_string(static_cast<long long>(to_beat)));
+    });
 }
 
 int share_record(const std::string& record_path) {
@@ -184,8 +164,18 @@ int share_record(const std::string& record_path) {
     return 0;
 }
 
-void install_challenge_sender(Runtime& runtime) {
-    game::install_challenges(runtime, std::make_unique<FileSender>(runtime.data_dir()));
+void install_challenge_sender(Runtime& own) {
+    game::install_challenges(own, std::make_unique<FileSender>(own.data_dir()));
+    own.service<SetRunSetup>().before_scene.push_back([&own](Runtime& runtime, const game::SetRun& run) {
+        if (run.kind != kChallengeKind)
+            return;
+        const AskedChallenge* asked = own.find_service<AskedChallenge>();
+        game::SenderResult sender = asked ? asked->sender : game::SenderResult{};
+        if (!asked && run.to_beat)
+            sender.score = *run.to_beat;
+        // MENU on the results ends the run as leaving its arena does.
+        runtime.emplace_service<game::ChallengeRun>(runtime, sender, [&runtime] { runtime.quit(); });
+    });
 }
 
 } // namespace sk::app

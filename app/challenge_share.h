@@ -12,6 +12,7 @@
 #include "app/challenge_file.h"
 #include "app/options.h"
 #include "game/progress/challenge_link.h"
+#include "game/scenes/set_runs.h"
 
 namespace sk {
 class Runtime;
@@ -40,25 +41,22 @@ struct OpenedChallenge {
 /// one line that refuses it in `why`, when it is damaged, foreign or of other rules.
 std::optional<OpenedChallenge> open_challenge(const Options& options, std::string& why);
 
-/// The runtime a challenge's run plays in: the challenge's seed, saving in `data_dir` (a scratch
-/// one that holds the challenge's start files), the arena loaded with the sender's result to
-/// beat; MENU on its results calls `on_menu`. `before_scene` as start_runtime's, before that.
-std::unique_ptr<Runtime> start_challenge_runtime(const OpenedChallenge& challenge,
-                                                 const std::filesystem::path& data_dir,
-                                                 std::function<void()> on_menu,
-                                                 const std::function<void(Runtime&)>& before_scene = {});
+/// The set run a challenge plays (game/scenes/set_runs.h): its seed and start, the sender's score
+/// to beat, labelled.
+game::SetRun challenge_set_run(const OpenedChallenge& challenge);
 
-/// Plays a challenge in a window of its own, before the player's session: its runtime on a scratch
-/// data directory (the player's settings copied in from `player_dir`; their record neither pays
-/// nor loses), until MENU. False when the window was closed instead (the program ends then).
-bool play_challenge_first(const OpenedChallenge& challenge, const Options& options,
-                          const std::filesystem::path& player_dir);
+/// Asks the player's runtime `own` (set runs and challenges installed) for the challenge's run:
+/// the program plays it after the frame, apart from the player's record, and the player is back
+/// in the session when it is over. False when another run is asked already.
+bool ask_challenge(Runtime& own, const OpenedChallenge& challenge);
 
 /// --share RECORD: writes RECORD's run as a challenge beside it (its name with .skchallenge) and
 /// prints the file, its size and the link's value. Exit status 1, with one line, when it cannot.
 int share_record(const std::string& record_path);
 
-/// Puts SHARE's sender in place for a runtime saving in `data_dir`.
-void install_challenge_sender(Runtime& runtime);
+/// Puts SHARE's sender in place in the player's runtime `own` (saving in its data directory), and
+/// makes every challenge run it plays show the sender's result to beat and, at its end, both
+/// results (MENU there ends the run).
+void install_challenge_sender(Runtime& own);
 
 } // namespace sk::app

@@ -33,9 +33,6 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
     // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
     if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
         return run_driven_session(opt, dir, replay);
-    // A challenge first, apart from the player's record; its MENU opens the player's session.
-    if (challenge && !play_challenge_first(*challenge, opt, dir))
-        return 0;
     // A person's session: recorded into memory from its start, so that each finished run is kept
     // with its record (RUNS, WATCH).
     const SessionStart start = session_start(dir, opt.seed, opt.scene);
@@ -45,6 +42,10 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
         install_set_runs(runtime);           // and the DAILY button
         install_challenge_sender(runtime);   // and their SHARE buttons
     });
+    // A challenge opened with the program is played first, apart from the player's record; its
+    // MENU comes back to the player's menu.
+    if (challenge)
+        ask_challenge(*started, *challenge);
     return run_windowed(*started, opt);
 }
 

@@ -75,6 +75,7 @@ struct Page {
     bool run_playing = false; // told to the page, which keeps the screen awake while it is
     int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
+    std::optional<OpenedChallenge> challenge; // the page's ?challenge=, played first
     std::unique_ptr<SetRunPlay> set_run; // a run apart from the player's record, played meanwhile
     bool set_run_sound = false;          // the player's game had sound before it
 };
@@ -308,6 +309,8 @@ void tick() {
             return;
         }
         tell_page("started");
+        if (p.challenge)
+            ask_challenge(*p.runtime, *p.challenge);
     }
     frame(p);
     follow_frame_rate_cap(p);
@@ -552,7 +555,17 @@ int main(int argc, char** argv) {
         fail(failed);
         return kNoDisplay;
     }
-    page = new Page{.options = *cl.options, .data_dir = *dir};
+    // A challenge link that does not hold is refused with its line, as the desktop refuses one.
+    std::optional<OpenedChallenge> challenge;
+    if (!cl.options->challenge_link.empty()) {
+        std::string why;
+        challenge = open_challenge(*cl.options, why);
+        if (!challenge) {
+            fail(why);
+            return 1;
+        }
+    }
+    page = new Page{.options = *cl.options, .data_dir = *dir, .challenge = std::move(challenge)};
     emscripten_set_main_loop(tick, kFramesPerSecond, 1);
     return 0;
 }

@@ -1,7 +1,7 @@
-// A challenge opened as the program opens one (from its file, and from its link) starts the same
-// run: the sender's bot run, from an upgraded progress record, replayed with the sender's inputs
-// in the challenge's runtime, goes the same way frame by frame to the same result. From another
-// start it does not.
+// A challenge opened as the program opens one (from its file, and from its link) and played as a
+// set run starts the same run: the sender's bot run, from an upgraded progress record, replayed
+// with the sender's inputs in the challenge's run, goes the same way frame by frame to the same
+// result. From another start it does not; and the player's own record gains nothing from one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +11,7 @@
 #include "app/challenge_share.h"
 #include "app/record_format.h"
 #include "app/replayer.h"
-#include "app/scratch_dir.h"
+#include "app/set_run.h"
 #include "engine/core/runtime.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/challenges.h"
@@ -56,27 +56,41 @@ class ChallengeRunFromTheSender : public ::testing::Test {
     }
     static void TearDownTestSuite() { delete dir_; }
 
-    /// The sender's frames played in the challenge's runtime: the run's result there.
-    static RunResult replayed(const OpenedChallenge& opened, const Recording& sender) {
-        ScratchDir scratch("sk-challenge-run");
-        std::string why;
-        RecordHeader start;
-        start.start_files = opened.start_files;
-        EXPECT_TRUE(write_record_start(start, scratch.path(), why)) << why;
+    /// The sender's frames played in the challenge's run, asked in a player's runtime and played
+    /// by the set runs' program side: what the run came to there.
+    static game::SetRunResult replayed(const OpenedChallenge& opened, const Recording& sender) {
+        test_support::TempDir player{"sk-challenge-player"};
+        RuntimeConfig config;
+        config.data_dir = player.path();
+        Runtime own(config);
+        install_set_runs(own);
+        install_challenge_sender(own);
+        EXPECT_TRUE(ask_challenge(own, opened));
         InputReplayer* replayer = nullptr;
-        const auto runtime = start_challenge_runtime(opened, scratch.path(), {}, [&](Runtime& r) {
+        SetRunPlay::Setup setup;
+        setup.devices = false;
+        setup.before_scene = [&](Runtime& r, const game::SetRun& run) {
+            EXPECT_EQ(run.kind, "challenge");
+            EXPECT_EQ(run.to_beat, opened.terms.sender.score);
             replayer = &r.emplace_service<InputReplayer>(r, sender);
-        });
-        EXPECT_NE(runtime->find_service<game::ChallengeRun>(), nullptr);
-        game::RunObserver observer(*runtime);
-        while (!replayer->done()) {
+        };
+        std::optional<game::SetRunOutcome> outcome;
+        const auto play = take_set_run(own, setup);
+        EXPECT_TRUE(play && play->ok());
+        if (!play)
+            return {};
+        const auto* run = play->runtime().find_service<game::ChallengeRun>();
+        EXPECT_NE(run, nullptr) << "the challenge's screens are in place";
+        EXPECT_EQ(run ? run->sender().kills : -1, opened.terms.sender.kills);
+        while (!replayer->done() && !play->over()) {
             replayer->dispatch_events();
-            runtime->frame(replayer->next_frame_seconds());
-            observer.after_frame();
+            play->frame(replayer->next_frame_seconds(), true);
         }
         EXPECT_EQ(replayer->mismatches(), 0u);
-        return {observer.score(), observer.waves_started(), static_cast<long long>(observer.kills()),
-                runtime->clock().time(), trace_text(observer.trace())};
+        return play->outcome().result;
+    }
+    static RunResult as_run_result(const game::SetRunResult& r) {
+        return {r.score, r.waves, r.kills, r.time, r.trace};
     }
 
     static test_support::TempDir* dir_;
@@ -102,7 +116,8 @@ TEST_F(ChallengeRunFromTheSender, PlaysTheSendersRunFromItsFileAndFromItsLink) {
         ASSERT_TRUE(opened->terms.start) << "the sender's progress record comes along";
         EXPECT_EQ(game::encode_data_class(*opened->terms.start), game::encode_data_class(upgraded()));
         EXPECT_EQ(opened->terms.sender.kills, sent->sender().kills);
-        EXPECT_EQ(replayed(*opened, sent->recording), sent->sender()) << "the same run, frame by frame";
+        EXPECT_EQ(as_run_result(replayed(*opened, sent->recording)), sent->sender())
+            << "the same run, frame by frame";
     }
 }
 
@@ -120,6 +135,31 @@ TEST_F(ChallengeRunFromTheSender, FromAnotherStartTheSameInputsGoAnotherWay) {
     other_seed->terms.seed = 14;
     EXPECT_NE(replayed(*first_start, sent->recording).trace, sent->sender().trace);
     EXPECT_NE(replayed(*other_seed, sent->recording).trace, sent->sender().trace);
+}
+
+TEST_F(ChallengeRunFromTheSender, AChallengeRunPaysNothingIntoThePlayersRecord) {
+    test_support::TempDir player{"sk-challenge-player"};
+    const std::vector<std::uint8_t> save = game::encode_data_class(upgraded());
+    const std::string before(save.begin(), save.end());
+    std::ofstream(player.file("Data.binary"), std::ios::binary) << before;
+    RuntimeConfig config;
+    config.data_dir = player.path();
+    Runtime own(config);
+    install_set_runs(own);
+    install_challenge_sender(own);
+    std::string why;
+    Options opt;
+    opt.challenge_link = link_;
+    const auto opened = open_challenge(opt, why);
+    ASSERT_TRUE(opened) << why;
+    ASSERT_TRUE(ask_challenge(own, *opened));
+    const auto outcome = play_set_run_headless(own, 60 * 60 * 20);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->finished) << "the bot played it to its end";
+    EXPECT_GT(outcome->result.score, 0.0);
+    std::ifstream in(player.file("Data.binary"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before)
+        << "the run's coins went into its own scratch record, not the player's";
 }
 
 TEST_F(ChallengeRunFromTheSender, ADamagedChallengeIsRefusedBeforeAnythingStarts) {
