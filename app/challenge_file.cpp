@@ -6,6 +6,7 @@
 
 #include "app/record_codec.h"
 #include "engine/platform/file_io.h"
+#include "game/scenes/challenges.h"
 
 namespace sk::app {
 
@@ -53,6 +54,8 @@ std::string pack_challenge(std::string_view record, std::uint64_t first, std::ui
         why = other;
         return {};
     }
+    if (last == game::kWholeRecord)
+        last = rec->frames.size();
     if (first > last || last > rec->frames.size()) {
         why = "the run's frames are not inside its record";
         return {};

@@ -41,7 +41,8 @@ struct Challenge {
     const RunResult& sender() const { return recording.claimed; }
 };
 
-/// The file's bytes for the record `record` of a finished run taking frames [first, last) of it;
+/// The file's bytes for the record `record` of a finished run taking frames [first, last) of it
+/// (`last` game::kWholeRecord: to its end);
 /// empty with `why` when the record is not one of a finished run under this build's rules.
 std::string pack_challenge(std::string_view record, std::uint64_t first, std::uint64_t last,
                            std::string& why);

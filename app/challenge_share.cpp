@@ -38,15 +38,16 @@ class FileSender final : public game::ChallengeSender {
   public:
     explicit FileSender(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-    std::string share(const std::string& record, const game::RunSummary& run) override {
+    std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
+                      const std::string& name) override {
         std::string why;
-        const std::string bytes = pack_challenge(record, run.first_frame, run.last_frame, why);
+        const std::string bytes = pack_challenge(record, first, last, why);
         if (bytes.empty())
             return "This run cannot be sent: " + why;
         const std::filesystem::path folder = dir_ / kChallengeFolder;
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        const std::filesystem::path path = folder / ("Run-" + std::to_string(run.id) + kChallengeExtension);
+        const std::filesystem::path path = folder / (name + kChallengeExtension);
         if (ec || !platform::write_file_atomically(path, bytes, why))
             return "The challenge could not be written in " + folder.string() + ": " +
                    (ec ? ec.message() : why);
@@ -166,6 +167,10 @@ int share_record(const std::string& record_path) {
 
 void install_challenge_sender(Runtime& own) {
     game::install_challenges(own, std::make_unique<FileSender>(own.data_dir()));
+    install_challenge_runs(own);
+}
+
+void install_challenge_runs(Runtime& own) {
     own.service<SetRunSetup>().before_scene.push_back([&own](Runtime& runtime, const game::SetRun& run) {
         if (run.kind != kChallengeKind)
             return;

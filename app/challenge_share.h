@@ -55,8 +55,11 @@ bool ask_challenge(Runtime& own, const OpenedChallenge& challenge);
 int share_record(const std::string& record_path);
 
 /// Puts SHARE's sender in place in the player's runtime `own` (saving in its data directory), and
-/// makes every challenge run it plays show the sender's result to beat and, at its end, both
-/// results (MENU there ends the run).
+/// the challenge runs' screens (install_challenge_runs).
 void install_challenge_sender(Runtime& own);
+
+/// Makes every challenge run `own` plays show the sender's result to beat and, at its end, both
+/// results (MENU there ends the run).
+void install_challenge_runs(Runtime& own);
 
 } // namespace sk::app

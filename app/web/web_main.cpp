@@ -131,13 +131,14 @@ namespace {
 
 class PageSender final : public game::ChallengeSender {
   public:
-    std::string share(const std::string& record, const game::RunSummary& run) override {
+    std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
+                      const std::string& base) override {
         std::string why;
-        const std::string bytes = pack_challenge(record, run.first_frame, run.last_frame, why);
+        const std::string bytes = pack_challenge(record, first, last, why);
         const std::optional<Challenge> c = bytes.empty() ? std::nullopt : unpack_challenge(bytes, "shared", why);
         if (!c)
             return "This run cannot be sent: " + why;
-        const std::string name = "Run-" + std::to_string(run.id) + kChallengeExtension;
+        const std::string name = base + kChallengeExtension;
         sk_download_challenge(name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
                               encode_challenge_link(challenge_terms(*c)).c_str());
         return "Challenge downloaded as " + name + "; its link is copied";
@@ -171,6 +172,7 @@ bool start(Page& p) {
         install_run_records(runtime, session, false);
         install_set_runs(runtime);
         game::install_challenges(runtime, std::make_unique<PageSender>());
+        install_challenge_runs(runtime);
     });
     Runtime& runtime = *p.runtime;
     // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).

@@ -26,7 +26,13 @@ std::string Challenges::share(std::uint64_t id) const {
     const std::optional<std::string> record = run ? history.record(id) : std::nullopt;
     if (!run || !record)
         return "This run's record is no longer kept: it cannot be sent.";
-    return sender_ ? sender_->share(*record, *run) : std::string("Challenges cannot be sent from here.");
+    return sender_ ? sender_->share(*record, run->first_frame, run->last_frame, "Run-" + std::to_string(id))
+                   : std::string("Challenges cannot be sent from here.");
+}
+
+std::string Challenges::share_record(const std::string& record, const std::string& name) const {
+    return sender_ ? sender_->share(record, 0, kWholeRecord, name)
+                   : std::string("Challenges cannot be sent from here.");
 }
 
 Challenges& install_challenges(Runtime& runtime, std::unique_ptr<ChallengeSender> sender) {

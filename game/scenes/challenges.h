@@ -29,9 +29,14 @@ class RunObserver;
 class ChallengeSender {
   public:
     virtual ~ChallengeSender() = default;
-    /// `record` is the kept run's record (the session up to the run's end).
-    virtual std::string share(const std::string& record, const RunSummary& run) = 0;
+    /// `record` holds the run in its frames [first, last) (a kept run's: the session up to the
+    /// run's end; kWholeRecord for all of it); `name` names the file ("Run-12").
+    virtual std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
+                              const std::string& name) = 0;
 };
+
+/// The run is all of its record (a set run's, recorded from its first frame).
+inline constexpr std::uint64_t kWholeRecord = ~std::uint64_t{0};
 
 class Challenges final : public RuntimeService {
   public:
@@ -39,6 +44,8 @@ class Challenges final : public RuntimeService {
 
     /// Sends kept run `id` as a challenge; the line to show (where it went, or why it could not).
     std::string share(std::uint64_t id) const;
+    /// Sends a run that is all of `record` (a daily run's) as `name`.
+    std::string share_record(const std::string& record, const std::string& name) const;
 
   private:
     Runtime* runtime_;

@@ -23,6 +23,7 @@
 #include "game/progress/daily_runs.h"
 #include "game/progress/number_format.h"
 #include "game/scenes/DailyChecks.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/set_runs.h"
@@ -47,7 +48,7 @@ constexpr std::array<Column, 7> kColumns{{
     {"KILLS", 620.f, 140.f},
     {"TIME", 760.f, 150.f},
     {"PRACTICE", 910.f, 300.f},
-    {"CHECK", 1210.f, 360.f},
+    {"CHECK", 1210.f, 210.f},
 }};
 
 /// What the last daily run came to, said when the menu is back (it is built again after one).
@@ -83,6 +84,7 @@ struct DailyPage {
     DailyRuns days;
     std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
     std::array<Object*, kRowsShown> rows{};
+    std::array<ui::Button*, kRowsShown> share{};
     DailyChecks* checks = nullptr;
 };
 
@@ -119,6 +121,8 @@ void show(DailyPage& p) {
         for (std::size_t c = 0; c < values.size(); ++c)
             p.cells[r][c]->set_text(values[c]);
         show_check(p, r);
+        if (p.share[r])
+            p.share[r]->object().set_active(p.days.record(d.date).has_value());
     }
 }
 
@@ -232,14 +236,28 @@ Object& add_daily_screen(Scene& scene) {
         }
         page->rows[r] = &row;
     }
+    DailyNews& news = runtime.service<DailyNews>();
+    auto& said = add_text(scene, card, "DailyNews", news.line, 32.f, kGold, true);
+    // SHARE sends a day's scored run as a challenge; the news line says where it went.
+    if (const Challenges* challenges = runtime.find_service<Challenges>())
+        for (std::size_t r = 0; r < kRowsShown; ++r) {
+            auto& share = add_button(scene, *page->rows[r], "Share", "SHARE", kGreen, {0.f, 0.f},
+                                     {1420.f - kBandX, 5.f}, {160.f, kRowHeight - 16.f}, 28.f);
+            share.on_click().add([challenges, page, r, &said] {
+                const auto& days = page->days.days();
+                const std::optional<std::string> record =
+                    r < days.size() ? page->days.record(days[r].date) : std::nullopt;
+                if (record)
+                    said.set_text(challenges->share_record(*record, "Daily-" + days[r].date));
+            });
+            page->share[r] = &share;
+        }
     auto& note = add_text(scene, card, "DailyNote", "", 32.f, kCaption);
     note.place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});
     if (page->days.status() == DailyRuns::Status::Damaged)
         note.set_text("The list of daily runs was damaged and starts again; the old file is kept aside.");
     else if (page->days.days().empty())
         note.set_text("No daily runs yet: PLAY starts today's.");
-    DailyNews& news = runtime.service<DailyNews>();
-    auto& said = add_text(scene, card, "DailyNews", news.line, 32.f, kGold, true);
     said.place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
 
     auto& play =

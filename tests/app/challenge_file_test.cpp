@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "app/challenge_file.h"
+#include "game/scenes/challenges.h"
 #include "tests/app/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +73,11 @@ TEST_F(ChallengeFile, HoldsTheRunsRecordSmallerAndGivesItBackWhole) {
     EXPECT_EQ(c->last_frame, 2400u);
     EXPECT_TRUE(c->recording.complete);
     EXPECT_GT(c->sender().kills, 0) << "the result the run claims comes with it";
+
+    // A set run's record is all run: its frames to the end.
+    const auto whole = unpack_challenge(pack_challenge(record_, 0, game::kWholeRecord, why), "w", why);
+    ASSERT_TRUE(whole) << why;
+    EXPECT_EQ(whole->last_frame, whole->recording.frames.size());
 
     const std::string path = dir_->file("run.skchallenge").string();
     std::ofstream(path, std::ios::binary) << bytes;

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/progress/daily_runs.h"
 #include "game/progress/run_history.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/run_keeper.h"
@@ -20,16 +21,17 @@ namespace {
 
 struct Sent {
     std::vector<std::string> records;
-    std::vector<std::uint64_t> ids;
+    std::vector<std::string> names;
 };
 
 struct SeenSender final : ChallengeSender {
     Sent* sent;
     explicit SeenSender(Sent& s) : sent(&s) {}
-    std::string share(const std::string& record, const RunSummary& run) override {
+    std::string share(const std::string& record, std::uint64_t, std::uint64_t,
+                      const std::string& name) override {
         sent->records.push_back(record);
-        sent->ids.push_back(run.id);
-        return "Challenge saved: Run-" + std::to_string(run.id) + ".skchallenge";
+        sent->names.push_back(name);
+        return "Challenge saved: " + name + ".skchallenge";
     }
 };
 
@@ -97,8 +99,30 @@ TEST_F(ShareButtons, TheDeathScreenSendsTheRunJustEnded) {
     ASSERT_TRUE(object(game::kDeadScreen).active_in_hierarchy());
     in<ui::Button>("ShareRunButton").click();
     ASSERT_EQ(records, std::vector<std::string>{"the session's record"}) << "the run the keeper kept";
-    EXPECT_EQ(ids, std::vector<std::uint64_t>{1});
+    EXPECT_EQ(names, std::vector<std::string>{"Run-1"});
     EXPECT_EQ(in<ui::Text>("SharedLine").text(), "Challenge saved: Run-1.skchallenge");
+}
+
+TEST_F(ShareButtons, TheDailyScreenSendsADaysScoredRun) {
+    DailyRuns days = DailyRuns::load(temp.path());
+    DailyResult day;
+    day.date = "2026-12-24";
+    day.seed = 20261224;
+    day.score = 31.0;
+    std::string why;
+    ASSERT_NE(days.add(day, "the day's record", why), DailyRuns::Kept::Failed) << why;
+    load(kMainMenuScene);
+    in<ui::Button>("DailyButton").click();
+    seconds(1.0);
+    Object* share = nullptr;
+    for (Object* c : object("Day0").transform().children())
+        if (c->name() == "Share")
+            share = c;
+    ASSERT_TRUE(share && share->active_self());
+    share->get<ui::Button>()->click();
+    EXPECT_EQ(records, std::vector<std::string>{"the day's record"});
+    EXPECT_EQ(names, std::vector<std::string>{"Daily-2026-12-24"});
+    EXPECT_EQ(in<ui::Text>("DailyNews").text(), "Challenge saved: Daily-2026-12-24.skchallenge");
 }
 
 TEST_F(NoSender, WithoutASenderThereIsNoShare) {
