@@ -32,7 +32,7 @@ constexpr std::array<Column, 7> kColumns{{
     {"DATE", 70.f, 220.f},
     {"SCORE", 290.f, 140.f},
     {"WAVE", 430.f, 100.f},
-    {"KILLS", 530.f, 120.f},
+    {"KILLS", 545.f, 105.f},
     {"COINS", 650.f, 140.f},
     {"ENDED", 790.f, 270.f},
     {"GUN", 1060.f, 185.f},

@@ -1,11 +1,14 @@
 // SHARE on the RUNS screen and on the death screen: shown where a run's record is kept and the
 // program can send it, handing the program that run's record and showing the line it answers.
+// Drawn in software; SK_SHARE_SCREENSHOT=file.png keeps the RUNS screen's picture.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/png_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/content/tags.h"
@@ -87,6 +90,9 @@ TEST_F(ShareButtons, TheRunsScreenSendsAKeptRunsRecordAndSaysWhereItWent) {
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(share_of_row(row)->active_self(), row % 2 == 0) << row;
     share_of_row(2)->get<ui::Button>()->click();
+    if (const char* file = std::getenv("SK_SHARE_SCREENSHOT")) {
+        EXPECT_TRUE(write_png(draw({1920, 1080}).get(), file));
+    }
     EXPECT_EQ(records, std::vector<std::string>{"record 2"});
     EXPECT_EQ(in<ui::Text>("Totals").text(), "Challenge saved: Run-2.skchallenge");
 }
