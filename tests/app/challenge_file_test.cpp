@@ -124,6 +124,22 @@ TEST_F(ChallengeFile, ADamagedOrForeignFileIsRefusedWithOneLine) {
     }
 }
 
+TEST_F(ChallengeFile, AnyOneByteChangedAnywhereIsRefused) {
+    const std::string good = packed();
+    std::size_t tried = 0;
+    for (std::size_t at = 0; at < good.size(); at += at < 64 ? 1 : 37) {
+        for (const unsigned char bit : {0x01, 0x80}) {
+            std::string bytes = good;
+            bytes[at] = static_cast<char>(bytes[at] ^ bit);
+            std::string why;
+            EXPECT_FALSE(unpack_challenge(bytes, "c", why)) << "byte " << at;
+            EXPECT_FALSE(why.empty()) << "byte " << at;
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 300u);
+}
+
 TEST_F(ChallengeFile, OnlyAFinishedRunOfThisBuildIsShared) {
     std::string why;
     const std::string cut = record_.substr(0, record_.rfind("{\"end\""));
