@@ -127,7 +127,7 @@ TEST_F(ChallengeFile, ADamagedOrForeignFileIsRefusedWithOneLine) {
 TEST_F(ChallengeFile, AnyOneByteChangedAnywhereIsRefused) {
     const std::string good = packed();
     std::size_t tried = 0;
-    for (std::size_t at = 0; at < good.size(); at += at < 64 ? 1 : 37) {
+    for (std::size_t at = 0; at < good.size(); at += at < 64 ? 1 : 11) {
         for (const unsigned char bit : {0x01, 0x80}) {
             std::string bytes = good;
             bytes[at] = static_cast<char>(bytes[at] ^ bit);
@@ -137,7 +137,7 @@ TEST_F(ChallengeFile, AnyOneByteChangedAnywhereIsRefused) {
             ++tried;
         }
     }
-    EXPECT_GT(tried, 300u);
+    EXPECT_GT(tried, 250u);
 }
 
 TEST_F(ChallengeFile, OnlyAFinishedRunOfThisBuildIsShared) {
