@@ -74,6 +74,25 @@ TEST_F(ChallengeShare, ShareWritesTheRecordsChallengeBesideItAndPrintsItsLink) {
     EXPECT_EQ(test_support::lines_of(torn.err).size(), 1u) << torn.err;
 }
 
+TEST_F(ChallengeShare, VerifyReplaysAChallengeFileAndRefusesADamagedOne) {
+    const std::string record = dir_->file("again.jsonl").string();
+    std::ofstream(record, std::ios::binary) << record_;
+    ASSERT_EQ(test_support::run_program({"--share", record}, kQuiet).exit_code, 0);
+    const std::string file = dir_->file("again.skchallenge").string();
+    const test_support::ProgramRun good = test_support::run_program({"--verify", file}, kQuiet, 120);
+    EXPECT_EQ(good.exit_code, 0) << good.err;
+    EXPECT_NE(good.out.find("\"matched\": true"), std::string::npos) << good.out;
+
+    std::string bytes = read(file);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const test_support::ProgramRun bad = test_support::run_program({"--verify", file}, kQuiet, 120);
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "sourcekeeper: the challenge " + file +
+                           " is damaged: its digest does not match its contents\n");
+}
+
 TEST_F(ChallengeShare, AKeptRunIsWrittenInTheDataDirectoryAndTheLineSaysWhere) {
     test_support::TempDir data{"sk-share-data"};
     std::string why;
