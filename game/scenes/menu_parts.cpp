@@ -302,12 +302,13 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
                     keeper->watch(*id);
             });
     }
-    // SHARE the run just ended as a challenge, above WATCH; the line under the card says where it went.
+    // SHARE the run just ended as a challenge, above WATCH; a line says where it went.
     RunKeeper* keeper = scene.runtime().find_service<RunKeeper>();
     if (const Challenges* challenges = scene.runtime().find_service<Challenges>(); challenges && keeper) {
         Object& card = *hud.retry->object().transform().parent();
-        ui::Text& where = add_text(scene, card, "SharedLine", "", 30.f, kGold);
-        where.place({0.5f, 1.f}, {0.f, 60.f}, {1500.f, 50.f});
+        // At the foot of the screen, clear of the card and of the advert's offer under it.
+        ui::Text& where = add_text(scene, *hud.dead_screen, "SharedLine", "", 30.f, kGold);
+        where.place({0.5f, 1.f}, {0.f, -40.f}, {1700.f, 50.f});
         add_button(scene, card, "ShareRunButton", "SHARE", kGreen, {1.f, 0.f}, {250.f, 404.f}, {220.f, 80.f},
                    34.f)
             .on_click()

@@ -107,6 +107,9 @@ TEST_F(ShareButtons, TheDeathScreenSendsTheRunJustEnded) {
     ASSERT_EQ(records, std::vector<std::string>{"the session's record"}) << "the run the keeper kept";
     EXPECT_EQ(names, std::vector<std::string>{"Run-1"});
     EXPECT_EQ(in<ui::Text>("SharedLine").text(), "Challenge saved: Run-1.skchallenge");
+    if (const char* file = std::getenv("SK_SHARE_SCREENSHOT")) {
+        EXPECT_TRUE(write_png(draw({1920, 1080}).get(), std::string(file) + ".death.png"));
+    }
 }
 
 TEST_F(ShareButtons, TheDailyScreenSendsADaysScoredRun) {
