@@ -309,13 +309,13 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
         // At the foot of the screen, clear of the card and of the advert's offer under it.
         ui::Text& where = add_text(scene, *hud.dead_screen, "SharedLine", "", 30.f, kGold);
         where.place({0.5f, 1.f}, {0.f, -40.f}, {1700.f, 50.f});
-        add_button(scene, card, "ShareRunButton", "SHARE", kGreen, {1.f, 0.f}, {250.f, 404.f}, {220.f, 80.f},
-                   34.f)
-            .on_click()
-            .add([keeper, challenges, &where] {
-                if (const auto id = keeper->last_kept())
-                    where.set_text(challenges->share(*id));
-            });
+        ui::Button& share = add_button(scene, card, "ShareRunButton", "SHARE", kGreen, {1.f, 0.f},
+                                       {250.f, 404.f}, {220.f, 80.f}, 34.f);
+        share.place_compact({1.f, 0.f}, {260.f, 404.f}, {260.f, kCompactControl}); // thumb-sized on a phone
+        share.on_click().add([keeper, challenges, &where] {
+            if (const auto id = keeper->last_kept())
+                where.set_text(challenges->share(*id));
+        });
     }
 
     auto& focus = scene.create("PauseOnFocusLoss").add<PauseOnFocusLoss>();
