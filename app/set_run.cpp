@@ -1,6 +1,7 @@
 #include "app/set_run.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <SDL.h>
 
@@ -69,7 +70,30 @@ game::SetRuns& install_set_runs(Runtime& own) {
     return runs;
 }
 
+namespace {
+
+// The start files name files of the run's directory: only those a data directory has, each once
+// and of at most the size a record carries (a run asked from a shared file must not write
+// elsewhere).
+std::string unfit_start(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::string> seen;
+    for (const auto& [name, bytes] : files) {
+        const bool known = std::any_of(std::begin(kStartFiles), std::end(kStartFiles),
+                                       [&name = name](const char* n) { return name == n; });
+        if (!known || std::find(seen.begin(), seen.end(), name) != seen.end())
+            return "its start files hold one that no data directory has";
+        if (bytes.size() > kLongestStartFile)
+            return "its start file " + name + " is larger than a record carries";
+        seen.push_back(name);
+    }
+    return {};
+}
+
+} // namespace
+
 SetRunPlay::SetRunPlay(game::SetRuns::Request request, const Setup& setup) : request_(std::move(request)) {
+    if (error_ = unfit_start(request_.run.start_files); !error_.empty())
+        return;
     dir_ = std::make_unique<ScratchDir>("sk-set-run");
     const auto dir = dir_->path().empty() ? std::nullopt : platform::prepare_data_dir(dir_->path());
     if (!dir) {
@@ -143,6 +167,7 @@ bool SetRunPlay::over() const {
 game::SetRunOutcome SetRunPlay::outcome() const {
     game::SetRunOutcome out;
     out.run = request_.run;
+    out.error = error_;
     out.finished = finished();
     if (recorder_) {
         out.result = result_of(recorder_->result());

@@ -112,7 +112,7 @@ void add_score_to_beat(Scene& arena) {
     menu::add_text(arena, *alive, "ScoreToBeat",
                    "TO BEAT  " + format_no_decimals(static_cast<float>(run->sender().score)), 32.f,
                    menu::kGold, true)
-        .place({0.5f, 0.f}, {0.f, 150.f}, {600.f, 44.f}); // under the score
+        .place({0.5f, 0.f}, {0.f, 196.f}, {600.f, 44.f}); // under the score and the set run's label
 }
 
 Object& add_challenge_results(Scene& scene, const SenderResult& sender, const SenderResult& mine,
