@@ -172,7 +172,12 @@
     });
   }
 
+  // When each step of the start was done (ms since the navigation), for whoever measures it.
+  const times = (window.skTimes = {});
+  const mark = (what) => (times[what] = performance.now());
+
   function start() {
+    mark('downloaded');
     const script = new Blob([downloads.js.bytes], { type: 'text/javascript' });
     const url = URL.createObjectURL(script);
     window.Module.wasmBinary = downloads.wasm.bytes;
@@ -199,12 +204,15 @@
       const bytes = downloads.data.bytes;
       return bytes ? bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) : null;
     },
+    onRuntimeInitialized: () => mark('compiled'),
     monitorRunDependencies: (left) => {
       if (left === 0) show('Starting…', 0.95);
     },
     // From the program (app/web/web_main.cpp).
     skEvent: (what, why) => {
+      if (what === 'started') mark('started');
       if (what === 'first-frame') {
+        mark('first-frame');
         show('', 1);
         loading.style.display = 'none';
         canvas.focus();
