@@ -525,16 +525,9 @@ export async function checkNewBuildReplacesOld({ page, server, newDir, fs, path,
   const t0 = Date.now();
   let seen = null;
   // Chromium checks a registration for a new worker at most about once a minute (measured: a
-  // page's update() within 60 s of the last check waits out the minute), and this visit follows
-  // the last one by seconds: after 5 s the test asks as DevTools' "Update" does, standing in for
-  // the minute a player's next visit would be later.
-  let asked = false;
-  for (; Date.now() - t0 < 25000; await sleep(200)) {
-    if (!asked && Date.now() - t0 > 5000) {
-      asked = true;
-      await page.send('ServiceWorker.enable').catch(() => {});
-      await page.send('ServiceWorker.updateRegistration', { scopeURL: new URL('./', await evaluate('location.href')).href }).catch(() => {});
-    }
+  // page's update() within 60 s of the last check waits out the minute, then goes through), and
+  // this visit follows the last one by seconds: the new worker may take that minute.
+  for (; Date.now() - t0 < 80000; await sleep(250)) {
     seen = await evaluate(
       `navigator.serviceWorker.getRegistration().then(async (r) => ({
          caches: await caches.keys(),
@@ -549,7 +542,7 @@ export async function checkNewBuildReplacesOld({ page, server, newDir, fs, path,
   check(
     'a new build\'s worker replaces the old one on the next visit, with only its own cache left',
     first !== null && replaced && !seen.waiting && seen.controlled,
-    seen ? `after ${took.toFixed(1)} s${asked ? ' (asked through DevTools after 5 s)' : ' (the page\'s own update check)'}: caches ${seen.caches.join(', ')}, active ${seen.active}, waiting ${seen.waiting}, controlled ${seen.controlled}` : 'no answer',
+    seen ? `after ${took.toFixed(1)} s: caches ${seen.caches.join(', ')}, active ${seen.active}, waiting ${seen.waiting}, controlled ${seen.controlled}` : 'no answer',
   );
   // Every file of the visit after it, from the new worker's cache.
   const second = await reload();

@@ -25,7 +25,7 @@ import { serve } from './serve.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const kViewport = { width: 960, height: 432, deviceScaleFactor: 2.5 }; // 2400x1080 device pixels
 const kLoadSeconds = 120;
-const kWholeTestSeconds = 300;
+const kWholeTestSeconds = 420; // a new build's worker may take a minute (app_checks.mjs)
 
 const argv = process.argv.slice(2);
 const option = (name) => {
