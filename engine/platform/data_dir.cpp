@@ -28,6 +28,7 @@ EM_JS(void, sk_mount_persistent, (const char* path), {
         if (e)
             err("Cannot load " + dir + " from the browser's storage: " + e);
         storage.loaded = true;
+        storage.loadedAt = performance.now();
     });
 });
 EM_JS(int, sk_persistent_loaded, (), {

@@ -313,13 +313,6 @@ decode_clips(std::string_view content, const std::vector<std::string_view>& name
 }
 
 void keep_content_in(Runtime& runtime, const fs::path& dir) {
-#ifdef __EMSCRIPTEN__
-    // The page's storage is loaded whole before the first frame: 6.8 MB more of it has not been
-    // measured against painting afresh, so the page makes its content as before.
-    (void)runtime;
-    (void)dir;
-    return;
-#endif
     runtime.service<ContentCache>().set_dir(dir);
     runtime.service<SoundLibrary>().keep_in(dir);
 }

@@ -38,6 +38,13 @@ void Music::on_created() {
 }
 
 void Music::on_started() {
+    // Sources made later (enemies that spawn, effects) are never followed.
+    for (AudioSource* s : active_audio_sources(scene()))
+        AUS.push_back({s, s->object().id()});
+}
+
+void Music::start_track() {
+    track_started_ = true;
     AudioManager& audio = *object().get<AudioManager>();
     // With a device, a clip's first play makes its samples: the layer's goes first, so that its
     // second play below follows the track's within the same moment.
@@ -53,12 +60,13 @@ void Music::on_started() {
         layer_->set_pitch(track_ ? track_->pitch() : 1.f);
         layer_->play();
     }
-    // Sources made later (enemies that spawn, effects) are never followed.
-    for (AudioSource* s : active_audio_sources(scene()))
-        AUS.push_back({s, s->object().id()});
 }
 
 void Music::on_update() {
+    // A loop takes a tenth of a second or more to make (in a browser): not before the scene's
+    // first frame is drawn, so that a start shows the scene at once.
+    if (!track_started_ && ++updates_ > 1)
+        start_track();
     if (layer_)
         follow_drive();
     const bool music = SaveSystem->Music;

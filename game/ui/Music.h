@@ -2,8 +2,9 @@
 // The scene's music and the two switches' effect. Sits on the sound catalogue's object. When
 // created it asks for the 1920x1080 full-screen resolution and puts the game time scale back to 1
 // (which restarts game time after a scene change made while it was stopped); when started it
-// plays the scene's track and takes the list of audio sources; every frame it mutes or unmutes
-// them as the record's Music and Sound flags say, music first, at most one group a frame.
+// takes the list of audio sources, and from the scene's second frame plays its track; every
+// frame it mutes or unmutes them as the record's Music and Sound flags say, music first, at most
+// one group a frame.
 //
 // A track with a drive layer (the arena's) also gets a second source, started in step with the
 // track and followed as music; its volume is the track's times a level that glides toward what
@@ -57,6 +58,7 @@ class Music final : public Component {
         AudioSource* source;
         std::uint64_t object_id;
     };
+    void start_track();
     void set_mute(bool music, bool mute);
     void follow_drive();
 
@@ -64,6 +66,8 @@ class Music final : public Component {
     bool AllMuted = false;
     bool AllMutedSFX = false;
     std::vector<Followed> AUS;
+    bool track_started_ = false;
+    int updates_ = 0;
     AudioSource* track_ = nullptr; // the source of the SongName entry
     AudioSource* layer_ = nullptr;
     float layer_level_ = 0.f;

@@ -636,3 +636,162 @@ export async function checkChallengeLink({ chromium, origin, desktop, fs, os, pa
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+
+/// A new build on the server: the next visit plays it, its worker takes over from the old one
+/// within seconds and leaves only the new build's cache, and every file the page then loads, on
+/// line or off, is the new build's (no stale mix of two builds). `newDir` is the new build's
+/// folder; the server serves it from now on.
+export async function checkNewBuildReplacesOld({ page, server, newDir, fs, path, check, say }) {
+  const { evaluate, playing } = pageTools(page);
+  const worker = fs.readFileSync(path.join(newDir, 'sw.js'), 'utf8');
+  const version = (worker.match(/const VERSION = "([0-9a-f]+)"/) || [])[1];
+  const files = JSON.parse(worker.match(/const FILES = (\[[^\]]*\])/)[1]);
+  const buildId = (fs.readFileSync(path.join(newDir, 'index.html'), 'utf8').match(/name="build-id" content="([^"]+)"/) || [])[1];
+  const oldCaches = await evaluate('caches.keys()');
+  say(`a new build on the server (worker ${version}); the old page's caches: ${oldCaches.join(', ')}`);
+  server.setDir(newDir);
+  const reload = async () => {
+    await evaluate('window.skOldPage = true');
+    await page.send('Page.reload', {});
+    for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000; await sleep(100))
+      if (await evaluate('window.skOldPage === undefined').catch(() => false)) return playing(10, kLoadSeconds);
+    return null;
+  };
+  const first = await reload();
+  const t0 = Date.now();
+  let seen = null;
+  // Chromium checks a registration for a new worker at most about once a minute (measured: a
+  // page's update() within 60 s of the last check waits out the minute, then goes through), and
+  // this visit follows the last one by seconds: the new worker may take that minute.
+  for (; Date.now() - t0 < 80000; await sleep(250)) {
+    seen = await evaluate(
+      `navigator.serviceWorker.getRegistration().then(async (r) => ({
+         caches: await caches.keys(),
+         active: r && r.active ? r.active.state : null,
+         waiting: !!(r && r.waiting), installing: !!(r && r.installing),
+         controlled: !!navigator.serviceWorker.controller }))`,
+    );
+    if (seen.caches.length === 1 && seen.caches[0] === `sourcekeeper-${version}` && seen.active === 'activated' && !seen.waiting && !seen.installing && seen.controlled) break;
+  }
+  const took = (Date.now() - t0) / 1000;
+  const replaced = seen && seen.caches.length === 1 && seen.caches[0] === `sourcekeeper-${version}` && seen.active === 'activated';
+  check(
+    'a new build\'s worker replaces the old one on the next visit, with only its own cache left',
+    first !== null && replaced && !seen.waiting && seen.controlled,
+    seen ? `after ${took.toFixed(1)} s: caches ${seen.caches.join(', ')}, active ${seen.active}, waiting ${seen.waiting}, controlled ${seen.controlled}` : 'no answer',
+  );
+  // Every file of the visit after it, from the new worker's cache.
+  const second = await reload();
+  const loaded = await evaluate(
+    `({ id: (document.querySelector('meta[name="build-id"]') || {}).content || '',
+        files: performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname.split('/').pop()) })`,
+  );
+  const foreign = loaded.files.filter((f) => /^sourcekeeper\./.test(f) && !files.includes(f));
+  check(
+    'and the next visit is the new build throughout',
+    second !== null && buildId && loaded.id === buildId && foreign.length === 0 && loaded.files.some((f) => f.endsWith('.wasm')),
+    `page ${loaded.id || 'of no build id'} (new: ${buildId}), ${loaded.files.filter((f) => /^sourcekeeper\./.test(f)).join(', ')}${foreign.length ? `; not the new build's: ${foreign.join(', ')}` : ''}`,
+  );
+}
+
+/// The pictures and sounds the first visit made are kept in the browser's storage beside the save
+/// (Pictures.cache, Sounds.cache). One damaged (a byte flipped) and one stale (another key) are
+/// not trusted: the next visit warns of the damaged one, makes both afresh and stores them whole
+/// again, and the visit after that finds them as they were, with no warning. Returns the times of
+/// that last start (window.skTimes).
+export async function checkContentCacheRebuilt({ page, check, say }) {
+  const { evaluate, state, playing } = pageTools(page);
+  const lines = [];
+  page.on('Runtime.consoleAPICalled', (e) => lines.push(e.args.map((a) => a.value ?? a.description ?? '').join(' ')));
+  const stored = () => evaluate("new Promise(r => { const t = () => (!Module.skStorage || !Module.skStorage.busy) ? r(true) : setTimeout(t, 20); t(); })");
+  const s = await playing(10, kLoadSeconds);
+  const dir = s && s.data_dir;
+  const files = ['Pictures.cache', 'Sounds.cache'].map((f) => `${dir}/${f}`);
+  const digests = () =>
+    evaluate(
+      `Promise.all(${JSON.stringify(files)}.map(async (f) => {
+         try { const b = Module.FS.readFile(f); const d = await crypto.subtle.digest('SHA-256', b);
+               return b.length + ':' + Array.from(new Uint8Array(d)).slice(0, 8).map((x) => x.toString(16).padStart(2, '0')).join(''); }
+         catch (e) { return 'missing'; } }))`,
+    );
+  await stored();
+  const good = await digests();
+  check(
+    'the pictures and sounds of the first visit are kept in the browser\'s storage',
+    good.every((d) => d !== 'missing' && Number(d.split(':')[0]) > 1000),
+    `${files.map((f, i) => `${f.split('/').pop()} ${good[i].split(':')[0]} bytes`).join(', ')}`,
+  );
+  say('the kept pictures damaged (a byte flipped) and the sounds made stale (another key), then a reload');
+  await evaluate(
+    `new Promise((resolve, reject) => {
+       const p = Module.FS.readFile(${JSON.stringify(files[0])}); p[p.length >> 1] ^= 0x40; Module.FS.writeFile(${JSON.stringify(files[0])}, p);
+       const q = Module.FS.readFile(${JSON.stringify(files[1])}); q[12] ^= 0x01; Module.FS.writeFile(${JSON.stringify(files[1])}, q);
+       Module.FS.syncfs(false, (e) => e ? reject(e) : resolve(true));
+     })`,
+  );
+  const visit = async () => {
+    const from = lines.length;
+    await evaluate('window.skOldPage = true');
+    await page.send('Page.reload', {});
+    let now = null;
+    for (const t0 = Date.now(); Date.now() - t0 < kLoadSeconds * 1000 && !now; await sleep(100))
+      if (await evaluate('window.skOldPage === undefined').catch(() => false)) now = await playing(10, kLoadSeconds);
+    if (now) await stored();
+    return { now, lines: lines.slice(from).filter((l) => /Content cache|content cache/.test(l)) };
+  };
+  const damaged = await visit();
+  const remade = await digests();
+  check(
+    'a damaged or stale cache is not trusted: made afresh and stored whole again',
+    damaged.now !== null &&
+      damaged.lines.some((l) => l.includes('Pictures.cache') && /digest|made afresh/.test(l)) &&
+      !damaged.lines.some((l) => l.includes('Sounds.cache')) &&
+      JSON.stringify(remade) === JSON.stringify(good),
+    `${damaged.lines.join(' | ') || 'no warning'}; files ${JSON.stringify(remade) === JSON.stringify(good) ? 'as made' : `${remade.join(', ')} (made: ${good.join(', ')})`}`,
+  );
+  const after = await visit();
+  const kept = await digests();
+  check(
+    'and the visit after finds them whole in the storage',
+    after.now !== null && after.lines.length === 0 && JSON.stringify(kept) === JSON.stringify(good),
+    `${after.lines.join(' | ') || 'no warning'}; ${kept.join(', ')}`,
+  );
+  // When each step of that start was done: a later visit's start from the kept content.
+  return evaluate('JSON.stringify(window.skTimes || {})').then(JSON.parse);
+}
+
+/// Frames a second during the arena's first wave at a phone's real size (2400x1080 device pixels
+/// at a ratio of 2.6, touch), in a fresh context with nothing else playing, and the canvas's
+/// drawing size. Returns { fps, canvas: [w, h], enemies } (null when the page did not play).
+export async function measureWaveFrames({ chromium, origin, say, seconds = 10 }) {
+  const context = await chromium.newContext();
+  try {
+    const page = await context.newPage();
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      width: 923,
+      height: 415,
+      deviceScaleFactor: 2.6,
+      mobile: true,
+      screenOrientation: { type: 'landscapePrimary', angle: 90 },
+    });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const { evaluate, state, playing } = pageTools(page);
+    await page.send('Page.navigate', { url: `${origin}/index.html?seed=5&scene=2` });
+    if (!(await playing(10, kLoadSeconds))) return null;
+    await sleep(4000); // the first wave's enemies are on the floor by then
+    const a = await state();
+    const t0 = Date.now();
+    await sleep(seconds * 1000);
+    const b = await state();
+    const fps = (b.frames - a.frames) / ((Date.now() - t0) / 1000);
+    const canvas = await evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+    const css = await evaluate("[document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight, devicePixelRatio]");
+    say(`a wave at 2400x1080 (923x415 CSS px at ${css[2]}x, touch): ${fps.toFixed(1)} frames a second, canvas ${canvas[0]}x${canvas[1]}`);
+    return { fps, canvas };
+  } finally {
+    await context.close();
+  }
+}

@@ -5,7 +5,10 @@
 //                      their content, so that a server and a browser may keep them for good
 //   FILE.gz, FILE.br   beside each file that compresses: the server sends one of them instead
 //
-//   node tools/web/assemble_page.mjs --build build-web --icons DIR --out build-web/page
+//   node tools/web/assemble_page.mjs --build build-web --icons DIR --out build-web/page [--build-id TEXT]
+//
+// --build-id makes another build of the same files (its page and worker differ): for a test of
+// one build replacing another.
 //
 // The folder is made beside the old one and put in its place whole, so that a server never
 // serves a mix of two builds.
@@ -26,6 +29,8 @@ const option = (name) => {
 const build = option('--build');
 const iconDir = option('--icons');
 const out = option('--out');
+const buildIdAt = argv.indexOf('--build-id');
+const buildId = buildIdAt >= 0 && buildIdAt + 1 < argv.length ? argv[buildIdAt + 1] : '';
 
 const kThemeColour = '#0b0f1a';
 const hash = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12);
@@ -109,6 +114,7 @@ replace(
   '<script src="page.js"></script>',
   `<script id="files" type="application/json">${JSON.stringify(files)}</script>\n<script>\n${script}</script>`,
 );
+if (buildId) replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta name="build-id" content="${buildId.replace(/[^A-Za-z0-9._-]/g, '')}">`);
 const page = write('index.html', Buffer.from(html));
 
 // The service worker: the build's version is a hash of every file it keeps, so any change to the

@@ -26,7 +26,7 @@ import { serve } from './serve.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const kViewport = { width: 960, height: 432, deviceScaleFactor: 2.5 }; // 2400x1080 device pixels
 const kLoadSeconds = 120;
-const kWholeTestSeconds = 300;
+const kWholeTestSeconds = 420; // a new build's worker may take a minute (app_checks.mjs)
 
 const argv = process.argv.slice(2);
 const option = (name) => {
@@ -378,6 +378,9 @@ async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
   say('the page as an app');
   await app.checkInstallable({ page, check, say });
   const again = await app.checkSecondVisit({ page, server, check });
+  await newBuildReplacesOld({ page, server, servedDir });
+  const later = await app.checkContentCacheRebuilt({ page, check, say });
+  say(`a later visit's start (ms): ${Object.entries(later).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}`);
   await app.checkSettingsKept({ page, origin, backTo: url, check, say });
   await app.checkWebMenu({ page, origin, backTo: url, check });
   await app.checkBackGesture({ page, check, say });
@@ -387,12 +390,36 @@ async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
   // Alone: the game of the main page would take its share of the machine meanwhile.
   await page.send('Page.navigate', { url: 'about:blank' });
   const slow = await app.measureSlowLink({ chromium, url, say });
+  const wave = await app.measureWaveFrames({ chromium, origin, say });
   await page.send('Page.navigate', { url });
   say(
     `figures: first visit ${(figures.bytes / 1e3).toFixed(0)} kB, first frame ${(figures.firstFrame / 1000).toFixed(1)} s; ` +
-      `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}`,
+      `second visit ${(again / 1e3).toFixed(1)} kB; slow link first frame ${slow === null ? 'never' : slow.toFixed(1) + ' s'}; ` +
+      `a wave ${wave ? `${wave.fps.toFixed(1)} frames a second, canvas ${wave.canvas.join('x')}` : 'not measured'}`,
   );
   await app.checkOffline({ page, server, check, say });
+}
+
+/// The same program put together again as another build (another build id: its page and worker
+/// differ), deployed whole on the server; the new build's worker is to take over cleanly.
+async function newBuildReplacesOld({ page, server, servedDir }) {
+  const build = path.dirname(webDir);
+  const newDir = `${servedDir}-next`;
+  execFileSync(
+    process.execPath,
+    [path.join(root, 'tools', 'web', 'assemble_page.mjs'), '--build', build, '--icons', path.join(build, 'app', 'web', 'icons'),
+      '--out', newDir, '--build-id', `next-${Date.now()}`],
+    { stdio: ['ignore', 'ignore', 'inherit'] },
+  );
+  try {
+    await app.checkNewBuildReplacesOld({ page, server, newDir, fs, path, check, say });
+  } finally {
+    // The server goes on with the new build: a copy stays where the old one was served.
+    fs.rmSync(servedDir, { recursive: true, force: true });
+    fs.cpSync(newDir, servedDir, { recursive: true });
+    server.setDir(servedDir);
+    fs.rmSync(newDir, { recursive: true, force: true });
+  }
 }
 
 // A phone's real size: 2400x1080 device pixels at a ratio of 2.6 are 923x415 CSS pixels. On the

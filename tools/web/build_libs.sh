@@ -22,11 +22,11 @@ say() { echo "web libraries: $*" >&2; }
 
 sources=(libsdl2 libsdl2-ttf libsdl2-image box2d freetype libpng1.6 zlib)
 emcc_version="$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null || emcc -dumpversion)"
-# The recipe: Emscripten's version and how this script builds (raise recipe_version whenever a
-# change here changes what is built). A prefix built from it is used as long as it exists (no
-# network needed); --refresh looks for newer source versions and rebuilds when there are.
-recipe_version=1
-recipe="$(echo "emscripten $emcc_version recipe $recipe_version" | cksum | cut -d' ' -f1)"
+# The recipe: Emscripten's version and this script's own code (its lines but comments and blank
+# ones), so that any change of how it builds makes a new prefix. A prefix built from it is used as
+# long as it exists (no network needed); --refresh looks for newer source versions and rebuilds
+# when there are.
+recipe="$({ echo "emscripten $emcc_version"; grep -v -E '^[[:space:]]*(#|$)' "${BASH_SOURCE[0]}"; } | cksum | cut -d' ' -f1)"
 refresh=0
 [[ "${1:-}" == "--refresh" ]] && refresh=1
 if [[ $refresh -eq 0 ]]; then
@@ -177,9 +177,10 @@ build_freetype() {
   cmake_lib "$work/src/freetype" "$work/build/freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON "${zlib_args[@]}"
 }
+# Box2D neither throws nor asks a type at run time: without RTTI and exceptions its code is smaller.
 build_box2d() {
   cmake_lib "$work/src/box2d" "$work/build/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
-    -DBOX2D_BUILD_DOCS=OFF
+    -DBOX2D_BUILD_DOCS=OFF "-DCMAKE_CXX_FLAGS=-fno-rtti -fno-exceptions"
 }
 step zlib build_zlib
 step libpng build_png

@@ -122,6 +122,11 @@
     if (!response.ok) throw new Error(`the server answered ${response.status} ${response.statusText} (${name})`);
     const sent = Number(response.headers.get('Content-Length'));
     if (sent > 0) d.wire = sent;
+    // The code compiles while it arrives (and a browser may keep the compiled code for the next
+    // visit); the bytes read below count the progress and serve where that cannot be done.
+    d.module = null;
+    if (key === 'wasm' && WebAssembly.compileStreaming && response.body)
+      d.module = WebAssembly.compileStreaming(response.clone()).catch(() => null);
     const size = files[key].size || Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !size) return new Uint8Array(await response.arrayBuffer());
     const reader = response.body.getReader();
@@ -174,10 +179,25 @@
     });
   }
 
+  // When each step of the start was done (ms since the navigation), for whoever measures it.
+  const times = (window.skTimes = {});
+  const mark = (what) => (times[what] = performance.now());
+
   function start() {
+    mark('downloaded');
     const script = new Blob([downloads.js.bytes], { type: 'text/javascript' });
     const url = URL.createObjectURL(script);
     window.Module.wasmBinary = downloads.wasm.bytes;
+    const compiled = downloads.wasm.module;
+    if (compiled)
+      window.Module.instantiateWasm = (imports, done) => {
+        compiled
+          .then((module) => (module ? WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module })) : null))
+          .catch(() => null)
+          .then((r) => (r ? r : WebAssembly.instantiate(downloads.wasm.bytes, imports)))
+          .then((r) => done(r.instance, r.module), (e) => fail('The game\'s code could not start in this browser: ' + e.message));
+        return {};
+      };
     show('Starting…', kDownloadShare);
     const element = document.createElement('script');
     element.src = url;
@@ -201,12 +221,15 @@
       const bytes = downloads.data.bytes;
       return bytes ? bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) : null;
     },
+    onRuntimeInitialized: () => mark('compiled'),
     monitorRunDependencies: (left) => {
       if (left === 0) show('Starting…', 0.95);
     },
     // From the program (app/web/web_main.cpp).
     skEvent: (what, why) => {
+      if (what === 'started') mark('started');
       if (what === 'first-frame') {
+        mark('first-frame');
         show('', 1);
         loading.style.display = 'none';
         canvas.focus();
@@ -238,7 +261,15 @@
   // (it finds the files in the browser's HTTP cache).
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
+    // A registration already there is asked at once whether the server has a newer build: the
+    // browser's own check after a navigation may wait a long while.
+    navigator.serviceWorker
+      .register('sw.js')
+      .then((registration) => {
+        // Offline there is no newer build to find.
+        if (registration.active) registration.update().catch(() => {});
+      })
+      .catch((e) => console.warn('No offline copy: ' + e.message));
   }
 
   // The browser's back inside the game is the game's back (a run pauses, a screen closes): one

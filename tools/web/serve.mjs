@@ -58,9 +58,12 @@ export function encodedFile(file, acceptEncoding) {
 }
 
 /// Starts serving; resolves to the listening server. With `port` 0 the system picks one. The
-/// server's `sentBytes` counts what it has written (headers and bodies), for a test to read.
+/// server's `sentBytes` counts what it has written (headers and bodies), for a test to read, and
+/// `setDir(DIR)` serves another build from the next request on (a new build deployed whole).
 export function serve({ dir, host = '127.0.0.1', port = 8080 }) {
+  let root = dir;
   const server = http.createServer((req, res) => {
+    const dir = root;
     const found = req.method === 'GET' || req.method === 'HEAD' ? servedFile(dir, req.url || '/') : null;
     const sent = found && encodedFile(found.file, req.headers['accept-encoding']);
     const count = (socket) => {
@@ -97,6 +100,9 @@ export function serve({ dir, host = '127.0.0.1', port = 8080 }) {
     fs.createReadStream(sent.file).pipe(res);
   });
   server.sentBytes = 0;
+  server.setDir = (next) => {
+    root = next;
+  };
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {

@@ -41,8 +41,10 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
-    caches
-      .keys()
+    // The page's request starts while the worker itself is still starting.
+    Promise.resolve(self.registration.navigationPreload && self.registration.navigationPreload.enable())
+      .catch(() => {})
+      .then(() => caches.keys())
       .then((names) => Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))))
       .then(() => self.clients.claim()),
   );
@@ -53,11 +55,11 @@ function isPage(url) {
   return url.pathname === scope.pathname || url.pathname === scope.pathname + PAGE;
 }
 
-async function page(request) {
+async function page(request, preloaded) {
   const cache = await caches.open(CACHE);
   try {
     // Not kept: the page kept is the one that names this worker's files.
-    const response = await fetch(request);
+    const response = (await preloaded) || (await fetch(request));
     if (response.ok) return response;
     // A server error is no reason not to play: the kept page is this build's.
     return (await cache.match(PAGE)) || response;
@@ -83,7 +85,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  if (request.mode === 'navigate' || isPage(url)) event.respondWith(page(request));
+  if (request.mode === 'navigate' || isPage(url)) event.respondWith(page(request, request.mode === 'navigate' ? event.preloadResponse : null));
   else if (url.pathname.endsWith('/sw.js')) return;
   else event.respondWith(file(request));
 });

@@ -63,9 +63,9 @@ TEST_F(MusicAndSwitches, FlagsOffAtLoadMuteTheMusicFirstThenTheSounds) {
     frames(1);
     EXPECT_TRUE(all_muted(g.music, true));
     EXPECT_TRUE(all_muted(g.sounds, false)) << "one group a frame";
-    EXPECT_TRUE(source("Music").is_playing()) << "a muted track keeps playing";
     frames(1);
     EXPECT_TRUE(all_muted(g.sounds, true));
+    EXPECT_TRUE(source("Music").is_playing()) << "a muted track plays (from the second frame)";
 }
 
 TEST_F(MusicAndSwitches, BothFlagsFlippedTogetherChangeTheGroupsOneFrameApart) {

@@ -24,7 +24,8 @@ TEST_F(SceneFlow, EveryMenuSceneHoldsItsPiecesInOrder) {
         ASSERT_NE(music, nullptr) << "music beside the catalogue, scene " << index;
         EXPECT_EQ(music->SongName, "Music");
         EXPECT_EQ(music->MusicClip, audio().MusicClip);
-        EXPECT_TRUE(source("Music").is_playing()) << "the track starts with the scene";
+        frames(1);
+        EXPECT_TRUE(source("Music").is_playing()) << "the track starts with the scene (its second frame)";
         EXPECT_NE(controller().transition, nullptr);
         EXPECT_EQ(&controller().transition->object(), &object(kTransition));
     }

@@ -8,9 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/camera.h"
+#include "game/content/music_tracks.h"
 #include "game/content/sounds.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/Music.h"
 #include "tests/support/arena.h"
 
 namespace sk::game {
@@ -172,6 +176,28 @@ TEST(SoundMix, TheMusicSitsEightToTwelveDecibelsUnderTheLoudestEffects) {
     ASSERT_GT(music_db, -60.0);
     EXPECT_GE(effects_db - music_db, 8.0);
     EXPECT_LE(effects_db - music_db, 12.0);
+}
+
+// With a device a track's first play makes its loop (a tenth of a second or more in a browser):
+// the arena's first frame is drawn before that, and the second starts the track and its layer.
+TEST(SoundMix, TheFirstFrameIsDrawnBeforeTheMusicIsMade) {
+    Arena arena(on_loopback(false));
+    const Music& music = *arena.scene().find_object_of_type<Music>();
+    const AudioSource* track = nullptr;
+    for (const Sound& s : arena.scene().find_object_of_type<AudioManager>(true)->sounds)
+        if (s.name == music.SongName)
+            track = s.source;
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(music.drive_layer(), nullptr);
+    const std::size_t before = content::music_loops_made();
+    arena.step(Arena::kFrame);
+    EXPECT_EQ(content::music_loops_made(), before);
+    EXPECT_FALSE(track->is_playing());
+    arena.step(Arena::kFrame);
+    EXPECT_EQ(content::music_loops_made(), before + 2) << "the track and its layer";
+    EXPECT_TRUE(track->is_playing());
+    EXPECT_TRUE(music.drive_layer()->is_playing());
+    EXPECT_FLOAT_EQ(music.drive_layer()->time(), track->time()) << "in step";
 }
 
 } // namespace
