@@ -42,6 +42,7 @@
 //  - Components are owned by their object; do not delete them, and do not keep pointers to them
 //    past their object's removal: a reference kept across frames is a Handle (handle.h), which is
 //    empty once the object is marked for removal.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,7 +122,9 @@ protected:
 private:
     friend class Object;
     friend class Scene;
+    friend struct ComponentDelete;
     Object* object_ = nullptr;
+    std::uint32_t block_size_ = 0; ///< of its block in the scene's pool; 0: made by operator new
     bool has_update_ = false;
     bool has_fixed_update_ = false;
     bool has_trigger_stay_ = true;

@@ -6,7 +6,30 @@
 namespace sk {
 
 Object::Object(Scene& scene, std::string name, std::uint64_t id)
-    : scene_(&scene), name_(std::move(name)), id_(id), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), id_(id), transform_(*this, scene.pool()),
+      components_(PoolAllocator<ComponentPtr>(scene.pool())) {}
+
+BlockPool& Object::pool_of_scene() const {
+    return scene_->pool();
+}
+
+void ObjectDelete::operator()(Object* o) const noexcept {
+    BlockPool& pool = o->scene().pool();
+    o->~Object();
+    pool.deallocate(o, sizeof(Object));
+}
+
+void ComponentDelete::operator()(Component* c) const noexcept {
+    if (c->block_size_ == 0) {
+        delete c;
+        return;
+    }
+    BlockPool& pool = c->object_->scene_->pool();
+    const std::size_t size = c->block_size_;
+    void* block = dynamic_cast<void*>(c); // the whole object, wherever Component sits in it
+    c->~Component();
+    pool.deallocate(block, size);
+}
 
 Object::~Object() = default;
 
@@ -36,7 +59,7 @@ void Object::set_active(bool on) {
         scene_->object_deactivated(*this);
 }
 
-void Object::attach(std::unique_ptr<Component> c) {
+void Object::attach(ComponentPtr c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -14,6 +15,19 @@ namespace sk {
 
 class Scene;
 struct Contact;
+class Object;
+
+/// Hands an object's block back to its scene's pool.
+struct ObjectDelete {
+    void operator()(Object* o) const noexcept;
+};
+using ObjectPtr = std::unique_ptr<Object, ObjectDelete>;
+
+/// Hands a component's block back to its scene's pool.
+struct ComponentDelete {
+    void operator()(Component* c) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 class Object final {
 public:
@@ -48,8 +62,22 @@ public:
     /// (so the caller can set its scene data first); otherwise it runs at once.
     template <class T, class... Args> T& add(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
+        T* made;
+        if constexpr (alignof(T) <= BlockPool::kGrain) {
+            BlockPool& pool = pool_of_scene();
+            void* block = pool.allocate(sizeof(T));
+            try {
+                made = new (block) T(std::forward<Args>(args)...);
+            } catch (...) {
+                pool.deallocate(block, sizeof(T));
+                throw;
+            }
+            made->block_size_ = sizeof(T);
+        } else {
+            made = new T(std::forward<Args>(args)...);
+        }
+        ComponentPtr owned(made);
+        T& ref = *made;
         // The runtime calls the per-frame and per-step hooks only of components that have them.
         ref.has_update_ = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
         ref.has_fixed_update_ = !std::is_same_v<decltype(&T::on_fixed_update), void (Component::*)()>;
@@ -91,7 +119,7 @@ public:
                 return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<ComponentPtr>& components() const { return components_; }
 
     /// Contact dispatch, called by the physics layer after a step.
     void send_trigger_enter(const Contact& c);
@@ -104,7 +132,9 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Component> c);
+    friend struct ComponentDelete;
+    void attach(ComponentPtr c);
+    BlockPool& pool_of_scene() const;
     void refresh_active_in_hierarchy();
     template <class F> void each_live(F&& f);
 
@@ -118,8 +148,9 @@ private:
     bool marked_ = false;
     bool going_ = false; ///< in the removal round under way
     bool teardown_reached_ = false;
+    bool timed_removal_ = false; ///< a removal after a delay was asked for
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<ComponentPtr> components_;
 };
 
 } // namespace sk

@@ -11,11 +11,17 @@ namespace {
 // Waits are given in float seconds (0.2f is 0.2000000030): a wait that ends on a frame boundary
 // must end on that frame.
 constexpr double kTimeEpsilon = 1e-6;
-}
+constexpr std::size_t kListRoom = 256;
+} // namespace
 
 Scene::Scene(Runtime& runtime, int build_index, std::string name)
     : runtime_(&runtime), build_index_(build_index), name_(std::move(name)),
-      serial_(++runtime.scene_serials_) {}
+      serial_(++runtime.scene_serials_) {
+    // Room for a crowd's removals from the start, so that a busy frame does not grow these lists.
+    timed_removals_.reserve(kListRoom);
+    sweep_going_.reserve(kListRoom);
+    sweep_doomed_.reserve(kListRoom);
+}
 
 Scene::~Scene() {
     unloading_ = true;
@@ -77,17 +83,25 @@ void Scene::destroy_all_objects() {
     if (order.size() != all.size())
         for (Object* o : all)
             if (!o->teardown_reached_)
-                delete o;
+                ObjectDelete{}(o);
     for (Object* o : order)
-        delete o;
+        ObjectDelete{}(o);
 }
 
 Object& Scene::create(std::string name, Object* parent) {
     std::uint64_t id = next_id_++;
-    auto owned = std::make_unique<Object>(*this, std::move(name), id);
+    void* block = pool_.allocate(sizeof(Object));
+    Object* made;
+    try {
+        made = new (block) Object(*this, std::move(name), id);
+    } catch (...) {
+        pool_.deallocate(block, sizeof(Object));
+        throw;
+    }
+    ObjectPtr owned(made);
     Object& o = *owned;
     objects_.push_back(std::move(owned));
-    by_id_.emplace(id, &o);
+    by_id_.add(id, &o);
     if (parent)
         o.transform().set_parent(parent, false);
     return o;
@@ -110,6 +124,7 @@ void Scene::remove(Object& object, float delay) {
         mark(object);
         return;
     }
+    object.timed_removal_ = true;
     timed_removals_.push_back({object.id(), runtime_->clock().time() + delay, next_order_++});
     std::push_heap(timed_removals_.begin(), timed_removals_.end());
 }
@@ -239,8 +254,10 @@ void Scene::tag_changed(Object& o, std::string_view old_tag) {
     if (o.tag() == kUntagged)
         return;
     auto t = std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& x) { return x.tag == o.tag(); });
-    if (t == tagged_.end())
+    if (t == tagged_.end()) {
         t = tagged_.insert(tagged_.end(), Tagged{o.tag(), {}});
+        t->objects.reserve(kListRoom);
+    }
     // Mostly a new object, which goes last.
     auto at = std::lower_bound(t->objects.begin(), t->objects.end(), o.id(),
                                [](const Object* a, std::uint64_t id) { return a->id() < id; });
@@ -266,8 +283,7 @@ Object* Scene::find(std::string_view name, bool include_inactive) const {
 }
 
 Object* Scene::find_by_id(std::uint64_t id) const {
-    auto it = by_id_.find(id);
-    return it == by_id_.end() ? nullptr : it->second;
+    return by_id_.find(id);
 }
 
 void Scene::start_pending() {
@@ -326,7 +342,7 @@ std::size_t Scene::sweep_removals() {
     // pass over each list of the scene.
     // The lists keep their room from sweep to sweep (taken, so that a nested sweep has its own).
     std::vector<Object*> going = std::move(sweep_going_);
-    std::vector<std::unique_ptr<Object>> doomed = std::move(sweep_doomed_);
+    std::vector<ObjectPtr> doomed = std::move(sweep_doomed_);
     while (removals_pending_) {
         removals_pending_ = false;
         going.clear();
@@ -350,17 +366,25 @@ std::size_t Scene::sweep_removals() {
             if (parent && !parent->going_)
                 o->transform().unlink_parent();
             by_id_.erase(o->id());
+            if (o->timed_removal_)
+                ++timed_gone_;
         }
         // Children first, so that no transform outlives a parent it points to.
         doomed.clear();
-        doomed.reserve(going.size());
         for (auto& o : objects_)
             if (o->going_)
                 doomed.push_back(std::move(o));
-        std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o; });
+        std::erase_if(objects_, [](const ObjectPtr& o) { return !o; });
         removed += doomed.size();
         while (!doomed.empty())
             doomed.pop_back();
+    }
+    // A shot removed early leaves its timed removal behind until due (seconds later): once such
+    // entries could make up half the heap, drop them, so that the heap holds about what is pending.
+    if (timed_gone_ >= kListRoom / 4 && timed_gone_ * 2 >= timed_removals_.size()) {
+        std::erase_if(timed_removals_, [this](const TimedRemoval& t) { return !find_by_id(t.id); });
+        std::make_heap(timed_removals_.begin(), timed_removals_.end());
+        timed_gone_ = 0;
     }
     going.clear();
     sweep_going_ = std::move(going);

@@ -11,6 +11,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/block_pool.h"
+#include "engine/core/id_index.h"
 #include "engine/core/object.h"
 #include "engine/core/service.h"
 #include "engine/core/template.h"
@@ -94,7 +96,7 @@ public:
     /// hold on to another object without a dangling pointer.
     Object* find_by_id(std::uint64_t id) const;
     // (To keep such a reference, see Handle in engine/core/handle.h.)
-    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    const std::vector<ObjectPtr>& objects() const { return objects_; }
     std::size_t object_count() const { return objects_.size(); }
     /// What this scene has made so far (for counting what a frame makes): objects, removed ones
     /// included; sequences started; delayed calls and timed removals asked for.
@@ -103,6 +105,9 @@ public:
     std::uint64_t calls_scheduled() const { return next_order_ - 1; }
     /// Components started so far (one waiting on an inactive object is not counted until it starts).
     std::uint64_t components_started() const { return components_started_; }
+    /// Where this scene's objects, components and their lists live; components may keep their own
+    /// lists here too (PoolAllocator), so that making them again allocates nothing.
+    BlockPool& pool() { return pool_; }
 
     /// The scene's service of type S, made on first use with S(Scene&). Services go in the
     /// reverse order of their making, after the objects: one may use those made before it.
@@ -179,6 +184,7 @@ private:
     void destroy_sequence(Running& r);
     bool is_due(const WakeCondition& w) const;
 
+    BlockPool pool_; // first: it outlives everything made from it
     Runtime* runtime_;
     int build_index_;
     std::string name_;
@@ -187,8 +193,8 @@ private:
     std::uint64_t next_order_ = 1;
     std::uint64_t sequences_started_ = 0;
     std::uint64_t components_started_ = 0;
-    std::vector<std::unique_ptr<Object>> objects_;
-    std::unordered_map<std::uint64_t, Object*> by_id_;
+    std::vector<ObjectPtr> objects_;
+    IdIndex by_id_;
     std::vector<Delayed> running_delayed_;
     static constexpr std::string_view kUntagged = "Untagged";
     // The objects of each tag but the default, in creation (id) order.
@@ -202,7 +208,7 @@ private:
     std::vector<Component*> starting_;
     std::vector<Component*> creating_;
     std::vector<Object*> sweep_going_;
-    std::vector<std::unique_ptr<Object>> sweep_doomed_;
+    std::vector<ObjectPtr> sweep_doomed_;
     std::vector<Component*> pending_start_;
     // Only the components that override the hook, in the order they were created.
     std::vector<Component*> updaters_;
@@ -214,6 +220,7 @@ private:
     Sequence::Handle running_{};
     bool running_killed_ = false;
     std::vector<TimedRemoval> timed_removals_;
+    std::size_t timed_gone_ = 0; // objects that went with a timed removal asked for (some still in the heap)
     bool removals_pending_ = false;
     bool unloading_ = false;
     std::vector<std::unique_ptr<SceneService>> services_; // in the order they were made

@@ -2,10 +2,26 @@
 
 #include <exception>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
 namespace sk {
+
+namespace {
+BlockPool& frame_pool() {
+    thread_local BlockPool pool;
+    return pool;
+}
+} // namespace
+
+void* Sequence::promise_type::operator new(std::size_t bytes) {
+    return frame_pool().allocate(bytes);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    frame_pool().deallocate(frame, bytes);
+}
 
 void Sequence::promise_type::unhandled_exception() noexcept {
     // Errors are not thrown through the game loop; a sequence that throws is a programming fault.

@@ -7,6 +7,7 @@
 // A sequence runs at once up to its first wait. The runtime resumes due sequences once per frame,
 // after the delayed calls. A wait of 0 or less lasts until the next frame. Stopping a component's
 // sequences destroys their frames; a sequence never outlives its component or its scene.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -33,6 +34,10 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a pool of the thread's, so that starting a sequence allocates nothing
+        // once as many have run at a time before (a sequence ends on the thread that began it).
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

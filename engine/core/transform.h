@@ -1,11 +1,11 @@
 #pragma once
 // Position, rotation about z (degrees) and scale of an object, relative to its parent.
 // A negative x scale mirrors the object and everything under it.
-#include <vector>
-
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/core/block_pool.h"
 
 namespace sk {
 
@@ -24,7 +24,10 @@ public:
 
 class Transform final {
 public:
-    explicit Transform(Object& owner) : owner_(&owner) {}
+    /// Its lists come from the scene's pool.
+    Transform(Object& owner, BlockPool& pool)
+        : owner_(&owner), children_(PoolAllocator<Object*>(pool)),
+          observers_(PoolAllocator<TransformObserver*>(pool)) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -55,7 +58,7 @@ public:
     Object* parent() const { return parent_; }
     /// Reparents; keeps the world placement when keep_world is true.
     void set_parent(Object* parent, bool keep_world = true);
-    const std::vector<Object*>& children() const { return children_; }
+    const PoolVector<Object*>& children() const { return children_; }
 
     /// Used by the physics layer to write a body's pose: the observers of this object are not
     /// told (the body is where the pose came from), those of its children are.
@@ -73,11 +76,11 @@ private:
 
     Object* owner_;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
+    PoolVector<Object*> children_;
     glm::vec3 local_position_{0.f};
     float local_rotation_ = 0.f;
     glm::vec3 local_scale_{1.f};
-    std::vector<TransformObserver*> observers_;
+    PoolVector<TransformObserver*> observers_;
 };
 
 } // namespace sk

@@ -42,6 +42,7 @@
 #include <box2d/b2_world_callbacks.h>
 #include <glm/vec2.hpp>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/service.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/loose_shapes.h"
@@ -89,6 +90,8 @@ class PhysicsWorld final : public SceneService {
                                       LayerMask mask = kAllLayers, bool include_triggers = true) const;
     /// Every collider overlapping the circle, once each, in a stable order.
     std::vector<Collider*> overlap_circle(glm::vec2 center, float radius, LayerMask mask = kAllLayers) const;
+    /// The same into a list from a pool (the scene's: nothing allocated once it has the room).
+    void overlap_circle(glm::vec2 center, float radius, LayerMask mask, PoolVector<Collider*>& out) const;
 
     b2World& box2d() { return *world_; }
     ProjectileSystem& projectiles() { return projectiles_; }

@@ -87,42 +87,57 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec2 origin, glm::vec2 dire
     return hit;
 }
 
-std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radius, LayerMask mask) const {
-    std::vector<Collider*> out;
+namespace {
+// The colliders of the fixtures overlapping the circle, by id, once each (a list the caller keeps).
+template <class List>
+void overlapping(b2World& world, const LooseShapes& loose, glm::vec2 center, float radius, LayerMask mask,
+                 List& out) {
+    out.clear();
     if (radius <= 0.f)
-        return out;
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform at;
-    at.p = to_b2(center);
-    at.q.SetIdentity(); // unturned, without b2Rot::Set's sinf and cosf
+        return;
     struct Query final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        List* out;
+        LayerMask mask;
+        b2CircleShape circle;
+        b2Transform at;
         bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
+            Collider* c = collider_of(f);
+            if (c && layer_in(f, mask) && !c->object().marked_for_removal() &&
+                b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
+                out->push_back(c);
             return true;
         }
     } q;
+    q.out = &out;
+    q.mask = mask;
+    q.circle.m_radius = radius;
+    q.at.p = to_b2(center);
+    q.at.q.SetIdentity(); // unturned, without b2Rot::Set's sinf and cosf
     b2AABB box;
     box.lowerBound.Set(center.x - radius, center.y - radius);
     box.upperBound.Set(center.x + radius, center.y + radius);
-    world_->QueryAABB(&q, box);
-    for (b2Fixture* f : q.found) {
-        Collider* c = collider_of(f);
-        if (!c || !layer_in(f, mask) || c->object().marked_for_removal())
-            continue;
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
-            out.push_back(c);
-    }
-    loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
+    world.QueryAABB(&q, box);
+    loose.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
         if (!e.collider->object().marked_for_removal() &&
-            b2TestOverlap(&circle, 0, e.shape.get(), static_cast<int32>(child), at, e.body->GetTransform()))
+            b2TestOverlap(&q.circle, 0, e.shape.get(), static_cast<int32>(child), q.at,
+                          e.body->GetTransform()))
             out.push_back(e.collider);
     });
     std::sort(out.begin(), out.end(),
               [](Collider* x, Collider* y) { return x->collider_id() < y->collider_id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+} // namespace
+
+std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radius, LayerMask mask) const {
+    std::vector<Collider*> out;
+    overlapping(*world_, loose_, center, radius, mask, out);
     return out;
+}
+
+void PhysicsWorld::overlap_circle(glm::vec2 center, float radius, LayerMask mask,
+                                  PoolVector<Collider*>& out) const {
+    overlapping(*world_, loose_, center, radius, mask, out);
 }
 
 } // namespace sk

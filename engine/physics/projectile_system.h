@@ -26,6 +26,7 @@ class ProjectileSystem final {
         candidates_.reserve(64);
         hits_.reserve(32);
         pending_.reserve(256);
+        flights_.reserve(512);
     }
     ProjectileSystem(const ProjectileSystem&) = delete;
     ProjectileSystem& operator=(const ProjectileSystem&) = delete;

@@ -43,6 +43,10 @@ b2Body* Rigidbody::ensure_body() {
     if (body_)
         return body_;
     world_ = &scene().service<PhysicsWorld>();
+    if (colliders_.empty() && members_.empty()) {
+        colliders_ = PoolVector<Collider*>(PoolAllocator<Collider*>(scene().pool()));
+        members_ = PoolVector<Collider*>(PoolAllocator<Collider*>(scene().pool()));
+    }
     b2BodyDef def;
     def.type = to_b2(type);
     glm::vec3 p = transform().position();

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -78,7 +79,7 @@ public:
     b2Body* body() const { return body_; }
     /// Makes the body now if it does not exist yet (a collider may be created first).
     b2Body* ensure_body();
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const PoolVector<Collider*>& colliders() const { return colliders_; }
 
     void on_created() override;
     void on_enabled_changed() override;
@@ -95,8 +96,9 @@ private:
 
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
-    std::vector<Collider*> colliders_; // those with a fixture on the body
-    std::vector<Collider*> members_;   // every collider that points to this body
+    // In the scene's pool once the body is made: a body made or gone frees no block of its own.
+    PoolVector<Collider*> colliders_; // those with a fixture on the body
+    PoolVector<Collider*> members_;   // every collider that points to this body
     glm::vec2 pending_velocity_{0.f};
     float pending_angular_ = 0.f;
     glm::vec2 sweep_from_{0.f};

@@ -26,6 +26,8 @@ float ParticleBurst::next_unit() {
 
 void ParticleBurst::on_created() {
     rng_ = object().id() * 0x2545F4914F6CDD1Dull ^ runtime().clock().frame_count();
+    if (particles_.empty())
+        particles_ = PoolVector<Particle>(PoolAllocator<Particle>(scene().pool()));
     emit(def_.count);
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/block_pool.h"
 #include "engine/render/world_drawable.h"
 
 namespace sk {
@@ -80,7 +81,7 @@ class ParticleBurst final : public WorldDrawable {
     float next_unit();
 
     ParticleBurstDef def_;
-    std::vector<Particle> particles_;
+    PoolVector<Particle> particles_; // in the scene's pool once created
     int emitted_ = 0;
     // The burst's own generator: visual randomness must not shift the game's shared draws.
     std::uint64_t rng_ = 0;

@@ -6,28 +6,37 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/platform/quality_settings.h"
 
 namespace sk {
 
 void TrailRenderer::drop_old(double now) {
-    while (!points_.empty() && now - points_.front().born > time_)
-        points_.pop_front();
+    while (first_ < points_.size() && now - points_[first_].born > time_)
+        ++first_;
+    if (first_ == points_.size()) {
+        clear();
+    } else if (first_ >= 16 && first_ * 2 >= points_.size()) {
+        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
 }
 
 void TrailRenderer::on_update() {
     const std::uint64_t frame = clock().frame_count();
     // Off for a while (disabled or inactive): the old path is not joined to the new one.
     if (last_frame_ != 0 && frame > last_frame_ + 1)
-        points_.clear();
+        clear();
     last_frame_ = frame;
     const double now = clock().time();
     drop_old(now);
     if (!emitting_)
         return;
     const glm::vec2 p(transform().position());
-    if (points_.empty() || glm::distance(points_.back().position, p) >= min_distance_)
+    if (!points_.get_allocator().pool() && points_.capacity() == 0)
+        points_ = PoolVector<Point>(PoolAllocator<Point>(scene().pool()));
+    if (point_count() == 0 || glm::distance(points_.back().position, p) >= min_distance_)
         points_.push_back({p, now});
 }
 
@@ -41,10 +50,11 @@ void TrailRenderer::draw(const DrawContext& ctx) {
         float age; // 0 at the head, 1 at the tail
     };
     std::vector<Node> nodes;
-    nodes.reserve(points_.size() + 1);
+    nodes.reserve(point_count() + 1);
     if (emitting_)
         nodes.push_back({glm::vec2(transform().position()), 0.f});
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+    const auto oldest = points_.rend() - static_cast<std::ptrdiff_t>(first_);
+    for (auto it = points_.rbegin(); it != oldest; ++it) {
         const float age = static_cast<float>((ctx.time - it->born) / time_);
         if (age >= 1.f)
             break;

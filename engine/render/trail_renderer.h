@@ -2,11 +2,12 @@
 // A fading ribbon behind a moving object (bullets, the dash). Enabling the component starts a
 // fresh trail; while `emitting`, each frame's position joins it, and each point fades out over
 // `time` game seconds. Low quality draws no trails.
-#include <deque>
+#include <cstddef>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/block_pool.h"
 #include "engine/render/world_drawable.h"
 
 namespace sk {
@@ -37,8 +38,11 @@ class TrailRenderer final : public WorldDrawable {
     void set_blend(BlendMode b) { blend_ = b; }
 
     /// Points now kept (the live head not counted).
-    std::size_t point_count() const { return points_.size(); }
-    void clear() { points_.clear(); }
+    std::size_t point_count() const { return points_.size() - first_; }
+    void clear() {
+        points_.clear();
+        first_ = 0;
+    }
 
     void on_update() override;
     void draw(const DrawContext& context) override;
@@ -58,7 +62,10 @@ class TrailRenderer final : public WorldDrawable {
     glm::vec4 end_color_{1.f, 1.f, 1.f, 0.f};
     float min_distance_ = 0.08f;
     BlendMode blend_ = BlendMode::Additive;
-    std::deque<Point> points_;
+    // Oldest first from first_ on (dropped points are skipped, and compacted now and then); in
+    // the scene's pool, so that a new shot's trail allocates nothing.
+    PoolVector<Point> points_;
+    std::size_t first_ = 0;
     std::uint64_t last_frame_ = 0;
 };
 

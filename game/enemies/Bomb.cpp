@@ -31,7 +31,10 @@ void Bomb::Explosion() {
     const glm::vec2 c(transform().position());
     const float damage = AI->EnemyBulletDamage;
     // Each collider counts on its own: an object with two colliders in reach is treated twice.
-    for (Collider* collider : scene().service<PhysicsWorld>().overlap_circle(c, kBlastRadius)) {
+    // A list of the scene's pool: a blast allocates nothing, and one set off by this one has its own.
+    PoolVector<Collider*> reached{PoolAllocator<Collider*>(scene().pool())};
+    scene().service<PhysicsWorld>().overlap_circle(c, kBlastRadius, kAllLayers, reached);
+    for (Collider* collider : reached) {
         Object& o = collider->object();
         auto* body = o.get<Rigidbody>();
         if (!body)

@@ -1,6 +1,7 @@
 // Allocations in the real arena's frames, counted through the replaced operator new: once warm, a
-// frame allocates only for what it makes (objects, sequences, delayed calls, components starting),
-// never for its own looks at the scene, lists or sorts.
+// frame allocates nothing, neither for its own looks at the scene, lists or sorts, nor for what it
+// makes (shots, effects, their components and lists, sequences, delayed calls): the scene's pool
+// hands back what the shots and effects that went before it left.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -29,6 +30,9 @@ struct Counted {
     int quiet = 0;          ///< frames that made nothing
     std::size_t allocs = 0; ///< allocations in those frames
     std::string first;      ///< the first quiet frame that allocated
+    int making = 0;         ///< frames that made something
+    std::size_t making_allocs = 0; ///< allocations in those frames
+    std::string first_making;      ///< the first of those that allocated
 };
 
 // Frames of the arena with the run watch after each, as a headless run steps them.
@@ -40,8 +44,13 @@ Counted count(BotArena& a, RunObserver& watch, int frames) {
         a.frames(1);
         watch.after_frame();
         const std::size_t made = test_support::allocation_count() - n;
-        if (!Made::in(a.scene()).same_as(before))
+        if (!Made::in(a.scene()).same_as(before)) {
+            ++c.making;
+            c.making_allocs += made;
+            if (made && c.first_making.empty())
+                c.first_making = "frame " + std::to_string(i) + ": " + std::to_string(made);
             continue;
+        }
         ++c.quiet;
         c.allocs += made;
         if (made && c.first.empty())
@@ -57,10 +66,9 @@ struct Case {
 
 class ArenaAllocations : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ArenaAllocations, AFrameThatMakesNothingAllocatesNothing) {
-    // A fight held in place: armed enemies that last, the player (the bot, or standing) and the
-    // Source under their fire, no wave starting or ending.
-    BotArena a(false, 3, {}, GetParam().bot);
+// A fight held in place: armed enemies that last, the player (the bot, or standing) and the
+// Source under their fire, no wave starting or ending.
+void hold_fight(BotArena& a) {
     const float x = a.source_at().x;
     for (int k = 0; k < 5; ++k) {
         a.enemy(BotArena::kShotgun, x + 9.f + 2.f * static_cast<float>(k), 1e7f);
@@ -68,6 +76,11 @@ TEST_P(ArenaAllocations, AFrameThatMakesNothingAllocatesNothing) {
     }
     a.player().Health = a.player().MaxHealth = 1e7f;
     a.source().ObjectHealth = a.source().MaxHealth = 1e7f;
+}
+
+TEST_P(ArenaAllocations, AFrameThatMakesNothingAllocatesNothing) {
+    BotArena a(false, 3, {}, GetParam().bot);
+    hold_fight(a);
     RunObserver watch(*a.runtime);
     count(a, watch, BotArena::frames_for(30.0)); // lists grow to their room
     const int frames = BotArena::frames_for(30.0);
@@ -76,6 +89,22 @@ TEST_P(ArenaAllocations, AFrameThatMakesNothingAllocatesNothing) {
     EXPECT_GE(c.quiet, frames / 2) << "too few frames that make nothing to count";
     EXPECT_EQ(c.allocs, 0u) << c.quiet << " quiet frames; first that allocated: " << c.first;
     EXPECT_GE(a.scene().objects_made() - made_before, 30u) << "no fight: hardly a shot made";
+}
+
+TEST_P(ArenaAllocations, AFrameThatMakesShotsAndEffectsAllocatesNothing) {
+    BotArena a(false, 3, {}, GetParam().bot);
+    hold_fight(a);
+    RunObserver watch(*a.runtime);
+    count(a, watch, BotArena::frames_for(30.0)); // the pool and lists grow to the fight's room
+    const int frames = BotArena::frames_for(30.0);
+    const std::uint64_t made_before = a.scene().objects_made();
+    const std::uint64_t sequences_before = a.scene().sequences_started();
+    const Counted c = count(a, watch, frames);
+    EXPECT_EQ(c.making_allocs, 0u) << c.making
+                                   << " frames that made something; first that allocated: " << c.first_making;
+    EXPECT_GE(c.making, frames / 10) << "too few frames that make something to count";
+    EXPECT_GE(a.scene().objects_made() - made_before, 200u) << "hardly a shot or an effect made";
+    EXPECT_GE(a.scene().sequences_started() - sequences_before, 10u) << "hardly a sequence started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ArenaAllocations,
