@@ -59,7 +59,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::path& dir,
-                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder, json* verified) {
+                 InputReplayer* replayer, const Recording* replay, InputRecorder* recorder) {
     RunWatch watch(runtime);
     const auto wall_start = std::chrono::steady_clock::now();
     long long frames =
@@ -89,12 +89,6 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
     int code = 0;
     if (!opt.screenshot.empty() && !write_screenshot(runtime, opt))
         code = 1;
-    if (verified) {
-        *verified = watch.report(opt.seed, wall, dir);
-        (*verified)["trace"] = trace_text(watch.trace());
-        (*verified)["replay_mismatches"] = replayer ? replayer->mismatches() : 0;
-        (*verified)["replay_complete"] = replayer && replay && replayer->done() && replay->complete;
-    }
     if (!opt.report.empty()) {
         json report = watch.report(opt.seed, wall, dir);
         report["autoplay"] = opt.autoplay || (replay && replay->header.autoplay); // the bot drove
@@ -112,7 +106,7 @@ int run_headless(Runtime& runtime, const Options& opt, const std::filesystem::pa
     return code;
 }
 
-int drive(const Options& given, const std::filesystem::path& dir, const Recording* replay, json* verified) {
+int drive(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
     Options opt = given;
     // Before the scene's record writes a first one.
     const RecordStart start = read_record_start(dir);
@@ -163,7 +157,7 @@ int drive(const Options& given, const std::filesystem::path& dir, const Recordin
 
     int code = 0;
     if (opt.headless)
-        code = run_headless(runtime, opt, dir, replayer, replay, recorder, verified);
+        code = run_headless(runtime, opt, dir, replayer, replay, recorder);
     else
         code = run_windowed(runtime, opt, replayer);
     if (recorder) {
@@ -194,50 +188,116 @@ int refuse(const std::string& why) {
 } // namespace
 
 int run_driven_session(const Options& given, const std::filesystem::path& dir, const Recording* replay) {
-    return drive(given, dir, replay, nullptr);
+    return drive(given, dir, replay);
+}
+
+struct RecordCheck::Replay {
+    explicit Replay(const std::string& prefix) : scratch(prefix) {}
+    ScratchDir scratch; // outlives the runtime
+    std::filesystem::path dir;
+    Options opt;
+    std::unique_ptr<Runtime> runtime;
+    InputReplayer* replayer = nullptr;
+    std::unique_ptr<RunWatch> watch;
+    std::chrono::steady_clock::time_point wall_start;
+};
+
+// As a headless session replaying the record (drive and run_headless) sets it up and plays it.
+RecordCheck::RecordCheck(const Recording& rec, const std::string& path) : record_(rec), name_(path) {
+    done_ = true;
+    std::string why;
+    if (const std::string other = other_rules(record_.header, path); !other.empty()) {
+        v_.why = other;
+        return;
+    }
+    if (!record_.complete) {
+        v_.why = "the record " + path + " ends before its end line: it claims no result to verify";
+        return;
+    }
+    auto replay = std::make_unique<Replay>("sk-verify");
+    const std::optional<std::filesystem::path> dir =
+        replay->scratch.path().empty() ? std::nullopt : platform::prepare_data_dir(replay->scratch.path());
+    if (!dir) {
+        v_.why = "no usable data directory";
+        return;
+    }
+    if (!write_record_start(record_.header, *dir, why)) {
+        v_.why = "cannot start the replay's data directory: " + why;
+        return;
+    }
+    replay->dir = *dir;
+    Options& opt = replay->opt;
+    opt.headless = true;
+    opt.replay = path;
+    opt.seed = record_.header.seed;
+    opt.scene = record_.header.scene;
+    const RecordStart start = read_record_start(*dir);
+    for (const std::string& problem : start.problems)
+        log::warning(problem + "; the record of this session starts without it");
+    if (record_.header.data_digest != start.digest)
+        log::warning("The data directory's record is not the one the record " + opt.replay +
+                     " started from; the replay may go otherwise");
+    replay->runtime = start_runtime(opt, *dir);
+    Runtime& runtime = *replay->runtime;
+    const bool events = has_events(record_);
+    if (events)
+        install_input_devices(runtime, game::input::bindings());
+    replay->replayer = &runtime.emplace_service<InputReplayer>(runtime, record_);
+    if (events)
+        ui::install_ui(runtime); // the menus' widgets take the recorded events
+    replay->watch = std::make_unique<RunWatch>(runtime);
+    replay->wall_start = std::chrono::steady_clock::now();
+    replay_ = std::move(replay);
+    done_ = false;
+}
+
+RecordCheck::~RecordCheck() {
+    if (replay_)
+        replay_->watch.reset(); // before its runtime
+}
+
+std::uint64_t RecordCheck::frames() const {
+    return replay_ && replay_->watch ? replay_->watch->frames() : v_.frames;
+}
+
+bool RecordCheck::step(std::uint64_t most) {
+    for (std::uint64_t i = 0; !done_ && i < most; ++i) {
+        Runtime& runtime = *replay_->runtime;
+        InputReplayer& replayer = *replay_->replayer;
+        if (runtime.quit_requested() || replayer.done())
+            break;
+        const double dt = replayer.next_frame_seconds();
+        replayer.dispatch_events();
+        const auto t0 = std::chrono::steady_clock::now();
+        runtime.frame(dt);
+        replay_->watch->after_frame(seconds_since(t0) * 1000.0);
+    }
+    if (!done_ && (replay_->runtime->quit_requested() || replay_->replayer->done()))
+        finish();
+    return done_;
+}
+
+void RecordCheck::finish() {
+    done_ = true;
+    const RunWatch& watch = *replay_->watch;
+    const json replayed = watch.report(replay_->opt.seed, seconds_since(replay_->wall_start), replay_->dir);
+    v_.replayed = true;
+    v_.got.score = replayed["score"].get<double>();
+    v_.got.waves = replayed["waves_started"].get<long long>();
+    v_.got.kills = replayed["kills"].get<long long>();
+    v_.got.time = replayed["game_seconds"].get<double>();
+    v_.got.trace = trace_text(watch.trace());
+    v_.frames = replayed["frames"].get<std::uint64_t>();
+    v_.matched = v_.got == record_.claimed && v_.frames == record_.frames.size() &&
+                 replay_->replayer->mismatches() == 0 && replay_->replayer->done() && record_.complete;
+    replay_.reset();
 }
 
 Verified verify_recording(const Recording& rec, const std::string& path) {
-    Verified v;
-    std::string why;
-    if (const std::string other = other_rules(rec.header, path); !other.empty()) {
-        v.why = other;
-        return v;
+    RecordCheck check(rec, path);
+    while (!check.step(std::numeric_limits<std::uint64_t>::max())) {
     }
-    if (!rec.complete) {
-        v.why = "the record " + path + " ends before its end line: it claims no result to verify";
-        return v;
-    }
-    const ScratchDir scratch("sk-verify");
-    const std::optional<std::filesystem::path> dir =
-        scratch.path().empty() ? std::nullopt : platform::prepare_data_dir(scratch.path());
-    if (!dir) {
-        v.why = "no usable data directory";
-        return v;
-    }
-    if (!write_record_start(rec.header, *dir, why)) {
-        v.why = "cannot start the replay's data directory: " + why;
-        return v;
-    }
-    Options opt;
-    opt.headless = true;
-    opt.replay = path;
-    json replayed;
-    if (drive(opt, *dir, &rec, &replayed) != 0 || replayed.is_null()) {
-        v.why = "the record " + path + " could not be replayed";
-        return v;
-    }
-    v.replayed = true;
-    v.got.score = replayed["score"].get<double>();
-    v.got.waves = replayed["waves_started"].get<long long>();
-    v.got.kills = replayed["kills"].get<long long>();
-    v.got.time = replayed["game_seconds"].get<double>();
-    v.got.trace = replayed["trace"].get<std::string>();
-    v.frames = replayed["frames"].get<std::uint64_t>();
-    v.matched = v.got == rec.claimed && v.frames == rec.frames.size() &&
-                replayed["replay_mismatches"].get<std::size_t>() == 0 &&
-                replayed["replay_complete"].get<bool>();
-    return v;
+    return check.result();
 }
 
 int verify_record(const std::string& path) {

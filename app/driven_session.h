@@ -1,6 +1,8 @@
 #pragma once
 // The sessions that the bot, a record or a replay drives, and every headless one.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
@@ -33,5 +35,32 @@ struct Verified {
 };
 /// The check of --verify on a record read already (`name` names it in the lines), with no output.
 Verified verify_recording(const Recording& record, const std::string& name);
+
+/// The same check played a few frames at a time (a screen checks records while it shows).
+class RecordCheck final {
+  public:
+    RecordCheck(const Recording& record, const std::string& name);
+    ~RecordCheck();
+    RecordCheck(const RecordCheck&) = delete;
+    RecordCheck& operator=(const RecordCheck&) = delete;
+
+    /// Plays up to `most` more frames of the replay; true once the check is done.
+    bool step(std::uint64_t most);
+    bool done() const { return done_; }
+    /// The replay's frames played so far.
+    std::uint64_t frames() const;
+    /// What the check came to, once done.
+    const Verified& result() const { return v_; }
+
+  private:
+    struct Replay;
+    void finish();
+
+    Recording record_;
+    std::string name_;
+    std::unique_ptr<Replay> replay_;
+    Verified v_;
+    bool done_ = false;
+};
 
 } // namespace sk::app

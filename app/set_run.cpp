@@ -46,11 +46,7 @@ game::SetRunResult result_of(const RunResult& r) {
     return {r.score, r.waves, r.kills, r.time, r.trace};
 }
 
-bool verify_text(const std::string& record, game::SetRunResult& replayed, std::string& why) {
-    const std::optional<Recording> rec = parse_recording(record, why);
-    if (!rec)
-        return false;
-    const Verified v = verify_recording(*rec, "kept");
+bool said(const Verified& v, game::SetRunResult& replayed, std::string& why) {
     if (!v.replayed) {
         why = v.why;
         return false;
@@ -61,12 +57,44 @@ bool verify_text(const std::string& record, game::SetRunResult& replayed, std::s
     return v.matched;
 }
 
+bool verify_text(const std::string& record, game::SetRunResult& replayed, std::string& why) {
+    const std::optional<Recording> rec = parse_recording(record, why);
+    if (!rec)
+        return false;
+    return said(verify_recording(*rec, "kept"), replayed, why);
+}
+
+/// verify_text a few frames at a time.
+class KeptCheck final : public game::SetRunCheck {
+  public:
+    explicit KeptCheck(const std::string& record) {
+        if (const std::optional<Recording> rec = parse_recording(record, unread_))
+            check_ = std::make_unique<RecordCheck>(*rec, "kept");
+    }
+    bool step(std::uint64_t frames) override { return !check_ || check_->step(frames); }
+    std::uint64_t frames() const override { return check_ ? check_->frames() : 0; }
+    bool result(game::SetRunResult& replayed, std::string& why) const override {
+        if (!check_) {
+            why = unread_;
+            return false;
+        }
+        return check_->done() && said(check_->result(), replayed, why);
+    }
+
+  private:
+    std::string unread_;
+    std::unique_ptr<RecordCheck> check_;
+};
+
 } // namespace
 
 game::SetRuns& install_set_runs(Runtime& own) {
     own.service<SetRunSetup>();
     auto& runs = own.service<game::SetRuns>();
     runs.verify = verify_text;
+    runs.check = [](const std::string& record) -> std::unique_ptr<game::SetRunCheck> {
+        return std::make_unique<KeptCheck>(record);
+    };
     return runs;
 }
 

@@ -158,6 +158,7 @@ Object& add_challenge_results(Scene& scene, const SenderResult& sender, const Se
     }
     auto& menu_button = add_button(scene, card, "ChallengeMenuButton", "MENU", kPurple, {0.5f, 1.f},
                                    {0.f, -50.f}, {380.f, 96.f});
+    menu_button.place_compact({0.5f, 1.f}, {0.f, -30.f}, {380.f, kCompactControl}); // thumb-sized on a phone
     menu_button.on_click().add([on_menu] {
         if (on_menu)
             on_menu();

@@ -33,6 +33,9 @@ namespace sk::game::menu {
 namespace {
 
 constexpr std::size_t kRowsShown = 7;
+// On a phone the rows are as tall as a thumb's button and the texts larger: fewer of them, on a
+// wider card.
+constexpr std::size_t kCompactRowsShown = 4;
 constexpr const char* kSettingsFile = "Settings.json"; // the player's own, carried into the run
 constexpr std::size_t kLongestSettings = 64 * 1024;
 
@@ -40,16 +43,19 @@ struct Column {
     const char* head;
     float x;
     float width;
+    float compact_x;
+    float compact_width;
 };
 constexpr std::array<Column, 7> kColumns{{
-    {"DATE", 70.f, 260.f},
-    {"SCORE", 330.f, 170.f},
-    {"WAVE", 500.f, 120.f},
-    {"KILLS", 620.f, 140.f},
-    {"TIME", 760.f, 150.f},
-    {"PRACTICE", 910.f, 300.f},
-    {"CHECK", 1210.f, 210.f},
+    {"DATE", 70.f, 260.f, 40.f, 250.f},
+    {"SCORE", 330.f, 170.f, 300.f, 130.f},
+    {"WAVE", 500.f, 120.f, 440.f, 100.f},
+    {"KILLS", 620.f, 140.f, 550.f, 110.f},
+    {"TIME", 760.f, 150.f, 670.f, 120.f},
+    {"PRACTICE", 910.f, 300.f, 800.f, 300.f},
+    {"CHECK", 1210.f, 210.f, 1110.f, 340.f},
 }};
+constexpr glm::vec2 kCompactCard{1800.f, 1050.f};
 
 /// What the last daily run came to, said on the screen when the player is back from it. The screen
 /// is not built again (a replay of the player's session, which has no set runs, plays on the same
@@ -119,8 +125,9 @@ void show(DailyPage& p, const std::string& today, const std::string& news) {
         p.note->set_text("");
     p.news->set_text(news);
     p.checks->Days.clear();
+    const std::size_t per_page = p.note->compact_screen() ? kCompactRowsShown : kRowsShown;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
-        const bool shown = r < days.size();
+        const bool shown = r < days.size() && r < per_page;
         p.rows[r]->set_active(shown);
         if (!shown)
             continue;
@@ -214,6 +221,7 @@ bool start_daily_run(Runtime& own, std::int64_t now) {
 Object& add_daily_screen(Scene& scene) {
     Object* panel = nullptr;
     Object& card = add_panel(scene, "DailyMenu", {1640.f, 1000.f}, &panel);
+    card.get<ui::Image>()->place_compact({0.5f, 0.5f}, {0.f, 0.f}, kCompactCard);
     Runtime& runtime = scene.runtime();
     auto page = std::make_shared<DailyPage>();
     page->dir = runtime.data_dir();
@@ -221,33 +229,44 @@ Object& add_daily_screen(Scene& scene) {
     const DailyDate today = daily_date(now);
     const std::string date = daily_date_text(today);
 
-    add_text(scene, card, "Title", "DAILY", 76.f, kWhite, true)
-        .place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
-    add_text(scene, card, "Today",
-             "Today " + date + " (UTC), seed " + std::to_string(daily_seed(today)) +
-                 ": everyone starts from a first start.",
-             34.f, kGold, true)
-        .place({0.5f, 0.f}, {0.f, 145.f}, {1500.f, 52.f});
+    auto& title = add_text(scene, card, "Title", "DAILY", 76.f, kWhite, true);
+    title.place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
+    title.place_compact({0.5f, 0.f}, {0.f, 4.f}, {900.f, 80.f});
+    auto& today_line = add_text(scene, card, "Today",
+                                "Today " + date + " (UTC), seed " + std::to_string(daily_seed(today)) +
+                                    ": everyone starts from a first start.",
+                                34.f, kGold, true);
+    today_line.place({0.5f, 0.f}, {0.f, 145.f}, {1500.f, 52.f});
+    today_line.place_compact({0.5f, 0.f}, {0.f, 92.f}, {1700.f, 48.f});
     page->scored = &add_text(scene, card, "TodayScored", "", 30.f, kCaption);
     page->scored->place({0.5f, 0.f}, {0.f, 200.f}, {1500.f, 46.f});
+    page->scored->place_compact({0.5f, 0.f}, {0.f, 140.f}, {1700.f, 46.f});
     for (const Column& c : kColumns) {
         auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
         head.set_alignment(ui::HAlign::Left);
         head.place({0.f, 0.f}, {c.x, 262.f}, {c.width, 44.f});
+        head.place_compact({0.f, 0.f}, {c.compact_x, 190.f}, {c.compact_width, 40.f});
     }
     constexpr float kTop = 306.f, kRowHeight = 64.f, kBandX = 50.f;
+    // A phone's rows: a button's height and the least gap apart.
+    constexpr float kCompactTop = 234.f, kCompactRow = kCompactControl + kCompactGap, kCompactBandX = 20.f;
+    constexpr float kCompactBand = kCompactCard.x - 2.f * kCompactBandX;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const float y = kTop + kRowHeight * static_cast<float>(r);
         Object& row = scene.create("Day" + std::to_string(r), &card);
         auto& shade = row.add<ui::Image>(glm::vec4(1.f, 1.f, 1.f, r % 2 == 0 ? 0.05f : 0.f));
         shade.set_corner_radius(14.f);
         shade.place({0.f, 0.f}, {kBandX, y}, {1540.f, kRowHeight - 6.f});
+        shade.place_compact({0.f, 0.f}, {kCompactBandX, kCompactTop + kCompactRow * static_cast<float>(r)},
+                            {kCompactBand, kCompactRow - 6.f});
         for (std::size_t c = 0; c < kColumns.size(); ++c) {
             auto& cell = add_text(scene, row, std::string("Cell") + kColumns[c].head, "", 30.f,
                                   {0.92f, 0.92f, 1.f, 0.95f});
             cell.set_alignment(ui::HAlign::Left);
             cell.place({0.f, 0.f}, {kColumns[c].x - kBandX, 6.f},
                        {kColumns[c].width - 10.f, kRowHeight - 18.f});
+            cell.place_compact({0.f, 0.f}, {kColumns[c].compact_x - kCompactBandX, 6.f},
+                               {kColumns[c].compact_width - 10.f, kCompactRow - 18.f});
             page->cells[r][c] = &cell;
         }
         page->rows[r] = &row;
@@ -257,11 +276,15 @@ Object& add_daily_screen(Scene& scene) {
     DailyNews& news = runtime.service<DailyNews>();
     page->news = &add_text(scene, card, "DailyNews", "", 32.f, kGold, true);
     page->news->place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
+    page->news->place_compact({0.5f, 1.f}, {0.f, -150.f}, {1700.f, 50.f}); // between the rows and the buttons
     // SHARE sends a day's scored run as a challenge; the news line says where it went.
     if (const Challenges* challenges = runtime.find_service<Challenges>())
         for (std::size_t r = 0; r < kRowsShown; ++r) {
             auto& share = add_button(scene, *page->rows[r], "Share", "SHARE", kGreen, {0.f, 0.f},
                                      {1420.f - kBandX, 5.f}, {160.f, kRowHeight - 16.f}, 28.f);
+            share.place_compact({0.f, 0.f},
+                                {kCompactBand - 170.f, (kCompactRow - 6.f - kCompactControl) * 0.5f},
+                                {160.f, kCompactControl});
             share.on_click().add([challenges, page, r] {
                 const auto& days = page->days.days();
                 const std::optional<std::string> record =
@@ -274,10 +297,10 @@ Object& add_daily_screen(Scene& scene) {
 
     auto& play =
         add_button(scene, card, "DailyPlay", "PLAY", kGreen, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 90.f});
-    play.place_compact({0.5f, 1.f}, {-200.f, -30.f}, {340.f, kCompactControl});
+    play.place_compact({0.5f, 1.f}, {-200.f, -16.f}, {340.f, kCompactControl});
     auto& close =
         add_button(scene, card, "DailyClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 90.f});
-    close.place_compact({0.5f, 1.f}, {200.f, -30.f}, {340.f, kCompactControl});
+    close.place_compact({0.5f, 1.f}, {200.f, -16.f}, {340.f, kCompactControl});
     Runtime* own = &runtime;
     DailyNews* said = &news;
     // PLAY shows wherever the screen does, so that a session replayed where no run can be played

@@ -22,21 +22,27 @@ namespace sk::game::menu {
 namespace {
 
 constexpr std::size_t kRowsShown = 8;
+// On a phone the rows are as tall as a thumb's button and the texts larger: fewer a page, and a
+// wider card.
+constexpr std::size_t kCompactRowsShown = 4;
 
 struct Column {
     const char* head;
     float x;
     float width;
+    float compact_x;
+    float compact_width;
 };
 constexpr std::array<Column, 7> kColumns{{
-    {"DATE", 70.f, 220.f},
-    {"SCORE", 290.f, 140.f},
-    {"WAVE", 430.f, 100.f},
-    {"KILLS", 545.f, 105.f},
-    {"COINS", 650.f, 140.f},
-    {"ENDED", 790.f, 270.f},
-    {"GUN", 1060.f, 185.f},
+    {"DATE", 70.f, 220.f, 40.f, 280.f},
+    {"SCORE", 290.f, 140.f, 330.f, 130.f},
+    {"WAVE", 430.f, 100.f, 470.f, 100.f},
+    {"KILLS", 545.f, 105.f, 580.f, 110.f},
+    {"COINS", 650.f, 140.f, 700.f, 130.f},
+    {"ENDED", 790.f, 270.f, 840.f, 340.f},
+    {"GUN", 1060.f, 185.f, 1190.f, 230.f},
 }};
+constexpr glm::vec2 kCompactCard{1800.f, 1040.f};
 
 struct RunsPage {
     RunHistory history;
@@ -58,8 +64,14 @@ std::string totals_line(const RunTotals& t) {
            format_no_decimals(static_cast<float>(t.coins));
 }
 
+std::size_t rows_shown(const RunsPage& p) {
+    return p.totals->compact_screen() ? kCompactRowsShown : kRowsShown;
+}
+
 void show(RunsPage& p, bool can_watch) {
     const auto& runs = p.history.runs();
+    const std::size_t per_page = rows_shown(p);
+    p.first -= p.first % per_page;
     p.totals->set_text(totals_line(p.history.totals()));
     if (p.history.status() == RunHistory::Status::Damaged)
         p.note->set_text("The list of runs was damaged and starts again; the old file is kept aside.");
@@ -69,7 +81,7 @@ void show(RunsPage& p, bool can_watch) {
         p.note->set_text("");
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const std::size_t i = p.first + r;
-        const bool shown = i < runs.size();
+        const bool shown = i < runs.size() && r < per_page;
         p.rows[r]->set_active(shown);
         if (!shown)
             continue;
@@ -87,8 +99,8 @@ void show(RunsPage& p, bool can_watch) {
         p.watch[r]->object().set_active(can_watch && s.has_record);
         p.share[r]->object().set_active(p.can_share && s.has_record);
     }
-    const std::size_t pages = std::max<std::size_t>(1, (runs.size() + kRowsShown - 1) / kRowsShown);
-    p.page->set_text(std::to_string(p.first / kRowsShown + 1) + " / " + std::to_string(pages));
+    const std::size_t pages = std::max<std::size_t>(1, (runs.size() + per_page - 1) / per_page);
+    p.page->set_text(std::to_string(p.first / per_page + 1) + " / " + std::to_string(pages));
 }
 
 } // namespace
@@ -96,6 +108,7 @@ void show(RunsPage& p, bool can_watch) {
 Object& add_runs_screen(Scene& scene) {
     Object* panel = nullptr;
     Object& card = add_panel(scene, "RunsMenu", {1640.f, 1000.f}, &panel);
+    card.get<ui::Image>()->place_compact({0.5f, 0.5f}, {0.f, 0.f}, kCompactCard);
     Runtime& runtime = scene.runtime();
     RunKeeper* keeper = runtime.find_service<RunKeeper>();
     const bool can_watch = keeper && keeper->can_watch();
@@ -104,21 +117,32 @@ Object& add_runs_screen(Scene& scene) {
     const Challenges* challenges = runtime.find_service<Challenges>();
     page->can_share = challenges != nullptr;
 
-    add_text(scene, card, "Title", "RUNS", 76.f, kWhite, true).place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
+    auto& title = add_text(scene, card, "Title", "RUNS", 76.f, kWhite, true);
+    title.place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
+    title.place_compact({0.5f, 0.f}, {0.f, 16.f}, {900.f, 86.f});
     page->totals = &add_text(scene, card, "Totals", "", 36.f, kGold, true);
     page->totals->place({0.5f, 0.f}, {0.f, 150.f}, {1500.f, 56.f});
+    page->totals->place_compact({0.5f, 0.f}, {0.f, 104.f}, {1700.f, 56.f});
+    constexpr float kHeadY = 230.f, kCompactHeadY = 166.f;
     for (const Column& c : kColumns) {
         auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
         head.set_alignment(ui::HAlign::Left);
-        head.place({0.f, 0.f}, {c.x, 230.f}, {c.width, 44.f});
+        head.place({0.f, 0.f}, {c.x, kHeadY}, {c.width, 44.f});
+        head.place_compact({0.f, 0.f}, {c.compact_x, kCompactHeadY}, {c.compact_width, 50.f});
     }
     constexpr float kTop = 270.f, kRowHeight = 64.f, kBandX = 50.f;
+    // A phone's rows: a button's height and the least gap apart.
+    constexpr float kCompactTop = 222.f, kCompactRow = kCompactControl + kCompactGap, kCompactBandX = 20.f;
+    constexpr float kCompactBand = kCompactCard.x - 2.f * kCompactBandX;
+    constexpr float kButtonWidth = 160.f;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const float y = kTop + kRowHeight * static_cast<float>(r);
+        const float compact_y = kCompactTop + kCompactRow * static_cast<float>(r);
         Object& row = scene.create("Run" + std::to_string(r), &card);
         auto& shade = row.add<ui::Image>(glm::vec4(1.f, 1.f, 1.f, r % 2 == 0 ? 0.05f : 0.f));
         shade.set_corner_radius(14.f);
         shade.place({0.f, 0.f}, {kBandX, y}, {1540.f, kRowHeight - 6.f});
+        shade.place_compact({0.f, 0.f}, {kCompactBandX, compact_y}, {kCompactBand, kCompactRow - 6.f});
         for (std::size_t c = 0; c < kColumns.size(); ++c) {
             auto& cell = add_text(scene, row, std::string("Cell") + kColumns[c].head, "", 30.f,
                                   {0.92f, 0.92f, 1.f, 0.95f});
@@ -126,17 +150,24 @@ Object& add_runs_screen(Scene& scene) {
             // Placed in the row's band.
             cell.place({0.f, 0.f}, {kColumns[c].x - kBandX, 6.f},
                        {kColumns[c].width - 10.f, kRowHeight - 18.f});
+            cell.place_compact({0.f, 0.f}, {kColumns[c].compact_x - kCompactBandX, 6.f},
+                               {kColumns[c].compact_width - 10.f, kCompactRow - 18.f});
             page->cells[r][c] = &cell;
         }
+        const float compact_button_y = (kCompactRow - 6.f - kCompactControl) * 0.5f;
+        const float compact_watch_x = kCompactBand - kButtonWidth - 10.f;
         auto& watch = add_button(scene, row, "Watch", "WATCH", kBlue, {0.f, 0.f}, {1420.f - kBandX, 5.f},
-                                 {160.f, kRowHeight - 16.f}, 28.f);
+                                 {kButtonWidth, kRowHeight - 16.f}, 28.f);
+        watch.place_compact({0.f, 0.f}, {compact_watch_x, compact_button_y}, {kButtonWidth, kCompactControl});
         watch.on_click().add([keeper, page, r] {
             if (keeper)
                 keeper->watch(page->ids[r]);
         });
         // SHARE writes the run as a challenge; the totals' line says where it went.
         auto& share = add_button(scene, row, "Share", "SHARE", kGreen, {0.f, 0.f}, {1250.f - kBandX, 5.f},
-                                 {160.f, kRowHeight - 16.f}, 28.f);
+                                 {kButtonWidth, kRowHeight - 16.f}, 28.f);
+        share.place_compact({0.f, 0.f}, {compact_watch_x - kCompactGap - kButtonWidth, compact_button_y},
+                            {kButtonWidth, kCompactControl});
         share.on_click().add([challenges, page, r] {
             if (challenges)
                 page->totals->set_text(challenges->share(page->ids[r]));
@@ -150,19 +181,25 @@ Object& add_runs_screen(Scene& scene) {
 
     page->page = &add_text(scene, card, "Page", "", 30.f, kCaption);
     page->page->place({0.5f, 1.f}, {0.f, -150.f}, {300.f, 50.f});
+    page->page->place_compact({0.5f, 1.f}, {720.f, -54.f}, {200.f, 70.f}); // beside the buttons
     auto& newer =
         add_button(scene, card, "NewerRuns", "NEWER", kPurple, {0.5f, 1.f}, {-400.f, -50.f}, {300.f, 90.f});
+    newer.place_compact({0.5f, 1.f}, {-400.f, -24.f}, {300.f, kCompactControl});
     auto& close =
         add_button(scene, card, "RunsClose", "CLOSE", kPurple, {0.5f, 1.f}, {0.f, -50.f}, {340.f, 90.f});
+    close.place_compact({0.5f, 1.f}, {0.f, -24.f}, {340.f, kCompactControl});
     auto& older =
         add_button(scene, card, "OlderRuns", "OLDER", kPurple, {0.5f, 1.f}, {400.f, -50.f}, {300.f, 90.f});
+    older.place_compact({0.5f, 1.f}, {400.f, -24.f}, {300.f, kCompactControl});
     newer.on_click().add([page, can_watch] {
-        page->first = page->first >= kRowsShown ? page->first - kRowsShown : 0;
+        const std::size_t per_page = rows_shown(*page);
+        page->first = page->first >= per_page ? page->first - per_page : 0;
         show(*page, can_watch);
     });
     older.on_click().add([page, can_watch] {
-        if (page->first + kRowsShown < page->history.runs().size())
-            page->first += kRowsShown;
+        const std::size_t per_page = rows_shown(*page);
+        if (page->first + per_page < page->history.runs().size())
+            page->first += per_page;
         show(*page, can_watch);
     });
     Object* root = panel;

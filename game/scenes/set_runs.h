@@ -9,6 +9,7 @@
 // them (a window, a page, a test); the game never includes the program's code.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +58,19 @@ struct SetRunOutcome {
     std::string error;
 };
 
+/// A record's replay played a few frames at a time (SetRuns::check): a screen checks a record
+/// without holding its frame up.
+class SetRunCheck {
+  public:
+    virtual ~SetRunCheck() = default;
+    /// Plays up to `frames` more frames of the replay; true once the check is done.
+    virtual bool step(std::uint64_t frames) = 0;
+    /// The replay's frames played so far.
+    virtual std::uint64_t frames() const = 0;
+    /// Once done, what SetRuns::verify says of the record.
+    virtual bool result(SetRunResult& replayed, std::string& why) const = 0;
+};
+
 /// Set runs asked in a session, for the program to take up after the frame.
 class SetRuns final : public RuntimeService {
   public:
@@ -81,6 +95,8 @@ class SetRuns final : public RuntimeService {
     /// refused or its replay does not come to the result it claims. Empty where the program does
     /// not check records.
     std::function<bool(const std::string& record, SetRunResult& replayed, std::string& why)> verify;
+    /// The same check, to be played a few frames at a time. Empty where verify is.
+    std::function<std::unique_ptr<SetRunCheck>(const std::string& record)> check;
 
   private:
     std::optional<Request> request_;

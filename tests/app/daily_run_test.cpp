@@ -70,6 +70,21 @@ std::string check_cell(Runtime& runtime) {
     return object(runtime, "Day0").transform().children().back()->get<ui::Text>()->text();
 }
 
+// The screen's frames until the first row's check is done: in each, the row reads "checking..."
+// and at most a bounded number of the replay's frames are played. Returns the screen's frames.
+int frames_until_checked(Runtime& own, const game::DailyChecks& checks) {
+    int shown = 0;
+    std::uint64_t played = 0;
+    for (; checks.state(0) == game::DailyChecks::State::Unchecked && shown < 100'000; ++shown) {
+        EXPECT_EQ(check_cell(own), "checking...");
+        frames(own, 1);
+        EXPECT_LE(checks.frames_played_last(), game::DailyChecks::kReplayFramesPerFrame);
+        played += checks.frames_played_last();
+    }
+    EXPECT_GT(played, 0u);
+    return shown;
+}
+
 TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterItsReplay) {
     test_support::TempDir dir("sk-daily");
     // A player far from a first start: coins, a strong Source.
@@ -134,8 +149,10 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     auto* checks = object(*own, "DailyMenu").get<game::DailyChecks>();
     ASSERT_NE(checks, nullptr);
     EXPECT_EQ(checks->state(0), game::DailyChecks::State::Unchecked);
-    EXPECT_EQ(check_cell(*own), "checking...");
-    frames(*own, 1);
+    // Spread over the screen's frames: as many as the record's frames take at the bound a frame.
+    const std::uint64_t per_frame = game::DailyChecks::kReplayFramesPerFrame;
+    EXPECT_GE(static_cast<std::uint64_t>(frames_until_checked(*own, *checks)),
+              rec->frames.size() / per_frame);
     EXPECT_EQ(checks->state(0), game::DailyChecks::State::Verified);
     EXPECT_EQ(check_cell(*own), "VERIFIED");
 
@@ -150,7 +167,8 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     object(*own, "DailyButton").get<ui::Button>()->click();
     checks = object(*own, "DailyMenu").get<game::DailyChecks>();
     EXPECT_EQ(checks->state(0), game::DailyChecks::State::Unchecked);
-    frames(*own, 1);
+    EXPECT_GE(static_cast<std::uint64_t>(frames_until_checked(*own, *checks)),
+              rec->frames.size() / per_frame);
     EXPECT_EQ(checks->state(0), game::DailyChecks::State::Refused);
     EXPECT_EQ(check_cell(*own), "does not replay");
 

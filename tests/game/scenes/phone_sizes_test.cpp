@@ -28,7 +28,11 @@
 #include "engine/ui/toggle.h"
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/progress/daily_runs.h"
+#include "game/progress/run_history.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/layout_editor_screen.h"
+#include "game/scenes/run_keeper.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/set_runs.h"
 #include "game/ui/ButtonLevelController.h"
@@ -72,17 +76,19 @@ float gap(const ui::CanvasRect& a, const ui::CanvasRect& b) {
 
 class PhoneSizes : public ::testing::Test {
   protected:
-    void open(glm::ivec2 pixels, float ratio, int scene) {
+    void open(glm::ivec2 pixels, float ratio, int scene, std::function<void(Runtime&)> more = {}) {
         session.reset();
         test_support::SessionSetup s;
         s.ui = true;
         s.drawing = pictures() != nullptr;
         s.screen = true;
         s.window = pixels;
-        s.prepare = [pixels, ratio](Runtime& rt) {
+        s.prepare = [pixels, ratio, more](Runtime& rt) {
             rt.service<Screen>().set_physical_size(ratio,
                                                    static_cast<float>(std::min(pixels.x, pixels.y)) / ratio);
             rt.service<SetRuns>(); // the DAILY screen's PLAY shows
+            if (more)
+                more(rt);
         };
         session = std::make_unique<test_support::Session>(s);
         session->runtime->load_scene(scene);
@@ -249,6 +255,102 @@ bool is_control_part(const Object& o) {
             w && (is_control(*w) || dynamic_cast<const ui::OnScreenJoystick*>(w)))
             return true;
     return false;
+}
+
+// Runs kept with records, WATCH and SHARE where they can be used, and days kept with records:
+// the RUNS and DAILY screens' tables full, with their widest figures.
+struct Kept final : RunRecords {
+    std::string record_so_far() override { return ""; }
+    std::uint64_t frames_recorded() const override { return 0; }
+    bool watch(const std::string&, const RunSummary&) override { return true; }
+};
+struct Sent final : ChallengeSender {
+    std::string share(const std::string&, std::uint64_t, std::uint64_t, const std::string&) override {
+        return "sent";
+    }
+};
+void keep_runs_and_days(Runtime& rt) {
+    install_run_keeper(rt, std::make_unique<Kept>());
+    install_challenges(rt, std::make_unique<Sent>());
+    RunHistory history = RunHistory::load(rt.data_dir());
+    DailyRuns days = DailyRuns::load(rt.data_dir());
+    std::string why;
+    for (int i = 1; i <= 12; ++i) {
+        RunSummary run;
+        run.date = 1'798'000'000 + i * 86'400;
+        run.score = 88888.f;
+        run.waves = 88;
+        run.kills = 8888;
+        run.coins = 88888.f;
+        run.ended = "Source destroyed";
+        run.gun = "GatlingGun";
+        ASSERT_TRUE(history.add(run, "record", why)) << why;
+        DailyResult day;
+        day.date = "2026-12-" + std::to_string(10 + i);
+        day.seed = daily_seed(*parse_daily_date(day.date));
+        day.score = 88888.0;
+        day.waves = 88;
+        day.kills = 8888;
+        day.time = 3599.0;
+        day.trace = "ab";
+        ASSERT_NE(days.add(day, "record", why), DailyRuns::Kept::Failed) << why;
+        day.score = 8888.0;
+        ASSERT_NE(days.add(day, "record", why), DailyRuns::Kept::Failed) << why; // a practice run
+    }
+}
+
+// The texts of a screen as drawn: none runs into another or over a control.
+void expect_apart(const Scene& scene, const Object& root, ui::Fonts& fonts) {
+    std::vector<std::pair<std::string, ui::CanvasRect>> texts, controls;
+    for (ui::WidgetLayer layer : {ui::WidgetLayer::Interface, ui::WidgetLayer::Controls})
+        for (const ui::Widget* w : ui::widgets_in_draw_order(scene, layer)) {
+            if (!w->live() || w->effective_opacity() <= 0.05f || !under(w->object(), root))
+                continue;
+            const auto* t = dynamic_cast<const ui::Text*>(w);
+            if (t && !t->text().empty() && !is_control_part(t->object()))
+                texts.emplace_back(t->object().name() + " '" + t->text() + "'", t->drawn_rect(fonts));
+            else if (is_control(*w) && w->raycast_target())
+                controls.emplace_back(w->object().name(), w->rect());
+        }
+    EXPECT_GE(texts.size(), 20u);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_GT(gap(texts[i].second, texts[j].second), 0.f)
+                << texts[i].first << " runs into " << texts[j].first;
+        for (const auto& c : controls)
+            EXPECT_GT(gap(texts[i].second, c.second), 0.f) << texts[i].first << " runs over " << c.first;
+    }
+}
+
+TEST_F(PhoneSizes, TheRunsAndDailyTablesAreSizedForThumbsAndRead) {
+    for (const Phone& p : kPhones) {
+        SCOPED_TRACE(p.name);
+        open(p.pixels, p.ratio, kMainMenuScene, keep_runs_and_days);
+        for (const char* name : {"RunsMenu", "DailyMenu"}) {
+            Object& screen = object(name);
+            screen.set_active(true);
+            screen.get<Animator>()->play("AboutScreenAnim");
+            frames(60);
+            check_screen(name, screen);
+            expect_apart(scene(), screen, session->runtime->service<ui::Fonts>());
+            EXPECT_TRUE(object(std::string(name) == "RunsMenu" ? "Run0" : "Day0").active_in_hierarchy());
+            picture(std::string(name) + " " + p.name);
+            screen.set_active(false);
+        }
+    }
+}
+
+TEST_F(PhoneSizes, TheChallengesResultsAreSizedForThumbs) {
+    for (const Phone& p : kPhones) {
+        SCOPED_TRACE(p.name);
+        open(p.pixels, p.ratio, kArenaScene);
+        SenderResult theirs, mine;
+        theirs.score = 88888.0;
+        mine.score = 8888.0;
+        Object& results = add_challenge_results(scene(), theirs, mine, [] {});
+        frames(60);
+        check_screen("the challenge's results", results);
+    }
 }
 
 // The arena's HUD as drawn: no two texts' lines touch, none runs over a touch control or the
