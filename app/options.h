@@ -29,6 +29,7 @@ struct Options {
     std::string record; // the session's input, written as it goes
     std::string replay; // a record to play back (its seed and first scene with it)
     std::string verify; // a record to replay headless and check against the result it claims
+    std::string ghost;  // a record whose run every arena run of the session races as a ghost
     /// --balance: this many headless autoplay runs (seeds 1 to N), then the table of their figures.
     int balance_runs = 0;
     int balance_upgrades = 0; // each upgrade bought this many times in every run's record
