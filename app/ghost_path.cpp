@@ -47,7 +47,7 @@ std::optional<game::GhostTrack> ghost_track(Recording recording, std::uint64_t f
         viewer.step();
     const game::PlayerMovemnt* player = player_in(runtime);
     if (!player)
-        return fail("it holds no run of the arena");
+        return fail("holds no run of the arena");
     const std::uint64_t arena = runtime.scene()->serial();
     game::GhostTrack track;
     double time = 0.0;

@@ -396,9 +396,11 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
     });
 
     // Beside the sound switches: whether a raced run's ghost is shown in the arena.
-    caption(scene, card, "GhostsCaption", "GHOSTS", {kLeft + 400.f, 600.f},
+    // Level with the switches' middle and near them, so that a move right from the music switch
+    // comes here before the buttons below.
+    caption(scene, card, "GhostsCaption", "GHOSTS", {kLeft + 370.f, 600.f},
             compact_caption_at(kCompactLeft + 480.f, 3));
-    ui::Toggle& ghosts = toggle(scene, card, "Ghosts", "ON", {kLeft + 400.f, 660.f}, 200.f, nullptr,
+    ui::Toggle& ghosts = toggle(scene, card, "Ghosts", "ON", {kLeft + 370.f, 673.f}, 180.f, nullptr,
                                 compact_control_at(kCompactLeft + 480.f, 3), 260.f);
     ghosts.set_is_on_without_notify(now.ghosts);
     ui::Text& ghosts_label = *ghosts.object().get_in_children<ui::Text>(true);
