@@ -196,6 +196,49 @@ int run_driven_session(const Options& given, const std::filesystem::path& dir, c
     return drive(given, dir, replay, nullptr);
 }
 
+Verified verify_recording(const Recording& rec, const std::string& path) {
+    Verified v;
+    std::string why;
+    if (const std::string other = other_rules(rec.header, path); !other.empty()) {
+        v.why = other;
+        return v;
+    }
+    if (!rec.complete) {
+        v.why = "the record " + path + " ends before its end line: it claims no result to verify";
+        return v;
+    }
+    const ScratchDir scratch("sk-verify");
+    const std::optional<std::filesystem::path> dir =
+        scratch.path().empty() ? std::nullopt : platform::prepare_data_dir(scratch.path());
+    if (!dir) {
+        v.why = "no usable data directory";
+        return v;
+    }
+    if (!write_record_start(rec.header, *dir, why)) {
+        v.why = "cannot start the replay's data directory: " + why;
+        return v;
+    }
+    Options opt;
+    opt.headless = true;
+    opt.replay = path;
+    json replayed;
+    if (drive(opt, *dir, &rec, &replayed) != 0 || replayed.is_null()) {
+        v.why = "the record " + path + " could not be replayed";
+        return v;
+    }
+    v.replayed = true;
+    v.got.score = replayed["score"].get<double>();
+    v.got.waves = replayed["waves_started"].get<long long>();
+    v.got.kills = replayed["kills"].get<long long>();
+    v.got.time = replayed["game_seconds"].get<double>();
+    v.got.trace = replayed["trace"].get<std::string>();
+    v.frames = replayed["frames"].get<std::uint64_t>();
+    v.matched = v.got == rec.claimed && v.frames == rec.frames.size() &&
+                replayed["replay_mismatches"].get<std::size_t>() == 0 &&
+                replayed["replay_complete"].get<bool>();
+    return v;
+}
+
 int verify_record(const std::string& path) {
     // Standard output is the report's; standard error says only why a record is refused (the
     // replayed game's own lines, a first start's "Save File Not Found" among them, are not).
@@ -204,34 +247,10 @@ int verify_record(const std::string& path) {
     const std::optional<Recording> rec = read_recording(path, why);
     if (!rec)
         return refuse(why);
-    if (const std::string other = other_rules(rec->header, path); !other.empty())
-        return refuse(other);
-    if (!rec->complete)
-        return refuse("the record " + path + " ends before its end line: it claims no result to verify");
-    const ScratchDir scratch("sk-verify");
-    const std::optional<std::filesystem::path> dir =
-        scratch.path().empty() ? std::nullopt : platform::prepare_data_dir(scratch.path());
-    if (!dir)
-        return refuse("no usable data directory");
-    if (!write_record_start(rec->header, *dir, why))
-        return refuse("cannot start the replay's data directory: " + why);
-
-    Options opt;
-    opt.headless = true;
-    opt.replay = path;
-    json replayed;
-    if (drive(opt, *dir, &*rec, &replayed) != 0 || replayed.is_null())
-        return refuse("the record " + path + " could not be replayed");
-    RunResult got;
-    got.score = replayed["score"].get<double>();
-    got.waves = replayed["waves_started"].get<long long>();
-    got.kills = replayed["kills"].get<long long>();
-    got.time = replayed["game_seconds"].get<double>();
-    got.trace = replayed["trace"].get<std::string>();
-    const auto frames = replayed["frames"].get<std::uint64_t>();
-    const bool matched = got == rec->claimed && frames == rec->frames.size() &&
-                         replayed["replay_mismatches"].get<std::size_t>() == 0 &&
-                         replayed["replay_complete"].get<bool>();
+    const Verified v = verify_recording(*rec, path);
+    if (!v.replayed)
+        return refuse(v.why);
+    const RunResult& got = v.got;
     const RunResult& c = rec->claimed;
     const json report = {
         {"file", path},
@@ -243,7 +262,7 @@ int verify_record(const std::string& path) {
         {"kills", got.kills},
         {"time", got.time},
         {"trace", got.trace},
-        {"frames", frames},
+        {"frames", v.frames},
         {"claimed",
          {{"score", c.score},
           {"waves", c.waves},
@@ -251,13 +270,13 @@ int verify_record(const std::string& path) {
           {"time", c.time},
           {"trace", c.trace},
           {"frames", rec->frames.size()}}},
-        {"matched", matched},
+        {"matched", v.matched},
     };
     std::fputs((report.dump(2) + "\n").c_str(), stdout);
     std::fflush(stdout);
-    if (!matched)
+    if (!v.matched)
         return refuse("the record " + path + " does not verify: its replay comes to " + result_text(got) +
-                      " in " + std::to_string(frames) + " frames; it claims " + result_text(c) + " in " +
+                      " in " + std::to_string(v.frames) + " frames; it claims " + result_text(c) + " in " +
                       std::to_string(rec->frames.size()) + " frames");
     return 0;
 }

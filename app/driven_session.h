@@ -21,4 +21,17 @@ int run_driven_session(const Options& options, const std::filesystem::path& data
 /// one line on standard error: exit status 1.
 int verify_record(const std::string& path);
 
+/// What replaying a record for --verify came to.
+struct Verified {
+    /// The record was read and replayed; `why` says why not.
+    bool replayed = false;
+    std::string why;
+    RunResult got;
+    std::uint64_t frames = 0;
+    /// The replay came to the result the record claims, frame for frame.
+    bool matched = false;
+};
+/// The check of --verify on a record read already (`name` names it in the lines), with no output.
+Verified verify_recording(const Recording& record, const std::string& name);
+
 } // namespace sk::app

@@ -4,6 +4,7 @@
 #include "app/frame_pacer.h"
 #include "app/replayer.h"
 #include "app/run_records.h"
+#include "app/set_run.h"
 #include "app/watch_window.h"
 
 #include <algorithm>
@@ -285,6 +286,13 @@ int run_windowed(Runtime& runtime, const Options& options, InputReplayer* replay
             const Recording recording = std::move(*watch->recording);
             watch->recording.reset();
             if (!watch_in_window(window, recording, watch->run))
+                break;
+            last = seconds_now();
+            continue;
+        }
+        // A run apart from the player's record (DAILY): it plays in the window, then the game goes on.
+        if (auto* set = runtime.find_service<game::SetRuns>(); set && set->asked()) {
+            if (!play_set_run_in_window(window, runtime, options))
                 break;
             last = seconds_now();
             continue;

@@ -11,6 +11,7 @@
 #include "app/record_codec.h"
 #include "app/run_records.h"
 #include "app/scratch_dir.h"
+#include "app/set_run.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
@@ -37,6 +38,7 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
     const std::unique_ptr<Runtime> started = start_runtime(opt, dir, [&start](Runtime& runtime) {
         install_input_devices(runtime, game::input::bindings());
         install_run_records(runtime, start); // the scenes' WATCH buttons show from the first
+        install_set_runs(runtime);           // and the DAILY button
     });
     return run_windowed(*started, opt);
 }

@@ -25,6 +25,8 @@
 #include "app/display.h"
 #include "app/frontend.h"
 #include "app/session.h"
+#include "app/set_run.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -34,6 +36,8 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/event_sink.h"
 #include "engine/platform/screen.h"
+#include "engine/render/draw_frame.h"
+#include "engine/render/texture_registry.h"
 #include "engine/render/viewport.h"
 #include "engine/ui/button.h"
 #include "engine/ui/on_screen_button.h"
@@ -68,6 +72,8 @@ struct Page {
     bool run_playing = false; // told to the page, which keeps the screen awake while it is
     int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
+    std::unique_ptr<SetRunPlay> set_run; // a run apart from the player's record, played meanwhile
+    bool set_run_sound = false;          // the player's game had sound before it
 };
 
 // The browser calls back into the page for as long as it is open: main() has returned by then.
@@ -121,7 +127,7 @@ glm::ivec2 canvas_css_size() {
 }
 
 bool start(Page& p) {
-    p.runtime = start_runtime(p.options, p.data_dir);
+    p.runtime = start_runtime(p.options, p.data_dir, [](Runtime& runtime) { install_set_runs(runtime); });
     Runtime& runtime = *p.runtime;
     // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).
     const glm::ivec2 css = canvas_css_size();
@@ -149,11 +155,41 @@ bool run_playing(Runtime& runtime) {
            !scene->find(game::kPauseMenu) && !scene->find(game::kDeadScreen);
 }
 
+/// Takes up a set run asked in the player's game: it has the page's screen, sound and input
+/// until it is over.
+void start_set_run(Page& p) {
+    p.set_run = take_set_run(*p.runtime, {});
+    if (!p.set_run)
+        return;
+    Runtime& runtime = p.set_run->runtime();
+    prepare_drawing(runtime);
+    runtime.service<Screen>().attach_window(p.window->window(), false);
+    p.set_run_sound = p.runtime->service<AudioSystem>().has_device();
+    p.runtime->service<AudioSystem>().close_device();
+    if (p.set_run_sound)
+        runtime.service<AudioSystem>().open_device();
+    p.set_run->devices()->open_connected_controllers();
+}
+
+void end_set_run(Page& p) {
+    Runtime& runtime = p.set_run->runtime();
+    runtime.service<AudioSystem>().close_device();
+    runtime.service<Screen>().detach_window();
+    runtime.service<TextureRegistry>().release(p.window->renderer());
+    if (p.set_run_sound)
+        p.runtime->service<AudioSystem>().open_device();
+    p.set_run->hand_back(*p.runtime);
+    p.set_run.reset();
+    p.last = emscripten_get_now() / 1000.0;
+}
+
 void frame(Page& p) {
-    Runtime& runtime = *p.runtime;
+    // A set run plays instead of the player's game, which waits for it.
+    Runtime& runtime = p.set_run ? p.set_run->runtime() : *p.runtime;
+    InputDevices* devices = p.set_run ? p.set_run->devices() : p.devices;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(p.window->window(), &ww, &wh);
-    p.devices->set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
+    devices->set_window_size({static_cast<float>(ww), static_cast<float>(wh)});
     auto& sinks = runtime.service<EventSinks>();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -161,7 +197,7 @@ void frame(Page& p) {
             continue; // a page is closed by the browser, not by the game
         sinks.dispatch(e);
     }
-    if (p.frames % kSafeAreaFrames == 0) {
+    if (p.frames % kSafeAreaFrames == 0 || (p.set_run && p.set_run->frames() == 0)) {
         float inset[4] = {0.f, 0.f, 0.f, 0.f};
         sk_safe_area(inset);
         runtime.service<Screen>().set_safe_insets({inset[0], inset[1], inset[2], inset[3]});
@@ -172,10 +208,32 @@ void frame(Page& p) {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = std::min(now - p.last, kLongestFrame);
     p.last = now;
+    if (p.set_run) {
+        p.set_run->frame(dt);
+        if (p.window->visible()) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(p.window->renderer(), &w, &h);
+            draw_frame(runtime, p.window->renderer(), {w, h});
+            SDL_RenderPresent(p.window->renderer());
+        }
+        if (const bool playing = run_playing(runtime); playing != p.run_playing) {
+            p.run_playing = playing;
+            tell_page(playing ? "run-playing" : "run-stopped");
+        }
+        if (p.set_run->over())
+            end_set_run(p);
+        ++p.frames;
+        return;
+    }
     runtime.frame(dt);
     if (runtime.quit_requested() && !p.told_quit) {
         p.told_quit = true;
         log::info("Quit asked for: a page stays open until the browser closes it");
+    }
+    if (auto* set = runtime.find_service<game::SetRuns>(); set && set->asked()) {
+        start_set_run(p);
+        if (p.set_run)
+            return;
     }
     if (p.window->visible())
         p.window->draw();
@@ -213,6 +271,13 @@ void tick() {
     follow_frame_rate_cap(p);
 }
 
+/// The runtime the page shows: a set run's while one plays.
+Runtime* shown_runtime() {
+    if (!page)
+        return nullptr;
+    return page->set_run ? &page->set_run->runtime() : page->runtime.get();
+}
+
 std::vector<float> window_rect(const ui::Widget& w, const Viewport& v) {
     const ui::CanvasRect r = w.rect();
     const glm::vec2 a = v.canvas_to_window(r.min), b = v.canvas_to_window(r.max());
@@ -232,9 +297,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
     nlohmann::json out = {{"frames", page ? page->frames : 0}, {"scene", -1}, {"player", nullptr}};
     if (page)
         out["data_dir"] = page->data_dir.string();
-    if (page && page->runtime && page->runtime->scene()) {
-        Scene& scene = *page->runtime->scene();
-        out["scene"] = page->runtime->active_scene_index();
+    if (page && shown_runtime() && shown_runtime()->scene()) {
+        Scene& scene = *shown_runtime()->scene();
+        out["scene"] = shown_runtime()->active_scene_index();
         if (const Object* player = scene.find_first_with_tag(game::kPlayerTag)) {
             const glm::vec3 at = player->transform().position();
             out["player"] = {at.x, at.y};
@@ -280,16 +345,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
                 widgets.push_back(item);
             }
         out["widgets"] = widgets;
-        const InputState& input = page->runtime->service<InputState>();
+        const InputState& input = shown_runtime()->service<InputState>();
         out["input"] = {{"horizontal", input.axis(game::input::kHorizontal)},
                         {"touches", input.touch_count()},
                         {"pointer_held", input.pointer_held()}};
         out["window"] = {ww, wh};
         out["frame_rate_cap"] = page->frame_rate_cap;
-        out["time_scale"] = page->runtime->clock().time_scale();
+        out["time_scale"] = shown_runtime()->clock().time_scale();
         out["paused"] = scene.find(game::kPauseMenu) != nullptr;
         // The device's settings as the game holds them (Settings.json in the data directory).
-        if (const auto* prefs = page->runtime->find_service<game::Preferences>()) {
+        if (const auto* prefs = shown_runtime()->find_service<game::Preferences>()) {
             const game::PlayerPreferences& v = prefs->get();
             out["preferences"] = {{"control_size", v.control_size},
                                   {"control_opacity", v.control_opacity},
@@ -320,13 +385,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_state() {
 /// so a run is saved and paused before the browser may stop the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void sk_web_covered() {
     using namespace sk;
-    if (!app::page || !app::page->runtime || !app::page->window)
+    if (!app::page || !app::shown_runtime() || !app::page->window)
         return;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     e.window.windowID = SDL_GetWindowID(app::page->window->window());
-    app::page->runtime->service<EventSinks>().dispatch(e);
+    app::shown_runtime()->service<EventSinks>().dispatch(e);
 }
 
 /// The browser's back (a phone's back gesture): inside the game it means back, as the phone's back
@@ -334,15 +399,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sk_web_covered() {
 /// own back goes on (0): the page is left, as a phone leaves an app from its first screen.
 extern "C" EMSCRIPTEN_KEEPALIVE int sk_web_back() {
     using namespace sk;
-    if (!app::page || !app::page->runtime || !app::page->runtime->scene() ||
-        app::page->runtime->active_scene_index() == game::kMainMenuScene)
+    if (!app::page || !app::shown_runtime() || !app::shown_runtime()->scene() ||
+        app::shown_runtime()->active_scene_index() == game::kMainMenuScene)
         return 0;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = SDLK_AC_BACK;
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    return app::page->runtime->service<EventSinks>().dispatch(e) ? 1 : 0;
+    return app::shown_runtime()->service<EventSinks>().dispatch(e) ? 1 : 0;
 }
 
 /// Where the active object `name` of the scene has its widget, in CSS pixels of the canvas, and
@@ -353,8 +418,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sk_web_widget(const char* name) {
     using namespace sk::app;
     static std::string kept;
     kept = "null";
-    if (page && page->runtime && page->runtime->scene() && page->window && name) {
-        const Object* o = page->runtime->scene()->find(name);
+    if (page && shown_runtime() && shown_runtime()->scene() && page->window && name) {
+        const Object* o = shown_runtime()->scene()->find(name);
         const ui::Widget* w = o ? o->get<ui::Widget>() : nullptr;
         if (w) {
             int ww = 0, wh = 0;

@@ -218,8 +218,14 @@ void add_restored_notice(Scene& scene) {
     focus_screen(*notice.Panel, &ok, [&ok] { ok.click(); });
 }
 
-// Returns the settings and runs buttons: their screens are built after this screen, to be drawn over it.
-std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, ButtonLevelController& controller) {
+struct FrontButtons {
+    ui::Button* settings;
+    ui::Button* runs;
+    ui::Button* daily;
+};
+
+// Returns the buttons whose screens are built after this screen, to be drawn over it.
+FrontButtons add_front(Scene& scene, HighScore& record, ButtonLevelController& controller) {
     Object& front = scene.create("MainScreen");
     auto& title = add_text(scene, front, "Title", "SOURCEKEEPER", 124.f, kWhite, true);
     title.set_alignment(ui::HAlign::Left);
@@ -234,7 +240,7 @@ std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, B
     play.on_click().add([&controller] { controller.Retry(); });
     // On a phone: two columns of thumb-sized buttons, PLAY first.
     const auto compact_slot = [](std::size_t i) {
-        const float column = static_cast<float>(i / 3), row = static_cast<float>(i % 3);
+        const float column = static_cast<float>(i / 4), row = static_cast<float>(i % 4);
         return glm::vec2(kX + (kWidth + 2.f * kCompactGap) * column,
                          330.f + (kCompactControl + 1.5f * kCompactGap) * row);
     };
@@ -244,7 +250,8 @@ std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, B
         const char* label;
         glm::vec4 color;
     };
-    constexpr std::array<Entry, 6> kEntries{{
+    constexpr std::array<Entry, 7> kEntries{{
+        {"DailyButton", "DAILY", {0.2f, 0.66f, 0.72f, 1.f}},
         {kShopButton, "SHOP", kBlue},
         {"SettingsButton", "SETTINGS", kPurple},
         {"RunsButton", "RUNS", kPurple},
@@ -255,16 +262,16 @@ std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, B
     std::array<ui::Button*, kEntries.size()> buttons{};
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i] = &add_button(scene, front, kEntries[i].name, kEntries[i].label, kEntries[i].color,
-                                 {0.f, 0.f}, {kX, 486.f + 88.f * static_cast<float>(i)}, {kWidth, 76.f});
+                                 {0.f, 0.f}, {kX, 480.f + 84.f * static_cast<float>(i)}, {kWidth, 76.f});
     for (std::size_t i = 0; i < kEntries.size(); ++i)
         buttons[i]->place_compact({0.f, 0.f}, compact_slot(i + 1), {kWidth, kCompactControl});
-    buttons[0]->on_click().add([&controller] { controller.Shop(); });
-    buttons[3]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
-    buttons[4]->on_click().add([&controller] { controller.AboutMenu(); });
-    buttons[5]->on_click().add([&controller] { controller.QuitRequest(); });
+    buttons[1]->on_click().add([&controller] { controller.Shop(); });
+    buttons[4]->on_click().add([&controller] { controller.HowToPlayMenuOpen(); });
+    buttons[5]->on_click().add([&controller] { controller.AboutMenu(); });
+    buttons[6]->on_click().add([&controller] { controller.QuitRequest(); });
 #ifdef __EMSCRIPTEN__
     // A page cannot close itself: the browser closes it, and its own back leaves the page.
-    buttons[5]->object().set_active(false);
+    buttons[6]->object().set_active(false);
     focus_screen(front, &play, [] {});
 #else
     focus_screen(front, &play, [&controller] { controller.QuitRequest(); });
@@ -293,7 +300,7 @@ std::pair<ui::Button*, ui::Button*> add_front(Scene& scene, HighScore& record, B
     best.place({0.f, 0.5f}, {32.f, 0.f}, {370.f, 56.f});
     best.set_pivot({0.f, 0.5f});
     best.object().add<BestScoreText>().SaveScript = &record;
-    return {buttons[1], buttons[2]};
+    return {buttons[2], buttons[3], buttons[0]};
 }
 
 } // namespace
@@ -307,7 +314,7 @@ void build_main_menu(Scene& scene) {
 
     ButtonLevelController& controller = add_scene_flow(scene, record, audio);
     add_ad_manager(scene, record);
-    const auto [open_settings, open_runs] = add_front(scene, record, controller);
+    const auto [open_settings, open_runs, open_daily] = add_front(scene, record, controller);
     // Panels after the screen they cover, so they are drawn over it.
     Object& settings = add_settings_screen(scene, record, audio);
     open_settings->on_click().add([&settings] {
@@ -318,6 +325,11 @@ void build_main_menu(Scene& scene) {
     open_runs->on_click().add([&runs] {
         runs.set_active(true);
         runs.get<Animator>()->play("AboutScreenAnim");
+    });
+    Object& daily = add_daily_screen(scene);
+    open_daily->on_click().add([&daily] {
+        daily.set_active(true);
+        daily.get<Animator>()->play("AboutScreenAnim");
     });
     add_about(scene, controller);
     add_how_to_play(scene, controller);

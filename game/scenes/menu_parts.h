@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 // The pieces every scene's menus are made of: the scene flow (Music on the sound catalogue's
 // object, the ButtonLevelController, the scene-change cover), buttons that click, panels that
@@ -14,6 +16,7 @@
 
 namespace sk {
 class Animator;
+class Runtime;
 class Object;
 class Scene;
 namespace ui {
@@ -30,6 +33,7 @@ class AudioManager;
 class ButtonLevelController;
 class HighScore;
 struct Hud;
+struct SetRun;
 
 namespace menu {
 
@@ -98,6 +102,17 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
 /// The RUNS screen (hidden; CLOSE hides it again): the totals and the finished runs kept in the
 /// data directory, with WATCH where the runtime's RunKeeper can play one. Returns its panel.
 Object& add_runs_screen(Scene& scene);
+
+/// The DAILY screen (hidden; CLOSE hides it again): today's run and the scored run of each day
+/// kept, with PLAY where the runtime can play set runs. Returns its panel; it opens by itself
+/// when the menu is back from a daily run.
+Object& add_daily_screen(Scene& scene);
+/// The daily run of the day `now` (seconds since 1970) falls on (UTC), for the player whose data
+/// directory is `data_dir`.
+SetRun daily_run(const std::filesystem::path& data_dir, std::int64_t now);
+/// Asks for the day's run in the player's runtime; its outcome is kept in "daily/". False when
+/// set runs cannot be played here.
+bool start_daily_run(Runtime& own, std::int64_t now);
 
 /// The arena's menus: the pause button and panel (resume, main menu, the switches), the death
 /// screen's buttons, the pause when the app loses focus, and the scene flow. `controls` (the

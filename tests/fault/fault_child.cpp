@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "game/progress/HighScore.h"
+#include "game/progress/daily_runs.h"
 #include "game/progress/run_history.h"
 #include "tests/fault/fault_runs.h"
 
@@ -75,8 +76,27 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (verb == "daily" && argc == 3) {
+        // Today's run of a day not yet scored.
+        game::DailyRuns days = game::DailyRuns::load(argv[2]);
+        game::DailyResult run;
+        run.date = "2027-01-04";
+        run.seed = 20270104;
+        run.score = 77.0;
+        run.waves = 4;
+        run.kills = 77;
+        run.time = 301.5;
+        run.trace = "0123456789abcdef";
+        std::string why;
+        if (days.add(run, test_support::fault_run_record(), why) != game::DailyRuns::Kept::Scored) {
+            std::fprintf(stderr, "fault_child: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3 || (verb != "load" && verb != "save")) {
-        std::fprintf(stderr, "usage: fault_child load|save|runs DIR, or fault_child posix DIR [durable]\n");
+        std::fprintf(stderr,
+                     "usage: fault_child load|save|runs|daily DIR, or fault_child posix DIR [durable]\n");
         return 2;
     }
     RuntimeConfig config;

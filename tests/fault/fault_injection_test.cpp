@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "game/progress/DataClass.h"
+#include "game/progress/daily_runs.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/run_history.h"
 #include "tests/fault/fault_runs.h"
@@ -588,6 +589,65 @@ TEST(FaultInjection, EveryFileCallOfKeepingARunLeavesTheHistoryBeforeOrAfter) {
         }
     EXPECT_GT(checked, 0);
     // The faults after the summaries' rename leave the run kept; those before it, not.
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, checked);
+}
+
+// Today's run kept among the daily runs: at every file call it makes, killed, failed or cut off by
+// a power loss, the next start finds the days as they were or with today's in them, its record
+// whole, and the days before it untouched.
+TEST(FaultInjection, EveryFileCallOfKeepingADailyRunLeavesTheDaysBeforeOrAfter) {
+    const char* before[] = {"2027-01-03", "2027-01-02", "2027-01-01"};
+    const auto setup = [&before](const fs::path& dir) {
+        fs::create_directory(dir);
+        DailyRuns days = DailyRuns::load(dir);
+        for (const char* date : before) {
+            DailyResult run;
+            run.date = date;
+            run.seed = daily_seed(*parse_daily_date(date));
+            run.score = 5.0;
+            std::string why;
+            ASSERT_EQ(days.add(run, std::string("old ") + date, why), DailyRuns::Kept::Scored) << why;
+        }
+    };
+    const auto command = [](const Scratch& s) {
+        return std::vector<std::string>{SK_FAULT_CHILD, "daily", s.data().string()};
+    };
+    std::map<std::string, std::vector<Point>> points;
+    {
+        Scratch s;
+        setup(s.data());
+        const Child counted = run(command(s), shim_env(s, "count", 0), s.file("out.txt"), 60);
+        ASSERT_TRUE(counted.exited && counted.code == 0) << counted.out << counted.err;
+        points = points_of(slurp(s.file("fault.txt")), s.data());
+        ASSERT_GE(points["kill"].size(), 10u)
+            << "the day was kept in fewer calls than two atomic writes take";
+        ASSERT_EQ(DailyRuns::load(s.data()).days().size(), 4u);
+    }
+    int checked = 0, kept = 0;
+    for (const std::string& mode : kModes)
+        for (std::size_t at = 1; at <= points[mode].size(); ++at) {
+            const Point& p = points[mode][at - 1];
+            SCOPED_TRACE(mode + " at call " + std::to_string(at) + " (" + p.op + " " + p.file + ")");
+            Scratch s;
+            setup(s.data());
+            const Child c = run(command(s), shim_env(s, mode, static_cast<long>(at)), s.file("out.txt"), 60);
+            EXPECT_EQ(crash_of(c, mode), "") << c.err;
+            const DailyRuns d = DailyRuns::load(s.data());
+            ASSERT_EQ(d.status(), DailyRuns::Status::Loaded) << d.problem();
+            ASSERT_TRUE(d.days().size() == 3u || d.days().size() == 4u) << d.days().size() << " days";
+            for (const char* date : before)
+                EXPECT_EQ(d.record(date), std::string("old ") + date);
+            if (d.days().size() == 4u) {
+                ++kept;
+                EXPECT_EQ(d.days().front().date, "2027-01-04");
+                EXPECT_EQ(d.days().front().kills, 77);
+                EXPECT_EQ(d.record("2027-01-04"), test_support::fault_run_record());
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+    // The faults after the summary's rename leave the day kept; those before it, not.
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, checked);
 }

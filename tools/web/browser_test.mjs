@@ -19,6 +19,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import * as app from './app_checks.mjs';
+import { checkDailyRun } from './daily_checks.mjs';
 import { launch } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
@@ -378,6 +379,7 @@ async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
   await app.checkSettingsKept({ page, origin, backTo: url, check, say });
   await app.checkWebMenu({ page, origin, backTo: url, check });
   await app.checkBackGesture({ page, check, say });
+  await checkDailyRun({ page, origin, backTo: url, check, say });
   await app.checkUprightPauses({ chromium, page, origin, check, say });
   await app.checkBlockedDownload({ chromium, url, check, say });
   // Alone: the game of the main page would take its share of the machine meanwhile.

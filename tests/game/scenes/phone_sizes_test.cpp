@@ -25,6 +25,7 @@
 #include "game/content/tags.h"
 #include "game/player/PlayerMovemnt.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/set_runs.h"
 #include "game/ui/ButtonLevelController.h"
 #include "tests/support/session.h"
 
@@ -75,6 +76,7 @@ class PhoneSizes : public ::testing::Test {
         s.prepare = [pixels, ratio](Runtime& rt) {
             rt.service<Screen>().set_physical_size(ratio,
                                                    static_cast<float>(std::min(pixels.x, pixels.y)) / ratio);
+            rt.service<SetRuns>(); // the DAILY screen's PLAY shows
         };
         session = std::make_unique<test_support::Session>(s);
         session->runtime->load_scene(scene);
@@ -148,6 +150,13 @@ TEST_F(PhoneSizes, TheMenuAndItsSettingsAreSizedForThumbs) {
         frames(60);
         check_screen("the settings", settings);
         settings.set_active(false);
+        Object& daily = object("DailyMenu");
+        daily.set_active(true);
+        daily.get<Animator>()->play("AboutScreenAnim");
+        frames(60);
+        check_screen("the daily runs", daily);
+        EXPECT_TRUE(object("DailyPlay").active_in_hierarchy());
+        daily.set_active(false);
         auto& controller = *scene().find_object_of_type<ButtonLevelController>();
         struct Panel {
             const char* what;

@@ -23,6 +23,19 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
     settle();
     EXPECT_EQ(focused(), "PlayButton");
     go(Act::Down);
+    EXPECT_EQ(focused(), "DailyButton");
+
+    // Daily: the list opens on CLOSE (no PLAY where no set run can be played); back closes it.
+    go(Act::Press);
+    settle();
+    ASSERT_TRUE(leads("DailyMenu"));
+    EXPECT_EQ(focused(), "DailyClose");
+    go(Act::Back);
+    settle();
+    EXPECT_FALSE(leads("DailyMenu"));
+    EXPECT_EQ(focused(), "DailyButton");
+
+    go(Act::Down);
     EXPECT_EQ(focused(), kShopButton);
     go(Act::Down);
     EXPECT_EQ(focused(), "SettingsButton");
@@ -108,7 +121,7 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
     EXPECT_FALSE(leads("QuitMenu"));
     EXPECT_FALSE(runtime->quit_requested());
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         go(Act::Up);
     EXPECT_EQ(focused(), "PlayButton");
     go(Act::Press);
@@ -119,6 +132,7 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
 TEST_P(WithoutAPointer, TheLayoutEditorOpensFromTheSettingsAndBackIsDone) {
     load(kMainMenuScene);
     settle();
+    go(Act::Down);
     go(Act::Down);
     go(Act::Down);
     ASSERT_EQ(focused(), "SettingsButton");
@@ -232,6 +246,7 @@ TEST_F(FocusRing, DrawnAroundTheFocusedButtonUntilAPointerPresses) {
     };
     const test::Rgba before = at();
     EXPECT_FALSE(test::near(before, 255, 235, 102, 40)) << "no ring before a key";
+    act(Device::Keyboard, Act::Down);
     act(Device::Keyboard, Act::Down);
     ASSERT_EQ(focused(), kShopButton);
     EXPECT_TRUE(test::near(at(), 255, 235, 102, 40)) << "the ring beside SHOP";

@@ -1,0 +1,275 @@
+// The DAILY screen of the main menu: today's run (its seed from the date, UTC), whether it is
+// still to be scored, and the scored run of each day kept, newest first, each marked VERIFIED once
+// its record's replay came to the same result. PLAY starts today's run apart from the player's
+// record (game/scenes/set_runs.h): the first finished one of the day is scored, later ones are
+// practice.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/platform/file_io.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/progress/daily_runs.h"
+#include "game/progress/number_format.h"
+#include "game/scenes/DailyChecks.h"
+#include "game/scenes/menu_parts.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/set_runs.h"
+
+namespace sk::game::menu {
+
+namespace {
+
+constexpr std::size_t kRowsShown = 7;
+constexpr const char* kSettingsFile = "Settings.json"; // the player's own, carried into the run
+constexpr std::size_t kLongestSettings = 64 * 1024;
+
+struct Column {
+    const char* head;
+    float x;
+    float width;
+};
+constexpr std::array<Column, 7> kColumns{{
+    {"DATE", 70.f, 260.f},
+    {"SCORE", 330.f, 170.f},
+    {"WAVE", 500.f, 120.f},
+    {"KILLS", 620.f, 140.f},
+    {"TIME", 760.f, 150.f},
+    {"PRACTICE", 910.f, 300.f},
+    {"CHECK", 1210.f, 360.f},
+}};
+
+/// What the last daily run came to, said when the menu is back (it is built again after one).
+struct DailyNews final : RuntimeService {
+    bool open = false;
+    std::string line;
+};
+
+std::string clock_text(double seconds) {
+    const long long s = std::isfinite(seconds) && seconds > 0.0 ? static_cast<long long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+    return text;
+}
+
+const char* check_text(DailyChecks::State s) {
+    switch (s) {
+    case DailyChecks::State::Verified:
+        return "VERIFIED";
+    case DailyChecks::State::Refused:
+        return "does not replay";
+    case DailyChecks::State::NoRecord:
+        return "no record";
+    case DailyChecks::State::CannotCheck:
+        return "not checked";
+    case DailyChecks::State::Unchecked:
+        break;
+    }
+    return "checking...";
+}
+
+struct DailyPage {
+    DailyRuns days;
+    std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
+    std::array<Object*, kRowsShown> rows{};
+    DailyChecks* checks = nullptr;
+};
+
+void show_check(DailyPage& p, std::size_t row) {
+    if (row < kRowsShown) {
+        const DailyChecks::State s = p.checks->state(row);
+        ui::Text& cell = *p.cells[row][kColumns.size() - 1];
+        cell.set_text(check_text(s));
+        cell.set_color(s == DailyChecks::State::Verified ? kGreen : kCaption);
+    }
+}
+
+void show(DailyPage& p) {
+    const auto& days = p.days.days();
+    p.checks->Days.clear();
+    for (std::size_t r = 0; r < kRowsShown; ++r) {
+        const bool shown = r < days.size();
+        p.rows[r]->set_active(shown);
+        if (!shown)
+            continue;
+        const DailyResult& d = days[r];
+        p.checks->Days.push_back(d.date);
+        const std::string practice = d.practice_runs == 0
+                                         ? std::string("-")
+                                         : std::to_string(d.practice_runs) + " (best " +
+                                               format_no_decimals(static_cast<float>(d.practice_best)) + ")";
+        const std::array<std::string, kColumns.size() - 1> values = {
+            d.date,
+            format_no_decimals(static_cast<float>(d.score)),
+            std::to_string(d.waves),
+            std::to_string(d.kills),
+            clock_text(d.time),
+            practice};
+        for (std::size_t c = 0; c < values.size(); ++c)
+            p.cells[r][c]->set_text(values[c]);
+        show_check(p, r);
+    }
+}
+
+/// Today's run kept: the first finished run of its day is scored, later ones are practice.
+void keep(Runtime& own, const std::string& date, std::uint64_t seed, const SetRunOutcome& o) {
+    DailyNews& news = own.service<DailyNews>();
+    news.open = true;
+    if (!o.finished) {
+        news.line = "The run was left before its end: nothing is scored.";
+        return;
+    }
+    DailyResult r;
+    r.date = date;
+    r.seed = seed;
+    r.score = o.result.score;
+    r.waves = o.result.waves;
+    r.kills = o.result.kills;
+    r.time = o.result.time;
+    r.trace = o.result.trace;
+    DailyRuns days = DailyRuns::load(own.data_dir());
+    std::string why;
+    const std::string score = format_no_decimals(static_cast<float>(r.score));
+    switch (days.add(r, o.record, why)) {
+    case DailyRuns::Kept::Scored:
+        news.line = "Scored: " + score + ". Today's run is kept; runs now are practice.";
+        break;
+    case DailyRuns::Kept::Practice:
+        news.line = "Practice: " + score + ". Today's scored run stays as it was.";
+        break;
+    case DailyRuns::Kept::Failed:
+        news.line = "The run could not be kept: " + why;
+        log::warning("The daily run could not be kept: " + why);
+        break;
+    }
+}
+
+} // namespace
+
+SetRun daily_run(const std::filesystem::path& data_dir, std::int64_t now) {
+    const DailyDate today = daily_date(now);
+    const std::string date = daily_date_text(today);
+    SetRun run;
+    run.kind = "daily";
+    run.seed = daily_seed(today);
+    // The first-start record (no progress, no runs kept), with the player's own settings.
+    if (const platform::FileRead settings = platform::read_file(data_dir / kSettingsFile, kLongestSettings);
+        settings.ok())
+        run.start_files.emplace_back(kSettingsFile, settings.bytes);
+    run.label = "DAILY " + date +
+                (DailyRuns::load(data_dir).scored(date) ? "  -  PRACTICE: not scored" : "  -  scored run");
+    return run;
+}
+
+bool start_daily_run(Runtime& own, std::int64_t now) {
+    auto* runs = own.find_service<SetRuns>();
+    if (!runs)
+        return false;
+    SetRun run = daily_run(own.data_dir(), now);
+    const std::string date = daily_date_text(daily_date(now));
+    const std::uint64_t seed = run.seed;
+    return runs->play(std::move(run), [date, seed](Runtime& runtime, const SetRunOutcome& outcome) {
+        keep(runtime, date, seed, outcome);
+        runtime.load_scene(kMainMenuScene); // back in the menu, on the DAILY screen
+    });
+}
+
+Object& add_daily_screen(Scene& scene) {
+    Object* panel = nullptr;
+    Object& card = add_panel(scene, "DailyMenu", {1640.f, 1000.f}, &panel);
+    Runtime& runtime = scene.runtime();
+    const bool can_play = runtime.find_service<SetRuns>() != nullptr;
+    auto page = std::make_shared<DailyPage>();
+    page->days = DailyRuns::load(runtime.data_dir());
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const DailyDate today = daily_date(now);
+    const std::string date = daily_date_text(today);
+
+    add_text(scene, card, "Title", "DAILY", 76.f, kWhite, true)
+        .place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
+    add_text(scene, card, "Today",
+             "Today " + date + " (UTC), seed " + std::to_string(daily_seed(today)) +
+                 ": everyone starts from a first start.",
+             34.f, kGold, true)
+        .place({0.5f, 0.f}, {0.f, 145.f}, {1500.f, 52.f});
+    const DailyResult* scored = page->days.find(date);
+    add_text(scene, card, "TodayScored",
+             scored ? "Today's run is scored (" + format_no_decimals(static_cast<float>(scored->score)) +
+                          "): runs today now play as practice."
+                    : "Your first finished run today is the day's scored run.",
+             30.f, kCaption)
+        .place({0.5f, 0.f}, {0.f, 200.f}, {1500.f, 46.f});
+    for (const Column& c : kColumns) {
+        auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
+        head.set_alignment(ui::HAlign::Left);
+        head.place({0.f, 0.f}, {c.x, 262.f}, {c.width, 44.f});
+    }
+    constexpr float kTop = 306.f, kRowHeight = 64.f, kBandX = 50.f;
+    for (std::size_t r = 0; r < kRowsShown; ++r) {
+        const float y = kTop + kRowHeight * static_cast<float>(r);
+        Object& row = scene.create("Day" + std::to_string(r), &card);
+        auto& shade = row.add<ui::Image>(glm::vec4(1.f, 1.f, 1.f, r % 2 == 0 ? 0.05f : 0.f));
+        shade.set_corner_radius(14.f);
+        shade.place({0.f, 0.f}, {kBandX, y}, {1540.f, kRowHeight - 6.f});
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            auto& cell = add_text(scene, row, std::string("Cell") + kColumns[c].head, "", 30.f,
+                                  {0.92f, 0.92f, 1.f, 0.95f});
+            cell.set_alignment(ui::HAlign::Left);
+            cell.place({0.f, 0.f}, {kColumns[c].x - kBandX, 6.f},
+                       {kColumns[c].width - 10.f, kRowHeight - 18.f});
+            page->cells[r][c] = &cell;
+        }
+        page->rows[r] = &row;
+    }
+    auto& note = add_text(scene, card, "DailyNote", "", 32.f, kCaption);
+    note.place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});
+    if (page->days.status() == DailyRuns::Status::Damaged)
+        note.set_text("The list of daily runs was damaged and starts again; the old file is kept aside.");
+    else if (page->days.days().empty())
+        note.set_text("No daily runs yet: PLAY starts today's.");
+    DailyNews& news = runtime.service<DailyNews>();
+    auto& said = add_text(scene, card, "DailyNews", news.line, 32.f, kGold, true);
+    said.place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
+
+    auto& play =
+        add_button(scene, card, "DailyPlay", "PLAY", kGreen, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 90.f});
+    play.place_compact({0.5f, 1.f}, {-200.f, -30.f}, {340.f, kCompactControl});
+    auto& close =
+        add_button(scene, card, "DailyClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 90.f});
+    close.place_compact({0.5f, 1.f}, {200.f, -30.f}, {340.f, kCompactControl});
+    play.object().set_active(can_play);
+    Runtime* own = &runtime;
+    play.on_click().add([own] { start_daily_run(*own, static_cast<std::int64_t>(std::time(nullptr))); });
+    Object* root = panel;
+    const auto back = [root, own] {
+        root->set_active(false);
+        own->service<DailyNews>().line.clear();
+    };
+    close.on_click().add(back);
+    focus_screen(*panel, can_play ? &play : &close, back);
+
+    page->checks = &panel->add<DailyChecks>();
+    DailyPage* p = page.get();
+    page->checks->Changed = [page](std::size_t row) { show_check(*page, row); };
+    show(*p);
+    if (news.open) {
+        news.open = false;
+        panel->set_active(true);
+        if (auto* animator = panel->get<Animator>())
+            animator->play("AboutScreenAnim");
+    }
+    return *panel;
+}
+
+} // namespace sk::game::menu
