@@ -2,6 +2,7 @@
 
 #include "app/record_codec.h"
 #include "app/run_viewer.h"
+#include "app/set_run.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -9,6 +10,9 @@
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/progress/daily_runs.h"
+#include "game/progress/run_history.h"
+#include "game/scenes/scenes.h"
 
 namespace sk::app {
 
@@ -67,24 +71,77 @@ std::optional<game::GhostTrack> ghost_track(Recording recording, std::uint64_t f
     return track;
 }
 
-std::optional<game::GhostTrack> ghost_track_from_file(const std::string& path) {
-    std::string why;
-    std::optional<Recording> recording = read_recording(path, why);
-    if (recording && !(why = other_rules(recording->header, path)).empty())
+namespace {
+
+/// The path of a record read as `name` (or `why` it did not read), with one line when there is none.
+std::optional<game::GhostTrack> track_of(std::optional<Recording> recording, std::string why,
+                                         const std::string& name, std::uint64_t first, std::uint64_t last) {
+    if (recording && !(why = other_rules(recording->header, name)).empty())
         recording.reset();
     std::optional<game::GhostTrack> track;
-    if (recording &&
-        (track = ghost_track(std::move(*recording), 0, std::numeric_limits<std::uint64_t>::max(), &why)))
-        track->source = path;
+    if (recording && (track = ghost_track(std::move(*recording), first, last, &why)))
+        track->source = name;
     else if (recording)
-        why = "the record " + path + " " + why;
+        why = "the record " + name + " " + why;
     if (!track)
         log::warning("No ghost to race: " + why);
     return track;
 }
 
+} // namespace
+
+std::optional<game::GhostTrack> ghost_track_from_file(const std::string& path) {
+    std::string why;
+    std::optional<Recording> recording = read_recording(path, why);
+    return track_of(std::move(recording), why, path, 0, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<game::GhostTrack> ghost_track_of(const KeptRun& run) {
+    std::string why;
+    std::optional<Recording> recording = parse_recording(run.record, why);
+    if (!recording)
+        why = "the record of " + run.what + " does not load: " + why;
+    return track_of(std::move(recording), why, "of " + run.what, run.first, run.last);
+}
+
+std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std::uint64_t seed) {
+    std::optional<KeptRun> best;
+    const auto consider = [&best](KeptRun run) {
+        if (!best || run.score > best->score)
+            best = std::move(run);
+    };
+    const game::DailyRuns days = game::DailyRuns::load(data_dir);
+    for (auto it = days.days().rbegin(); it != days.days().rend(); ++it) // oldest first
+        if (it->seed == seed)
+            if (std::optional<std::string> record = days.record(it->date))
+                consider({"the day's run of " + it->date, it->score, std::move(*record)});
+    const game::RunHistory history = game::RunHistory::load(data_dir);
+    for (const game::RunSummary& run : history.runs()) {
+        // Only a session that began in the arena played it from the seed itself; its first frame
+        // is then the arena's first (the keeper counts the frame it saw the arena in).
+        if (!run.has_record || run.first_frame > 1)
+            continue;
+        std::optional<std::string> record = history.record(run.id);
+        std::string why;
+        const std::optional<Recording> header =
+            record ? parse_recording(record->substr(0, record->find('\n') + 1), why) : std::nullopt;
+        if (header && header->header.seed == seed && header->header.scene == game::kArenaScene)
+            consider(
+                {"kept run " + std::to_string(run.id), run.score, std::move(*record), 0, run.last_frame});
+    }
+    return best;
+}
+
 void race_ghost(Runtime& runtime, game::GhostTrack track) {
     runtime.service<game::GhostRace>().set(std::move(track));
+}
+
+void race_best_kept_runs(Runtime& own) {
+    own.service<SetRunSetup>().before_scene.push_back([&own](Runtime& run_runtime, const game::SetRun& run) {
+        if (const std::optional<KeptRun> best = best_kept_run(own.data_dir(), run.seed))
+            if (std::optional<game::GhostTrack> track = ghost_track_of(*best))
+                race_ghost(run_runtime, std::move(*track));
+    });
 }
 
 } // namespace sk::app

@@ -17,6 +17,7 @@
 #include "app/replayer.h"
 #include "app/report.h"
 #include "app/session.h"
+#include "app/set_run.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -25,6 +26,12 @@
 #include "game/content/tags.h"
 #include "game/player/GhostCube.h"
 #include "game/player/PlayerMovemnt.h"
+#include "game/progress/DataClass.h"
+#include "game/progress/daily_runs.h"
+#include "game/progress/nrbf_writer.h"
+#include "game/progress/run_history.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/set_runs.h"
 #include "tests/app/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -257,6 +264,151 @@ TEST_F(Ghost, ADamagedOrForeignRecordGivesNoGhostAndOneLine) {
             said += l.find("No ghost to race") != std::string::npos;
         EXPECT_EQ(said, 1) << r.err;
         EXPECT_EQ(json::parse(read(file("after-damage.json")))["frames"], 120);
+    }
+}
+
+// --- Where a daily run's or a challenge's ghost comes from: the best kept run of its seed. ---
+
+/// A run the game asks apart from the player's record, the bot playing it: one with a weak Source,
+/// so that it ends soon.
+game::SetRun weak_source_run(std::uint64_t seed) {
+    game::DataClass weak;
+    weak.SourceMultiplier = 0.1f;
+    const std::vector<std::uint8_t> bytes = game::encode_data_class(weak);
+    game::SetRun run;
+    run.kind = "daily";
+    run.seed = seed;
+    run.start_files = {{"Data.binary", std::string(bytes.begin(), bytes.end())}};
+    return run;
+}
+
+std::unique_ptr<SetRunPlay> start_set_run(Runtime& own, const game::SetRun& run) {
+    EXPECT_TRUE(own.service<game::SetRuns>().play(run, {}));
+    SetRunPlay::Setup setup;
+    setup.devices = false;
+    setup.autoplay = true;
+    return take_set_run(own, setup);
+}
+
+const Object* ghost_of(const SetRunPlay& play) {
+    return play.runtime().scene()->find_first_with_tag(game::kGhostTag);
+}
+
+TEST_F(Ghost, ASetRunRacesTheBestKeptRunOfItsSeedAndPlaysAsWithout) {
+    const std::uint64_t kSeed = game::daily_seed({2026, 12, 24});
+    test_support::TempDir dir("sk-ghost-race");
+    Options opt;
+    opt.scene = game::kMainMenuScene;
+    const std::unique_ptr<Runtime> own =
+        start_runtime(opt, dir.path(), [](Runtime& r) { install_set_runs(r); });
+    own->frame(1.0 / 60.0);
+
+    // The first run of its seed: nothing kept to race.
+    std::unique_ptr<SetRunPlay> first = start_set_run(*own, weak_source_run(kSeed));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ghost_of(*first), nullptr);
+    std::size_t frames = 0;
+    while (!first->finished() && frames < 60u * 60u * 20u) {
+        first->frame(1.0 / 60.0, true);
+        ++frames;
+    }
+    ASSERT_TRUE(first->finished());
+    const game::SetRunOutcome kept = first->outcome();
+    first->hand_back(*own);
+    first.reset();
+    game::DailyRuns days = game::DailyRuns::load(dir.path());
+    std::string why;
+    game::DailyResult day;
+    day.date = "2026-12-24";
+    day.seed = kSeed;
+    day.score = kept.result.score;
+    ASSERT_EQ(days.add(day, kept.record, why), game::DailyRuns::Kept::Scored) << why;
+
+    // Again: the kept run's cube on the player (the bot plays the seed alike) every frame, and
+    // the run's record, trace and result the same as without it.
+    std::unique_ptr<SetRunPlay> again = start_set_run(*own, weak_source_run(kSeed));
+    ASSERT_TRUE(again);
+    const Object* ghost = ghost_of(*again);
+    ASSERT_NE(ghost, nullptr);
+    const auto player = [&again] {
+        return glm::vec2(
+            again->runtime().scene()->find_object_of_type<game::PlayerMovemnt>()->transform().position());
+    };
+    for (std::size_t i = 0; i < frames; ++i) {
+        again->frame(1.0 / 60.0, true);
+        ASSERT_EQ(glm::vec2(ghost->transform().position()), player()) << "frame " << i;
+    }
+    ASSERT_TRUE(again->finished());
+    const game::SetRunOutcome raced = again->outcome();
+    EXPECT_EQ(raced.record, kept.record);
+    EXPECT_EQ(raced.result.trace, kept.result.trace);
+    again->hand_back(*own);
+    again.reset();
+
+    // Another seed: no ghost.
+    std::unique_ptr<SetRunPlay> other = start_set_run(*own, weak_source_run(kSeed + 1));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(ghost_of(*other), nullptr);
+}
+
+TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRunsFromIt) {
+    // The day 2026-01-01 has its seed; a run of the history began its session in the arena from
+    // that seed (bot4's record with the seed changed) or from another (bot4's own, seed 4).
+    const std::uint64_t seed = game::daily_seed({2026, 1, 1});
+    const std::string bot4 = read(file("bot4.jsonl"));
+    json header = json::parse(bot4.substr(0, bot4.find('\n')));
+    header["seed"] = seed;
+    const std::string of_seed = header.dump() + bot4.substr(bot4.find('\n'));
+    struct Kept {
+        float score;
+        std::uint64_t first_frame;
+        bool of_the_seed;
+    };
+    const struct {
+        const char* what;
+        std::optional<double> day; // the day's score
+        std::vector<Kept> history;
+        const char* best; // none: null
+    } cases[] = {
+        {"nothing kept", std::nullopt, {}, nullptr},
+        {"the day", 30.0, {}, "the day's run of 2026-01-01"},
+        {"a run of the history", std::nullopt, {{25.f, 1, true}}, "kept run 1"},
+        {"a day better than a run", 30.0, {{25.f, 1, true}}, "the day's run of 2026-01-01"},
+        {"a run better than the day", 20.0, {{25.f, 1, true}}, "kept run 1"},
+        {"the better of two runs", std::nullopt, {{25.f, 1, true}, {35.f, 1, true}}, "kept run 2"},
+        {"a run whose session began in the menu", std::nullopt, {{25.f, 900, true}}, nullptr},
+        {"a run of another seed", std::nullopt, {{25.f, 1, false}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir("sk-best-run");
+        std::string why;
+        if (c.day) {
+            game::DailyRuns days = game::DailyRuns::load(dir.path());
+            game::DailyResult day;
+            day.date = "2026-01-01";
+            day.seed = seed;
+            day.score = *c.day;
+            ASSERT_EQ(days.add(day, of_seed, why), game::DailyRuns::Kept::Scored) << why;
+        }
+        game::RunHistory history = game::RunHistory::load(dir.path());
+        for (const Kept& k : c.history) {
+            game::RunSummary s;
+            s.score = k.score;
+            s.ended = "Player killed";
+            s.first_frame = k.first_frame;
+            s.last_frame = 5400;
+            ASSERT_TRUE(history.add(s, k.of_the_seed ? of_seed : bot4, why)) << why;
+        }
+        const std::optional<KeptRun> best = best_kept_run(dir.path(), seed);
+        ASSERT_EQ(best.has_value(), c.best != nullptr);
+        if (!best)
+            continue;
+        EXPECT_EQ(best->what, c.best);
+        EXPECT_EQ(best->record, of_seed);
+        const std::optional<game::GhostTrack> track = ghost_track_of(*best);
+        ASSERT_TRUE(track);
+        EXPECT_GT(track->samples.size(), 5000u);
     }
 }
 

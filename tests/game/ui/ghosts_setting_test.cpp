@@ -81,8 +81,8 @@ using GhostsByDevice = menus_test::ByDevice;
 TEST_P(GhostsByDevice, TheSwitchIsReachedAndFlippedWithoutAPointer) {
     load(kMainMenuScene);
     settle();
-    go(Act::Down);
-    go(Act::Down);
+    for (int i = 0; i < 6 && focused() != "SettingsButton"; ++i)
+        go(Act::Down);
     ASSERT_EQ(focused(), "SettingsButton");
     go(Act::Press);
     settle();
