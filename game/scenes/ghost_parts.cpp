@@ -21,6 +21,7 @@ Object* add_ghost(Scene& scene) {
     look.set_size(arena::kPlayerSize);
     look.set_sorting_order(GhostCube::kSortingOrder);
     look.set_color({0.8f, 0.9f, 1.f, 1.f});
+    look.set_blend(BlendMode::Additive);
     ghost.add<GhostCube>().Track = race->track();
     return &ghost;
 }
