@@ -169,6 +169,7 @@ bool SetRunPlay::over() const {
 game::SetRunOutcome SetRunPlay::outcome() const {
     game::SetRunOutcome out;
     out.run = request_.run;
+    out.error = error_;
     out.finished = finished();
     if (recorder_) {
         out.result = result_of(recorder_->result());

@@ -77,7 +77,18 @@ bool DailyChecks::check_next() {
     return false;
 }
 
+void DailyChecks::on_started() {
+    if (Kept)
+        kept_seen_ = *Kept;
+}
+
 void DailyChecks::on_update() {
+    if (Kept && *Kept != kept_seen_) {
+        kept_seen_ = *Kept;
+        if (Refresh)
+            Refresh();
+        return;
+    }
     check_next();
 }
 

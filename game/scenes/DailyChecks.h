@@ -18,15 +18,21 @@ class DailyChecks final : public Component {
     std::vector<std::string> Days;
     /// Called when a row's state changes (its index).
     std::function<void(std::size_t)> Changed;
+    /// A count that rises when a day may have been kept (a runtime service's), and what lists the
+    /// days again then (the rows are checked from the next frame on).
+    const int* Kept = nullptr;
+    std::function<void()> Refresh;
 
     State state(std::size_t row) const;
     /// Checks the next unchecked row now; false when none was left.
     bool check_next();
 
+    void on_started() override;
     void on_update() override;
 
   private:
     std::vector<std::string> states_days_;
+    int kept_seen_ = 0;
     std::vector<State> states_;
 };
 

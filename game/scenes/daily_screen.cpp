@@ -50,9 +50,11 @@ constexpr std::array<Column, 7> kColumns{{
     {"CHECK", 1210.f, 360.f},
 }};
 
-/// What the last daily run came to, said when the menu is back (it is built again after one).
+/// What the last daily run came to, said on the screen when the player is back from it. The screen
+/// is not built again (a replay of the player's session, which has no set runs, plays on the same
+/// screen): it takes the news up in place.
 struct DailyNews final : RuntimeService {
-    bool open = false;
+    int kept = 0; ///< rises with each run handed back
     std::string line;
 };
 
@@ -80,7 +82,11 @@ const char* check_text(DailyChecks::State s) {
 }
 
 struct DailyPage {
+    std::filesystem::path dir;
     DailyRuns days;
+    ui::Text* scored = nullptr;
+    ui::Text* note = nullptr;
+    ui::Text* news = nullptr;
     std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
     std::array<Object*, kRowsShown> rows{};
     DailyChecks* checks = nullptr;
@@ -95,8 +101,21 @@ void show_check(DailyPage& p, std::size_t row) {
     }
 }
 
-void show(DailyPage& p) {
+void show(DailyPage& p, const std::string& today, const std::string& news) {
+    p.days = DailyRuns::load(p.dir);
     const auto& days = p.days.days();
+    const DailyResult* scored = p.days.find(today);
+    p.scored->set_text(scored ? "Today's run is scored (" +
+                                    format_no_decimals(static_cast<float>(scored->score)) +
+                                    "): runs today now play as practice."
+                              : "Your first finished run today is the day's scored run.");
+    if (p.days.status() == DailyRuns::Status::Damaged)
+        p.note->set_text("The list of daily runs was damaged and starts again; the old file is kept aside.");
+    else if (days.empty())
+        p.note->set_text("No daily runs yet: PLAY starts today's.");
+    else
+        p.note->set_text("");
+    p.news->set_text(news);
     p.checks->Days.clear();
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const bool shown = r < days.size();
@@ -125,7 +144,11 @@ void show(DailyPage& p) {
 /// Today's run kept: the first finished run of its day is scored, later ones are practice.
 void keep(Runtime& own, const std::string& date, std::uint64_t seed, const SetRunOutcome& o) {
     DailyNews& news = own.service<DailyNews>();
-    news.open = true;
+    ++news.kept;
+    if (!o.error.empty()) {
+        news.line = "The day's run could not be played: " + o.error;
+        return;
+    }
     if (!o.finished) {
         news.line = "The run was left before its end: nothing is scored.";
         return;
@@ -181,7 +204,6 @@ bool start_daily_run(Runtime& own, std::int64_t now) {
     const std::uint64_t seed = run.seed;
     return runs->play(std::move(run), [date, seed](Runtime& runtime, const SetRunOutcome& outcome) {
         keep(runtime, date, seed, outcome);
-        runtime.load_scene(kMainMenuScene); // back in the menu, on the DAILY screen
     });
 }
 
@@ -189,9 +211,8 @@ Object& add_daily_screen(Scene& scene) {
     Object* panel = nullptr;
     Object& card = add_panel(scene, "DailyMenu", {1640.f, 1000.f}, &panel);
     Runtime& runtime = scene.runtime();
-    const bool can_play = runtime.find_service<SetRuns>() != nullptr;
     auto page = std::make_shared<DailyPage>();
-    page->days = DailyRuns::load(runtime.data_dir());
+    page->dir = runtime.data_dir();
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     const DailyDate today = daily_date(now);
     const std::string date = daily_date_text(today);
@@ -203,13 +224,8 @@ Object& add_daily_screen(Scene& scene) {
                  ": everyone starts from a first start.",
              34.f, kGold, true)
         .place({0.5f, 0.f}, {0.f, 145.f}, {1500.f, 52.f});
-    const DailyResult* scored = page->days.find(date);
-    add_text(scene, card, "TodayScored",
-             scored ? "Today's run is scored (" + format_no_decimals(static_cast<float>(scored->score)) +
-                          "): runs today now play as practice."
-                    : "Your first finished run today is the day's scored run.",
-             30.f, kCaption)
-        .place({0.5f, 0.f}, {0.f, 200.f}, {1500.f, 46.f});
+    page->scored = &add_text(scene, card, "TodayScored", "", 30.f, kCaption);
+    page->scored->place({0.5f, 0.f}, {0.f, 200.f}, {1500.f, 46.f});
     for (const Column& c : kColumns) {
         auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
         head.set_alignment(ui::HAlign::Left);
@@ -232,15 +248,11 @@ Object& add_daily_screen(Scene& scene) {
         }
         page->rows[r] = &row;
     }
-    auto& note = add_text(scene, card, "DailyNote", "", 32.f, kCaption);
-    note.place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});
-    if (page->days.status() == DailyRuns::Status::Damaged)
-        note.set_text("The list of daily runs was damaged and starts again; the old file is kept aside.");
-    else if (page->days.days().empty())
-        note.set_text("No daily runs yet: PLAY starts today's.");
+    page->note = &add_text(scene, card, "DailyNote", "", 32.f, kCaption);
+    page->note->place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});
     DailyNews& news = runtime.service<DailyNews>();
-    auto& said = add_text(scene, card, "DailyNews", news.line, 32.f, kGold, true);
-    said.place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
+    page->news = &add_text(scene, card, "DailyNews", "", 32.f, kGold, true);
+    page->news->place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
 
     auto& play =
         add_button(scene, card, "DailyPlay", "PLAY", kGreen, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 90.f});
@@ -248,27 +260,30 @@ Object& add_daily_screen(Scene& scene) {
     auto& close =
         add_button(scene, card, "DailyClose", "CLOSE", kPurple, {0.5f, 1.f}, {200.f, -50.f}, {340.f, 90.f});
     close.place_compact({0.5f, 1.f}, {200.f, -30.f}, {340.f, kCompactControl});
-    play.object().set_active(can_play);
     Runtime* own = &runtime;
-    play.on_click().add([own] { start_daily_run(*own, static_cast<std::int64_t>(std::time(nullptr))); });
+    DailyNews* said = &news;
+    // PLAY shows wherever the screen does, so that a session replayed where no run can be played
+    // has the same buttons under the same taps.
+    play.on_click().add([own, said, page] {
+        if (!start_daily_run(*own, static_cast<std::int64_t>(std::time(nullptr))))
+            page->news->set_text("The day's run cannot be played here.");
+        else
+            said->line.clear();
+    });
     Object* root = panel;
-    const auto back = [root, own] {
+    const auto back = [root, said, page] {
         root->set_active(false);
-        own->service<DailyNews>().line.clear();
+        said->line.clear();
+        page->news->set_text("");
     };
     close.on_click().add(back);
-    focus_screen(*panel, can_play ? &play : &close, back);
+    focus_screen(*panel, &play, back);
 
     page->checks = &panel->add<DailyChecks>();
-    DailyPage* p = page.get();
     page->checks->Changed = [page](std::size_t row) { show_check(*page, row); };
-    show(*p);
-    if (news.open) {
-        news.open = false;
-        panel->set_active(true);
-        if (auto* animator = panel->get<Animator>())
-            animator->play("AboutScreenAnim");
-    }
+    page->checks->Kept = &news.kept;
+    page->checks->Refresh = [page, said, date] { show(*page, date, said->line); };
+    show(*page, date, news.line);
     return *panel;
 }
 

@@ -53,6 +53,8 @@ struct SetRunOutcome {
     SetRunResult result;
     /// The whole record of the run: it replays, and verifies, as it is.
     std::string record;
+    /// Why the run could not be played (nothing of it was); empty when it was.
+    std::string error;
 };
 
 /// Set runs asked in a session, for the program to take up after the frame.

@@ -11,25 +11,35 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/driven_session.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "app/record_codec.h"
+#include "app/run_records.h"
+#include "app/run_viewer.h"
 #include "app/session.h"
 #include "app/set_run.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_devices.h"
+#include "engine/platform/event_sink.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_pass.h"
+#include "game/bot/autoplay.h"
+#include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/daily_runs.h"
 #include "game/progress/nrbf_writer.h"
+#include "game/progress/run_history.h"
 #include "game/scenes/DailyChecks.h"
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/run_keeper.h"
+#include "game/scenes/run_observer.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/set_runs.h"
 #include "tests/support/temp_dir.h"
@@ -117,6 +127,7 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     EXPECT_EQ(days.record(day.date), out->record);
     ASSERT_EQ(own->active_scene_index(), game::kMainMenuScene);
     ASSERT_TRUE(object(*own, "DailyMenu").active_in_hierarchy());
+    frames(*own, 1); // the screen takes up what the run came to
     EXPECT_NE(object(*own, "DailyNews").get<ui::Text>()->text().find("Scored"), std::string::npos);
 
     // Marked only once its replay came to the same result.
@@ -162,6 +173,77 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
     // A second run of the day is practice: its screen says so.
     EXPECT_NE(game::menu::daily_run(dir.path(), std::time(nullptr)).label.find("PRACTICE"),
               std::string::npos);
+}
+
+void key(Runtime& runtime, SDL_Scancode code, SDL_Keycode sym) {
+    for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        runtime.service<EventSinks>().dispatch(e);
+        runtime.frame(kFrame);
+    }
+}
+
+// A person's session is recorded for RUNS and WATCH; a day's run played in it leaves no frame in
+// that record, and a replay of the session (where no set run can be played) meets the same
+// screens under the same keys: the run played after it plays back to the end it had.
+TEST(DailyRun, ARunPlayedAfterItInTheSameSessionStillPlaysBackFromTheSessionsRecord) {
+    test_support::TempDir dir("sk-daily-session");
+    game::DataClass weak; // the player's own run ends soon
+    weak.SourceMultiplier = 0.1f;
+    const std::vector<std::uint8_t> bytes = game::encode_data_class(weak);
+    std::ofstream(dir.file("Data.binary"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Options opt;
+    opt.seed = 4;
+    opt.scene = game::kMainMenuScene;
+    opt.data_dir = dir.path().string();
+    const SessionStart start = session_start(dir.path(), opt.seed, opt.scene);
+    game::RunKeeper* keeper = nullptr;
+    const std::unique_ptr<Runtime> own = start_runtime(opt, dir.path(), [&](Runtime& r) {
+        install_input_devices(r, game::input::bindings());
+        r.emplace_service<game::bot::Autoplay>(r, game::bot::bot_seed(opt.seed));
+        keeper = &install_run_records(r, start);
+        install_set_runs(r);
+        ui::install_ui(r);
+    });
+    frames(*own, 60);
+    key(*own, SDL_SCANCODE_DOWN, SDLK_DOWN); // DAILY
+    key(*own, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    frames(*own, 60);
+    ASSERT_TRUE(object(*own, "DailyMenu").active_in_hierarchy());
+    key(*own, SDL_SCANCODE_RETURN, SDLK_RETURN); // PLAY, which has the focus
+    const std::optional<game::SetRunOutcome> daily = play_set_run_headless(*own, 60 * 60 * 30);
+    ASSERT_TRUE(daily && daily->finished);
+    frames(*own, 30);
+    key(*own, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); // the DAILY screen closes
+    frames(*own, 30);
+    key(*own, SDL_SCANCODE_UP, SDLK_UP); // PLAY
+    key(*own, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    for (int i = 0; i < 60 * 60 * 20 && !keeper->last_kept(); ++i)
+        own->frame(kFrame);
+    ASSERT_TRUE(keeper->last_kept()) << "the player's run never ended; scene " << own->active_scene_index();
+
+    const game::RunHistory history = game::RunHistory::load(dir.path());
+    ASSERT_EQ(history.runs().size(), 1u) << "the day's run is not the player's";
+    const game::RunSummary& run = history.runs().front();
+    const std::optional<std::string> text = history.record(run.id);
+    ASSERT_TRUE(text);
+    std::string why;
+    const std::optional<Recording> rec = parse_recording(*text, why);
+    ASSERT_TRUE(rec) << why;
+    RunViewer viewer(*rec, run.first_frame, run.last_frame);
+    ASSERT_TRUE(viewer.ok()) << viewer.error();
+    while (!viewer.at_end())
+        viewer.step();
+    ASSERT_NE(viewer.observer(), nullptr);
+    EXPECT_TRUE(viewer.observer()->run_over());
+    EXPECT_EQ(viewer.observer()->score(), run.score);
+    EXPECT_EQ(viewer.observer()->kills(), run.kills);
+    EXPECT_EQ(viewer.observer()->waves_started(), run.waves);
 }
 
 } // namespace

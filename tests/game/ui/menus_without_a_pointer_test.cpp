@@ -25,10 +25,12 @@ TEST_P(WithoutAPointer, TheMainMenuAndItsPanels) {
     go(Act::Down);
     EXPECT_EQ(focused(), "DailyButton");
 
-    // Daily: the list opens on CLOSE (no PLAY where no set run can be played); back closes it.
+    // Daily: the list opens on PLAY, CLOSE beside it; back closes it.
     go(Act::Press);
     settle();
     ASSERT_TRUE(leads("DailyMenu"));
+    EXPECT_EQ(focused(), "DailyPlay");
+    go(Act::Right);
     EXPECT_EQ(focused(), "DailyClose");
     go(Act::Back);
     settle();
