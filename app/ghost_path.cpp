@@ -138,7 +138,10 @@ void race_ghost(Runtime& runtime, game::GhostTrack track) {
 
 void race_best_kept_runs(Runtime& own) {
     own.service<SetRunSetup>().before_scene.push_back([&own](Runtime& run_runtime, const game::SetRun& run) {
-        if (const std::optional<KeptRun> best = best_kept_run(own.data_dir(), run.seed))
+        std::optional<KeptRun> best = best_kept_run(own.data_dir(), run.seed);
+        if (!run.record_to_race.empty() && (!best || best->score <= run.to_beat.value_or(0.0)))
+            best = KeptRun{"the run to beat", run.to_beat.value_or(0.0), run.record_to_race};
+        if (best)
             if (std::optional<game::GhostTrack> track = ghost_track_of(*best))
                 race_ghost(run_runtime, std::move(*track));
     });

@@ -44,7 +44,7 @@ struct KeptRun {
 /// The best by score (the earlier of equal ones) of the runs of `seed` kept in `data_dir` with
 /// their records: the day's scored run of that seed (daily/) and the runs of the history whose
 /// session began in the arena from that seed (any other started its arena from another state of
-/// the generator). None when there is none; nothing is written.
+/// the generator). None when there is none.
 std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std::uint64_t seed);
 
 /// The path of a kept run; none, with one warning line, when its record does not load, is of
@@ -52,7 +52,8 @@ std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std:
 std::optional<game::GhostTrack> ghost_track_of(const KeptRun& run);
 
 /// Every set run of the session `own` (a daily run, a challenge) races the best kept run of its
-/// seed in `own`'s data directory, when there is one, as it starts (install_set_runs puts it in place).
+/// seed in `own`'s data directory, or the run it names to race when that scored as much, when there
+/// is one, as it starts (install_set_runs puts it in place).
 void race_best_kept_runs(Runtime& own);
 
 } // namespace sk::app

@@ -316,6 +316,26 @@ TEST_F(Ghost, ASetRunRacesTheBestKeptRunOfItsSeedAndPlaysAsWithout) {
     const game::SetRunOutcome kept = first->outcome();
     first->hand_back(*own);
     first.reset();
+    // A run that names the one to race (a challenge's own record): raced with nothing kept.
+    game::SetRun challenge = weak_source_run(kSeed);
+    challenge.kind = "challenge";
+    challenge.to_beat = kept.result.score;
+    challenge.record_to_race = kept.record;
+    std::unique_ptr<SetRunPlay> named = start_set_run(*own, challenge);
+    ASSERT_TRUE(named);
+    const Object* named_ghost = ghost_of(*named);
+    ASSERT_NE(named_ghost, nullptr);
+    for (int i = 0; i < 600; ++i) {
+        named->frame(1.0 / 60.0, true);
+        ASSERT_EQ(
+            glm::vec2(named_ghost->transform().position()),
+            glm::vec2(
+                named->runtime().scene()->find_object_of_type<game::PlayerMovemnt>()->transform().position()))
+            << "frame " << i;
+    }
+    named->hand_back(*own);
+    named.reset();
+
     game::DailyRuns days = game::DailyRuns::load(dir.path());
     std::string why;
     game::DailyResult day;
