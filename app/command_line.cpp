@@ -121,6 +121,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                "--ghost", opt.ghost,
                "Race the run of a record made with --record: a faint cube follows its path in the arena")
             ->type_name("FILE");
+    CLI::Option* challenge_given =
+        cli.add_option("--challenge", opt.challenge,
+                       "Play the run a challenge file holds (its seed and start) against the sender's result")
+            ->type_name("FILE");
+    CLI::Option* challenge_link_given =
+        cli.add_option(
+               "--challenge-link", opt.challenge_link,
+               "Play the run a challenge link's value (after ?challenge=) names against the sender's result")
+            ->type_name("VALUE");
+    CLI::Option* share_given =
+        cli.add_option("--share", opt.share,
+                       "Write a record made with --record as a challenge file beside it (RECORD.skchallenge)")
+            ->type_name("RECORD");
     bool balance = false;
     std::string runs, upgrades;
     cli.add_flag("--balance", balance,
@@ -162,6 +175,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         {replay_given, opt.replay, "--replay takes a file name"},
         {verify_given, opt.verify, "--verify takes a file name"},
         {ghost_given, opt.ghost, "--ghost takes a file name"},
+        {challenge_given, opt.challenge, "--challenge takes a file name"},
+        {share_given, opt.share, "--share takes a file name"},
+        {challenge_link_given, opt.challenge_link, "--challenge-link takes a link's value"},
     };
     for (const auto& p : paths)
         if (p.option->count() > 0 && p.value.empty())
@@ -172,6 +188,20 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         for (const CLI::Option* option : cli.get_options())
             if (option != verify_given && option->count() > 0)
                 return usage_error("--verify FILE takes no other options");
+    if (given(share_given))
+        for (const CLI::Option* option : cli.get_options())
+            if (option != share_given && option->count() > 0)
+                return usage_error("--share RECORD takes no other options");
+    // The challenge gives the seed and the start; where the player's own record is, is theirs.
+    if (given(challenge_given) && given(challenge_link_given))
+        return usage_error("--challenge and --challenge-link: one challenge at a time");
+    for (const CLI::Option* challenge : {challenge_given, challenge_link_given})
+        if (given(challenge))
+            for (const CLI::Option* option : cli.get_options())
+                if (option != challenge && option != data_dir_given && option != size_given &&
+                    option != fps_given && option->count() > 0 && option->get_name() != "--fullscreen")
+                    return usage_error(challenge->get_name() +
+                                       " takes only --data-dir, --size, --fps and --fullscreen");
 
     if (given(scene_given)) {
         const auto n = whole_number(scene, 2);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/challenge_file.h"
 #include "app/frontend.h"
 #include "app/record_codec.h"
 #include "app/recorder.h"
@@ -244,7 +245,7 @@ int verify_record(const std::string& path) {
     // replayed game's own lines, a first start's "Save File Not Found" among them, are not).
     log::silence_console();
     std::string why;
-    const std::optional<Recording> rec = read_recording(path, why);
+    const std::optional<Recording> rec = read_record_or_challenge(path, why); // a challenge holds one
     if (!rec)
         return refuse(why);
     const Verified v = verify_recording(*rec, path);

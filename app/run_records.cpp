@@ -16,8 +16,9 @@ namespace {
 
 class SessionRecords final : public game::RunRecords {
   public:
-    SessionRecords(InputRecorder& recorder, WatchRequest& request)
-        : recorder_(&recorder), request_(&request) {}
+    SessionRecords(InputRecorder& recorder, WatchRequest& request, bool can_watch)
+        : recorder_(&recorder), request_(&request), can_watch_(can_watch) {}
+    bool can_watch() const override { return can_watch_; }
 
     std::string record_so_far() override { return recorder_->ok() ? recorder_->text() : std::string(); }
     std::uint64_t frames_recorded() const override { return recorder_->frames(); }
@@ -37,6 +38,7 @@ class SessionRecords final : public game::RunRecords {
   private:
     InputRecorder* recorder_;
     WatchRequest* request_;
+    bool can_watch_;
 };
 
 } // namespace
@@ -67,11 +69,11 @@ SessionStart session_start(const std::filesystem::path& data_dir, std::uint64_t 
     return s;
 }
 
-game::RunKeeper& install_run_records(Runtime& runtime, const SessionStart& start) {
+game::RunKeeper& install_run_records(Runtime& runtime, const SessionStart& start, bool can_watch) {
     auto& recorder =
         runtime.emplace_service<InputRecorder>(runtime, start.header, recorded_axes(), recorded_buttons());
     auto& request = runtime.emplace_service<WatchRequest>();
-    return game::install_run_keeper(runtime, std::make_unique<SessionRecords>(recorder, request));
+    return game::install_run_keeper(runtime, std::make_unique<SessionRecords>(recorder, request, can_watch));
 }
 
 } // namespace sk::app

@@ -36,8 +36,9 @@ SessionStart session_start(const std::filesystem::path& data_dir, std::uint64_t 
 
 /// Puts the in-memory recorder, the watch request and the game's RunKeeper in place. Call after
 /// the input devices are in place, before the first scene is built (its WATCH buttons look for
-/// the keeper).
-game::RunKeeper& install_run_records(Runtime& runtime, const SessionStart& start);
+/// the keeper). Without `can_watch` (a page, whose loop plays no kept run) the runs are kept with
+/// their records, and WATCH does not show.
+game::RunKeeper& install_run_records(Runtime& runtime, const SessionStart& start, bool can_watch = true);
 
 /// The recorder's axis and button names: the game's binding table.
 std::vector<std::string> recorded_axes();

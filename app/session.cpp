@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/balance.h"
+#include "app/challenge_share.h"
 #include "app/display.h"
 #include "app/driven_session.h"
 #include "app/frontend.h"
@@ -28,7 +29,8 @@ namespace sk::app {
 
 namespace {
 
-int play(const Options& opt, const std::filesystem::path& dir, const Recording* replay) {
+int play(const Options& opt, const std::filesystem::path& dir, const Recording* replay,
+         const OpenedChallenge* challenge) {
     // Headless runs (with their reports) and sessions the bot, a record or a replay drives.
     if (opt.headless || opt.autoplay || !opt.record.empty() || !opt.replay.empty())
         return run_driven_session(opt, dir, replay);
@@ -39,7 +41,12 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
         install_input_devices(runtime, game::input::bindings());
         install_run_records(runtime, start); // the scenes' WATCH buttons show from the first
         install_set_runs(runtime);           // and the DAILY button
+        install_challenge_sender(runtime);   // and their SHARE buttons
     });
+    // A challenge opened with the program is played first, apart from the player's record; its
+    // MENU comes back to the player's menu.
+    if (challenge)
+        ask_challenge(*started, *challenge);
     return run_windowed(*started, opt);
 }
 
@@ -75,6 +82,8 @@ int run_session(const Options& opt) {
         return run_balance(opt); // in temporary records of its own
     if (!opt.verify.empty())
         return verify_record(opt.verify); // in a temporary data directory of its own
+    if (!opt.share.empty())
+        return share_record(opt.share);
     if (opt.print_progress && !opt.data_dir.empty())
         return game::print_progress(opt.data_dir); // a look only: not even the directory is made
 
@@ -84,6 +93,12 @@ int run_session(const Options& opt) {
     if (!opt.record.empty() && !can_write_record(opt.record, why)) {
         std::fprintf(stderr, "sourcekeeper: cannot write the record %s: %s\n", opt.record.c_str(),
                      why.c_str());
+        return 1;
+    }
+    // A challenge that does not hold is refused before anything starts.
+    std::optional<OpenedChallenge> challenge;
+    if ((!opt.challenge.empty() || !opt.challenge_link.empty()) && !(challenge = open_challenge(opt, why))) {
+        std::fprintf(stderr, "sourcekeeper: %s\n", why.c_str());
         return 1;
     }
     std::optional<Recording> replay;
@@ -123,13 +138,13 @@ int run_session(const Options& opt) {
         return 1;
     }
     if (opt.headless)
-        return play(opt, *dir, replay ? &*replay : nullptr);
+        return play(opt, *dir, replay ? &*replay : nullptr, nullptr);
     // The display first: without one, nothing is built and the player reads one line.
     if (const std::string failed = start_window_video(); !failed.empty()) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return kNoDisplay;
     }
-    const int code = play(opt, *dir, replay ? &*replay : nullptr);
+    const int code = play(opt, *dir, replay ? &*replay : nullptr, challenge ? &*challenge : nullptr);
     stop_window_video();
     return code;
 }

@@ -21,9 +21,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base64.h"
+#include "app/challenge_share.h"
 #include "app/command_line.h"
 #include "app/display.h"
 #include "app/frontend.h"
+#include "app/run_records.h"
 #include "app/session.h"
 #include "app/set_run.h"
 #include "engine/audio/audio_system.h"
@@ -50,6 +52,7 @@
 #include "game/input/bindings.h"
 #include "game/progress/DataClass.h"
 #include "game/progress/HighScore.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/scenes.h"
 #include "game/ui/preferences.h"
 
@@ -72,6 +75,7 @@ struct Page {
     bool run_playing = false; // told to the page, which keeps the screen awake while it is
     int frame_rate_cap = 0; // the FRAME RATE setting the browser's timer follows (0: the page's own rate)
     std::string state; // the last answer of sk_web_state, kept for the caller to read
+    std::optional<OpenedChallenge> challenge; // the page's ?challenge=, played first
     std::unique_ptr<SetRunPlay> set_run; // a run apart from the player's record, played meanwhile
     bool set_run_sound = false;          // the player's game had sound before it
 };
@@ -105,8 +109,41 @@ EM_JS(void, sk_safe_area, (float* out), {
     HEAPF32[(out >> 2) + 3] = h > 0 ? px("paddingBottom") / h : 0;
 });
 
+// A challenge handed to the player: its file downloaded, and the page's own address with the
+// link's value put on the clipboard (and kept for a test to read as skLastChallenge).
+EM_JS(void, sk_download_challenge, (const char* name, const char* bytes, int size, const char* link), {
+    const data = HEAPU8.slice(bytes, bytes + size);
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([data], {type : "application/octet-stream"}));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+    const url = location.origin + location.pathname + "?challenge=" + UTF8ToString(link);
+    window["skLastChallenge"] = {name : UTF8ToString(name), size : size, link : url};
+    if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(url).catch(function() {});
+});
+
 namespace sk::app {
 namespace {
+
+class PageSender final : public game::ChallengeSender {
+  public:
+    std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
+                      const std::string& base) override {
+        std::string why;
+        const std::string bytes = pack_challenge(record, first, last, why);
+        const std::optional<Challenge> c = bytes.empty() ? std::nullopt : unpack_challenge(bytes, "shared", why);
+        if (!c)
+            return "This run cannot be sent: " + why;
+        const std::string name = base + kChallengeExtension;
+        sk_download_challenge(name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                              encode_challenge_link(challenge_terms(*c)).c_str());
+        return "Challenge downloaded as " + name + "; its link is copied";
+    }
+};
 
 constexpr std::uint64_t kSafeAreaFrames = 30; // the safe area changes only with a turn of the phone
 
@@ -127,7 +164,16 @@ glm::ivec2 canvas_css_size() {
 }
 
 bool start(Page& p) {
-    p.runtime = start_runtime(p.options, p.data_dir, [](Runtime& runtime) { install_set_runs(runtime); });
+    // The page's session is recorded into memory, as the desktop's is, so that a finished run is
+    // kept with its record and SHARE can send it (WATCH is the desktop's).
+    const SessionStart session = session_start(p.data_dir, p.options.seed, p.options.scene);
+    p.runtime = start_runtime(p.options, p.data_dir, [&p, &session](Runtime& runtime) {
+        p.devices = &install_input_devices(runtime, game::input::bindings());
+        install_run_records(runtime, session, false);
+        install_set_runs(runtime);
+        game::install_challenges(runtime, std::make_unique<PageSender>());
+        install_challenge_runs(runtime);
+    });
     Runtime& runtime = *p.runtime;
     // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).
     const glm::ivec2 css = canvas_css_size();
@@ -141,7 +187,6 @@ bool start(Page& p) {
         fail(no_display_line("no drawing surface in this browser (" + p.window->sdl_error() + ")"));
         return false;
     }
-    p.devices = &install_input_devices(runtime, game::input::bindings());
     p.devices->open_connected_controllers();
     p.last = emscripten_get_now() / 1000.0;
     return true;
@@ -266,6 +311,8 @@ void tick() {
             return;
         }
         tell_page("started");
+        if (p.challenge)
+            ask_challenge(*p.runtime, *p.challenge);
     }
     frame(p);
     follow_frame_rate_cap(p);
@@ -510,7 +557,17 @@ int main(int argc, char** argv) {
         fail(failed);
         return kNoDisplay;
     }
-    page = new Page{.options = *cl.options, .data_dir = *dir};
+    // A challenge link that does not hold is refused with its line, as the desktop refuses one.
+    std::optional<OpenedChallenge> challenge;
+    if (!cl.options->challenge_link.empty()) {
+        std::string why;
+        challenge = open_challenge(*cl.options, why);
+        if (!challenge) {
+            fail(why);
+            return 1;
+        }
+    }
+    page = new Page{.options = *cl.options, .data_dir = *dir, .challenge = std::move(challenge)};
     emscripten_set_main_loop(tick, kFramesPerSecond, 1);
     return 0;
 }

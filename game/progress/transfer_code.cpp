@@ -18,16 +18,6 @@ constexpr const char* kDamaged =
     "The code is damaged: a character is wrong, missing or extra. Check it against the other device.";
 constexpr const char* kNewer = "The code comes from a newer version of the game: update this one first.";
 
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
 void varint(std::vector<std::uint8_t>& out, std::uint32_t v) {
     while (v >= 0x80) {
         out.push_back(static_cast<std::uint8_t>(v | 0x80));
@@ -147,6 +137,16 @@ TransferCodeResult refused(TransferCodeStatus status, const char* why) {
 
 } // namespace
 
+std::uint32_t code_crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
 std::string encode_transfer_code(const DataClass& data) {
     std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(kTransferCodeVersion)};
     std::uint32_t flags = 0;
@@ -163,7 +163,7 @@ std::string encode_transfer_code(const DataClass& data) {
                 flags |= static_cast<std::uint32_t>(data.*field) << flag++;
         });
     varint(bytes, flags);
-    const std::uint32_t crc = crc32(bytes.data(), bytes.size());
+    const std::uint32_t crc = code_crc32(bytes.data(), bytes.size());
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
 
@@ -220,7 +220,7 @@ TransferCodeResult decode_transfer_code(std::string_view text) {
     std::uint32_t crc = 0;
     for (int i = 0; i < 4; ++i)
         crc |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
-    if (crc != crc32(bytes.data(), body))
+    if (crc != code_crc32(bytes.data(), body))
         return refused(TransferCodeStatus::Damaged, kDamaged);
     if (bytes[0] != kTransferCodeVersion)
         return bytes[0] > kTransferCodeVersion ? refused(TransferCodeStatus::Newer, kNewer)

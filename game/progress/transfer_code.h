@@ -5,6 +5,7 @@
 // base32 after "SK-". Decoding a code gives back a DataClass whose save file is the
 // same bytes as the one it was made from. Plain code, no engine.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct TransferCodeResult {
     /// Why it was refused, fit for the player.
     std::string problem;
 };
+
+/// CRC-32 (the zlib one) of `n` bytes: a code's check.
+std::uint32_t code_crc32(const std::uint8_t* p, std::size_t n);
 
 /// The code of `data` (upper case, no spaces).
 std::string encode_transfer_code(const DataClass& data);

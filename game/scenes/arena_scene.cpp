@@ -15,6 +15,7 @@
 #include "game/progress/HighScore.h"
 #include "game/scenes/ad_parts.h"
 #include "game/scenes/arena_layout.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/enemy_parts.h"
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/menu_parts.h"
@@ -102,6 +103,7 @@ void build_arena(Scene& scene) {
     const ui::OnScreenControls controls = input::add_touch_controls(scene, [move] { move->SlideCounter(); });
     scene.create("DashBinding").add<ButtonBinding>(std::string(input::kDash), [move] { move->SlidePress(); });
     const Hud hud = add_hud(scene, record, *move);
+    add_score_to_beat(scene);
     if (auto* cross = scene.find_object_of_type<Crosshair>()) {
         cross->Controls = controls.root;
         cross->DeadScreen = hud.dead_screen;

@@ -23,6 +23,7 @@
 #include "game/progress/daily_runs.h"
 #include "game/progress/number_format.h"
 #include "game/scenes/DailyChecks.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/set_runs.h"
@@ -47,7 +48,7 @@ constexpr std::array<Column, 7> kColumns{{
     {"KILLS", 620.f, 140.f},
     {"TIME", 760.f, 150.f},
     {"PRACTICE", 910.f, 300.f},
-    {"CHECK", 1210.f, 360.f},
+    {"CHECK", 1210.f, 210.f},
 }};
 
 /// What the last daily run came to, said on the screen when the player is back from it. The screen
@@ -89,6 +90,7 @@ struct DailyPage {
     ui::Text* news = nullptr;
     std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
     std::array<Object*, kRowsShown> rows{};
+    std::array<ui::Button*, kRowsShown> share{};
     DailyChecks* checks = nullptr;
 };
 
@@ -138,6 +140,8 @@ void show(DailyPage& p, const std::string& today, const std::string& news) {
         for (std::size_t c = 0; c < values.size(); ++c)
             p.cells[r][c]->set_text(values[c]);
         show_check(p, r);
+        if (p.share[r])
+            p.share[r]->object().set_active(p.days.record(d.date).has_value());
     }
 }
 
@@ -253,6 +257,20 @@ Object& add_daily_screen(Scene& scene) {
     DailyNews& news = runtime.service<DailyNews>();
     page->news = &add_text(scene, card, "DailyNews", "", 32.f, kGold, true);
     page->news->place({0.5f, 1.f}, {0.f, -150.f}, {1500.f, 50.f});
+    // SHARE sends a day's scored run as a challenge; the news line says where it went.
+    if (const Challenges* challenges = runtime.find_service<Challenges>())
+        for (std::size_t r = 0; r < kRowsShown; ++r) {
+            auto& share = add_button(scene, *page->rows[r], "Share", "SHARE", kGreen, {0.f, 0.f},
+                                     {1420.f - kBandX, 5.f}, {160.f, kRowHeight - 16.f}, 28.f);
+            share.on_click().add([challenges, page, r] {
+                const auto& days = page->days.days();
+                const std::optional<std::string> record =
+                    r < days.size() ? page->days.record(days[r].date) : std::nullopt;
+                if (record)
+                    page->news->set_text(challenges->share_record(*record, "Daily-" + days[r].date));
+            });
+            page->share[r] = &share;
+        }
 
     auto& play =
         add_button(scene, card, "DailyPlay", "PLAY", kGreen, {0.5f, 1.f}, {-200.f, -50.f}, {340.f, 90.f});

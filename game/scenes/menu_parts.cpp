@@ -1,4 +1,5 @@
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/run_keeper.h"
 
 #include <algorithm>
@@ -300,6 +301,21 @@ void add_arena_menus(Scene& scene, HighScore& record, AudioManager& audio, const
                 if (const auto id = keeper->last_kept())
                     keeper->watch(*id);
             });
+    }
+    // SHARE the run just ended as a challenge, above WATCH; a line says where it went.
+    RunKeeper* keeper = scene.runtime().find_service<RunKeeper>();
+    if (const Challenges* challenges = scene.runtime().find_service<Challenges>(); challenges && keeper) {
+        Object& card = *hud.retry->object().transform().parent();
+        // At the foot of the screen, clear of the card and of the advert's offer under it.
+        ui::Text& where = add_text(scene, *hud.dead_screen, "SharedLine", "", 30.f, kGold);
+        where.place({0.5f, 1.f}, {0.f, -40.f}, {1700.f, 50.f});
+        ui::Button& share = add_button(scene, card, "ShareRunButton", "SHARE", kGreen, {1.f, 0.f},
+                                       {250.f, 404.f}, {220.f, 80.f}, 34.f);
+        share.place_compact({1.f, 0.f}, {260.f, 404.f}, {260.f, kCompactControl}); // thumb-sized on a phone
+        share.on_click().add([keeper, challenges, &where] {
+            if (const auto id = keeper->last_kept())
+                where.set_text(challenges->share(*id));
+        });
     }
 
     auto& focus = scene.create("PauseOnFocusLoss").add<PauseOnFocusLoss>();

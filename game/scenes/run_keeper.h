@@ -29,6 +29,8 @@ class RunRecords {
     virtual std::uint64_t frames_recorded() const = 0;
     /// Plays a kept run in the window from its first frame; false when it cannot.
     virtual bool watch(const std::string& record, const RunSummary& run) = 0;
+    /// Whether watch() can play a run here at all (a page keeps runs it cannot play).
+    virtual bool can_watch() const { return true; }
 };
 
 /// Watches every arena run of the runtime and, when one ends, keeps its summary and record in
@@ -41,7 +43,7 @@ class RunKeeper final : public RuntimeService {
     void end_frame() override;
 
     /// Whether WATCH can play a run here.
-    bool can_watch() const { return records_ != nullptr; }
+    bool can_watch() const { return records_ != nullptr && records_->can_watch(); }
     /// Plays kept run `id`; false when it has no record or it cannot be played.
     bool watch(std::uint64_t id);
     /// The run kept last in this session.

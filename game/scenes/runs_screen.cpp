@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/progress/number_format.h"
 #include "game/progress/run_history.h"
+#include "game/scenes/challenges.h"
 #include "game/scenes/menu_parts.h"
 #include "game/scenes/run_keeper.h"
 
@@ -28,13 +29,13 @@ struct Column {
     float width;
 };
 constexpr std::array<Column, 7> kColumns{{
-    {"DATE", 70.f, 230.f},
-    {"SCORE", 300.f, 150.f},
-    {"WAVE", 450.f, 110.f},
-    {"KILLS", 560.f, 130.f},
-    {"COINS", 690.f, 150.f},
-    {"ENDED", 840.f, 300.f},
-    {"GUN", 1140.f, 200.f},
+    {"DATE", 70.f, 220.f},
+    {"SCORE", 290.f, 140.f},
+    {"WAVE", 430.f, 100.f},
+    {"KILLS", 545.f, 105.f},
+    {"COINS", 650.f, 140.f},
+    {"ENDED", 790.f, 270.f},
+    {"GUN", 1060.f, 185.f},
 }};
 
 struct RunsPage {
@@ -43,6 +44,8 @@ struct RunsPage {
     std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
     std::array<Object*, kRowsShown> rows{};
     std::array<ui::Button*, kRowsShown> watch{};
+    std::array<ui::Button*, kRowsShown> share{};
+    bool can_share = false;
     std::array<std::uint64_t, kRowsShown> ids{};
     ui::Text* totals = nullptr;
     ui::Text* note = nullptr;
@@ -82,6 +85,7 @@ void show(RunsPage& p, bool can_watch) {
         for (std::size_t c = 0; c < values.size(); ++c)
             p.cells[r][c]->set_text(values[c]);
         p.watch[r]->object().set_active(can_watch && s.has_record);
+        p.share[r]->object().set_active(p.can_share && s.has_record);
     }
     const std::size_t pages = std::max<std::size_t>(1, (runs.size() + kRowsShown - 1) / kRowsShown);
     p.page->set_text(std::to_string(p.first / kRowsShown + 1) + " / " + std::to_string(pages));
@@ -97,6 +101,8 @@ Object& add_runs_screen(Scene& scene) {
     const bool can_watch = keeper && keeper->can_watch();
     auto page = std::make_shared<RunsPage>();
     page->history = RunHistory::load(runtime.data_dir());
+    const Challenges* challenges = runtime.find_service<Challenges>();
+    page->can_share = challenges != nullptr;
 
     add_text(scene, card, "Title", "RUNS", 76.f, kWhite, true).place({0.5f, 0.f}, {0.f, 50.f}, {900.f, 96.f});
     page->totals = &add_text(scene, card, "Totals", "", 36.f, kGold, true);
@@ -122,14 +128,22 @@ Object& add_runs_screen(Scene& scene) {
                        {kColumns[c].width - 10.f, kRowHeight - 18.f});
             page->cells[r][c] = &cell;
         }
-        auto& watch = add_button(scene, row, "Watch", "WATCH", kBlue, {0.f, 0.f}, {1370.f - kBandX, 5.f},
-                                 {200.f, kRowHeight - 16.f}, 28.f);
+        auto& watch = add_button(scene, row, "Watch", "WATCH", kBlue, {0.f, 0.f}, {1420.f - kBandX, 5.f},
+                                 {160.f, kRowHeight - 16.f}, 28.f);
         watch.on_click().add([keeper, page, r] {
             if (keeper)
                 keeper->watch(page->ids[r]);
         });
+        // SHARE writes the run as a challenge; the totals' line says where it went.
+        auto& share = add_button(scene, row, "Share", "SHARE", kGreen, {0.f, 0.f}, {1250.f - kBandX, 5.f},
+                                 {160.f, kRowHeight - 16.f}, 28.f);
+        share.on_click().add([challenges, page, r] {
+            if (challenges)
+                page->totals->set_text(challenges->share(page->ids[r]));
+        });
         page->rows[r] = &row;
         page->watch[r] = &watch;
+        page->share[r] = &share;
     }
     page->note = &add_text(scene, card, "Note", "", 32.f, kCaption);
     page->note->place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});

@@ -24,8 +24,9 @@ void show_set_run_label(Scene& scene, const std::string& label) {
     if (label.empty())
         return;
     Object& root = scene.create("SetRunLabel");
-    auto& text = menu::add_text(scene, root, "Label", label, 30.f, menu::kGold, true);
-    text.place({0.5f, 1.f}, {0.f, -24.f}, {1200.f, 44.f});
+    // Under the score, clear of the controls and of FAST FORWARD at the foot.
+    auto& text = menu::add_text(scene, root, "Label", label, 28.f, menu::kGold, true);
+    text.place({0.5f, 0.f}, {0.f, 150.f}, {1000.f, 40.f});
     text.set_raycast_target(false);
 }
 

@@ -89,8 +89,8 @@ class SetRuns final : public RuntimeService {
     std::optional<Request> request_;
 };
 
-/// Shows a set run's label at the foot of its screen: the program calls it on the run's first
-/// scene. It takes no input and changes nothing of the run.
+/// Shows a set run's label at the top of its screen, under the score: the program calls it on the
+/// run's first scene. It takes no input and changes nothing of the run.
 void show_set_run_label(Scene& scene, const std::string& label);
 
 } // namespace sk::game

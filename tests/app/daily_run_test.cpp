@@ -168,6 +168,16 @@ TEST(DailyRun, TheBotsRunLeavesTheSaveAsItWasAndTheDayIsMarkedVerifiedOnlyAfterI
         shot.height = 1080;
         shot.screenshot = png;
         EXPECT_TRUE(write_screenshot(*own, shot));
+        // SK_DAILY_RUN_PNG=file.png: a practice run 40 s in.
+        if (const char* run_png = std::getenv("SK_DAILY_RUN_PNG")) {
+            ASSERT_TRUE(game::menu::start_daily_run(*own, now));
+            const std::unique_ptr<SetRunPlay> play = take_set_run(*own, {false, true, {}});
+            ASSERT_TRUE(play);
+            for (int i = 0; i < 60 * 40; ++i)
+                play->frame(kFrame, true);
+            shot.screenshot = run_png;
+            EXPECT_TRUE(write_screenshot(play->runtime(), shot));
+        }
     }
 
     // A second run of the day is practice: its screen says so.

@@ -500,3 +500,49 @@ export async function checkSameRunEverywhere({ page, desktop, fs, os, path, exec
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+/// A challenge link made on the desktop (--share of a bot run) opens in the page: the sender's run
+/// (its seed, from its start) with the score to beat; a damaged link is refused with its line.
+export async function checkChallengeLink({ chromium, origin, desktop, fs, os, path, execFileSync, check, say }) {
+  say('a challenge sent from the desktop, opened by its link');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sk-challenge-'));
+  const context = await chromium.newContext();
+  try {
+    const record = path.join(dir, 'run.jsonl');
+    execFileSync(desktop, ['--headless', '--scene', '2', '--autoplay', '--seed', '21', '--seconds', '40', '--record', record], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      timeout: 120000,
+    });
+    const shared = execFileSync(desktop, ['--share', record], { encoding: 'utf8', timeout: 60000 });
+    const value = (shared.match(/\?challenge=(\S+)/) || [])[1];
+    const score = Number(value ? value.split('.')[2] : NaN) / 10;
+    const page = await context.newPage();
+    await page.send('Runtime.enable');
+    await page.send('Page.navigate', { url: `${origin}/index.html?challenge=${value}` });
+    const { evaluate, playing } = pageTools(page);
+    const s = await playing(10);
+    const widget = async (name) =>
+      JSON.parse(await evaluate(`Module.UTF8ToString(Module.ccall('sk_web_widget', 'number', ['string'], [${JSON.stringify(name)}]))`));
+    const beat = s ? await widget('ScoreToBeat') : null;
+    check(
+      'a challenge link opens the sender\'s run with the score to beat',
+      !!s && s.scene === 2 && !!beat && beat.text === `TO BEAT  ${score}`,
+      s ? `scene ${s.scene}, ${beat ? `'${beat.text}'` : 'no score to beat'}, link ${value}` : 'the arena never played',
+    );
+
+    const bad = await context.newPage();
+    await bad.send('Runtime.enable');
+    const damaged = value.slice(0, -1) + (value.endsWith('0') ? '1' : '0');
+    await bad.send('Page.navigate', { url: `${origin}/index.html?challenge=${damaged}` });
+    const badTools = pageTools(bad);
+    let said = '';
+    for (let i = 0; i < 100 && !/challenge link/.test(said); ++i) {
+      await sleep(200);
+      said = await badTools.evaluate("document.getElementById('status').textContent").catch(() => '');
+    }
+    check('a damaged challenge link is refused with its line', /The challenge link is damaged/.test(said), said || 'nothing said');
+  } finally {
+    await context.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}

@@ -110,6 +110,7 @@ async function main() {
     server.sentBytes = 0;
     const figures = await run(page, origin, server);
     await app.checkSameRunEverywhere({ page, desktop, fs, os, path, execFileSync, check, say });
+    await app.checkChallengeLink({ chromium, origin, desktop, fs, os, path, execFileSync, check, say });
     // In a context of its own, closed after: a second game in the same profile would share the
     // main page's storage and service worker and slow its later checks.
     const thumbs = await chromium.newContext();

@@ -1,5 +1,5 @@
 // The page around the game: loads the program with a progress bar, hands it the page's query as
-// its command line (?seed=N, ?scene=N), wakes the sound up on the first touch, click or key (a
+// its command line (?seed=N, ?scene=N, ?challenge=...), wakes the sound up on the first touch, click or key (a
 // browser starts audio only then) and, on a phone, asks for full screen on the first tap.
 'use strict';
 
@@ -39,6 +39,8 @@
   for (const name of ['seed', 'scene']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
+  // A challenge someone sent (?challenge=...): the program checks it and plays its run.
+  if (query.has('challenge')) args.push('--challenge-link', query.get('challenge'));
 
   // Every audio context the program makes is resumed by the next gesture (and again after a phone
   // suspends it, e.g. for a call).
