@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/challenge_share.h"
 #include "app/ghost_path.h"
 #include "app/options.h"
 #include "app/record_codec.h"
@@ -369,6 +370,54 @@ TEST_F(Ghost, ASetRunRacesTheBestKeptRunOfItsSeedAndPlaysAsWithout) {
     std::unique_ptr<SetRunPlay> other = start_set_run(*own, weak_source_run(kSeed + 1));
     ASSERT_TRUE(other);
     EXPECT_EQ(ghost_of(*other), nullptr);
+}
+
+TEST_F(Ghost, AChallengeFromItsFileRacesTheSendersRunAndFromItsLinkNothing) {
+    const test_support::ProgramRun shared = run({"--share", file("idle.jsonl")});
+    ASSERT_EQ(shared.exit_code, 0) << shared.err;
+    const std::size_t at = shared.out.find("?challenge=");
+    ASSERT_NE(at, std::string::npos) << shared.out;
+    const std::string link = shared.out.substr(at + 11, shared.out.find('\n', at) - at - 11);
+    const std::optional<game::GhostTrack> sender = ghost_track(recording("idle.jsonl"));
+    ASSERT_TRUE(sender);
+
+    for (const bool from_file : {true, false}) {
+        SCOPED_TRACE(from_file ? "from the file" : "from the link");
+        Options opt;
+        if (from_file)
+            opt.challenge = file("idle.skchallenge");
+        else
+            opt.challenge_link = link;
+        std::string why;
+        const std::optional<OpenedChallenge> opened = open_challenge(opt, why);
+        ASSERT_TRUE(opened) << why;
+        test_support::TempDir player("sk-ghost-challenge");
+        Options menu;
+        menu.scene = game::kMainMenuScene;
+        const std::unique_ptr<Runtime> own = start_runtime(menu, player.path(), [](Runtime& r) {
+            install_set_runs(r);
+            install_challenge_sender(r);
+        });
+        ASSERT_TRUE(ask_challenge(*own, *opened));
+        SetRunPlay::Setup setup;
+        setup.devices = false;
+        setup.autoplay = true;
+        const std::unique_ptr<SetRunPlay> play = take_set_run(*own, setup);
+        ASSERT_TRUE(play);
+        const Object* ghost = ghost_of(*play);
+        if (!from_file) {
+            EXPECT_EQ(ghost, nullptr) << "a link carries no record, and nothing of the seed is kept";
+            continue;
+        }
+        ASSERT_NE(ghost, nullptr);
+        const auto* cube = ghost->get<game::GhostCube>();
+        for (int i = 0; i < 1200; ++i) {
+            play->frame(1.0 / 60.0, true);
+            ASSERT_EQ(glm::vec2(ghost->transform().position()), sender->at(cube->elapsed()).position) << i;
+        }
+        EXPECT_GT(glm::length(glm::vec2(ghost->transform().position()) - sender->samples[0].position), 1.f)
+            << "the sender's cube went its way";
+    }
 }
 
 TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRunsFromIt) {
