@@ -98,6 +98,9 @@ std::optional<OpenedChallenge> open_challenge(const Options& opt, std::string& w
         if (!c)
             return std::nullopt;
         opened.terms = challenge_terms(*c);
+        // Raced from the arena's start: a record that is the run from its first frame.
+        if (c->first_frame <= 1)
+            opened.record = c->record;
     } else {
         std::optional<game::ChallengeTerms> terms = game::decode_challenge_link(opt.challenge_link, why);
         if (!terms)
@@ -114,6 +117,7 @@ game::SetRun challenge_set_run(const OpenedChallenge& challenge) {
     run.seed = challenge.terms.seed;
     run.start_files = challenge.start_files;
     run.to_beat = challenge.terms.sender.score;
+    run.record_to_race = challenge.record;
     run.label = "CHALLENGE - seed " + std::to_string(challenge.terms.seed);
     return run;
 }

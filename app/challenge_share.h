@@ -35,6 +35,8 @@ std::vector<std::pair<std::string, std::string>> challenge_start_files(const gam
 struct OpenedChallenge {
     game::ChallengeTerms terms;
     std::vector<std::pair<std::string, std::string>> start_files;
+    /// The sender's record, raced as a ghost (a file has it; a link carries none).
+    std::string record;
 };
 
 /// The challenge the options name (--challenge FILE or --challenge-link VALUE); nothing, with the

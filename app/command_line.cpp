@@ -116,6 +116,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                        "Replay a record made with --record headless and print its verified result as JSON "
                        "(exit status 1 when it does not reach the result it claims)")
             ->type_name("FILE");
+    CLI::Option* ghost_given =
+        cli.add_option(
+               "--ghost", opt.ghost,
+               "Race the run of a record made with --record: a faint cube follows its path in the arena")
+            ->type_name("FILE");
     CLI::Option* challenge_given =
         cli.add_option("--challenge", opt.challenge,
                        "Play the run a challenge file holds (its seed and start) against the sender's result")
@@ -169,6 +174,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         {record_given, opt.record, "--record takes a file name"},
         {replay_given, opt.replay, "--replay takes a file name"},
         {verify_given, opt.verify, "--verify takes a file name"},
+        {ghost_given, opt.ghost, "--ghost takes a file name"},
         {challenge_given, opt.challenge, "--challenge takes a file name"},
         {share_given, opt.share, "--share takes a file name"},
         {challenge_link_given, opt.challenge_link, "--challenge-link takes a link's value"},
@@ -255,6 +261,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         return usage_error("--report works with --headless");
     if (replaying && (opt.autoplay || !opt.record.empty()))
         return usage_error("--replay plays a record: not with --autoplay or --record");
+    if (!opt.ghost.empty() && (balance || opt.print_progress))
+        return usage_error("--ghost races a run: not with --balance or --print-progress");
     if (replaying && (opt.seed_given || given(scene_given)))
         return usage_error("--replay takes the seed and scene of its record: not --seed or --scene");
     result.options = opt;

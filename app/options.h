@@ -29,6 +29,7 @@ struct Options {
     std::string record; // the session's input, written as it goes
     std::string replay; // a record to play back (its seed and first scene with it)
     std::string verify; // a record to replay headless and check against the result it claims
+    std::string ghost;  // a record whose run every arena run of the session races as a ghost
     std::string challenge; // a challenge file to play: the same run, against the sender's result
     std::string challenge_link; // a challenge link's value (a page's ?challenge=): the same, from it
     std::string share;     // a record of a finished run to write as a challenge file beside it

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/ad_service.h"
+#include "game/content/tags.h"
 
 namespace sk::app {
 
@@ -38,6 +39,8 @@ std::string state_digest(const Runtime& runtime) {
     };
     if (const Scene* scene = runtime.scene()) {
         for (const auto& o : scene->objects()) {
+            if (o->tag() == game::kGhostTag)
+                continue; // only shown: a run is the same with or without it
             const glm::vec3 p = o->transform().local_position();
             mix(p.x);
             mix(p.y);

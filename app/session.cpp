@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "app/driven_session.h"
 #include "app/frontend.h"
+#include "app/ghost_path.h"
 #include "app/record_codec.h"
 #include "app/run_records.h"
 #include "app/scratch_dir.h"
@@ -53,6 +54,10 @@ int play(const Options& opt, const std::filesystem::path& dir, const Recording* 
 
 std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem::path& dir,
                                        const std::function<void(Runtime&)>& before_scene) {
+    // Its run replayed before this one starts: the two runtimes never step together.
+    std::optional<game::GhostTrack> ghost;
+    if (!opt.ghost.empty())
+        ghost = ghost_track_from_file(opt.ghost);
     RuntimeConfig config;
     config.seed = opt.seed;
     config.data_dir = dir;
@@ -64,6 +69,8 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     game::content::keep_content_in(
         *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
+    if (ghost)
+        race_ghost(*runtime, std::move(*ghost));
     if (before_scene)
         before_scene(*runtime);
     runtime->load_scene(opt.scene);

@@ -8,6 +8,7 @@
 #include "app/driven_session.h"
 #include "app/frame_pacer.h"
 #include "app/frontend.h"
+#include "app/ghost_path.h"
 #include "app/options.h"
 #include "app/record_codec.h"
 #include "app/recorder.h"
@@ -90,6 +91,7 @@ class KeptCheck final : public game::SetRunCheck {
 
 game::SetRuns& install_set_runs(Runtime& own) {
     own.service<SetRunSetup>();
+    race_best_kept_runs(own); // a ghost of the best kept run of the seed, where there is one
     auto& runs = own.service<game::SetRuns>();
     runs.verify = verify_text;
     runs.check = [](const std::string& record) -> std::unique_ptr<game::SetRunCheck> {

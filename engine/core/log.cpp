@@ -82,6 +82,14 @@ void silence_console() {
     s.console->set_level(s.console_level);
 }
 
+Hush::Hush() : level_(static_cast<int>(state().logger->level())) {
+    state().logger->set_level(spdlog::level::off);
+}
+
+Hush::~Hush() {
+    state().logger->set_level(static_cast<spdlog::level::level_enum>(level_));
+}
+
 Capture::Capture() : sink_(std::make_shared<Sink>()) { state().logger->sinks().push_back(sink_); }
 
 Capture::~Capture() {

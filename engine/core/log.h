@@ -25,6 +25,19 @@ void set_console_level(Level level);
 /// Hides every line on the console (a program whose output is its own), until set_console_level.
 void silence_console();
 
+/// Holds back every line logged while it lives, from every sink (captures too): the lines of a
+/// run played behind the scenes are not the session's. Hushes nest.
+class Hush final {
+  public:
+    Hush();
+    ~Hush();
+    Hush(const Hush&) = delete;
+    Hush& operator=(const Hush&) = delete;
+
+  private:
+    int level_;
+};
+
 /// Collects every line logged while it lives, for tests. Captures nest; each sees all lines.
 class Capture final {
 public:

@@ -16,6 +16,8 @@ inline constexpr std::string_view kHealPointTag = "HealPoint";
 inline constexpr std::string_view kGroundTag = "Ground"; // floor, walls, barricades
 inline constexpr std::string_view kPlatformTag = "Platform";
 inline constexpr std::string_view kDeadBarrierTag = "DeadBarrier"; // below the arena: a fall ends the run
+/// Only shown, never part of the run (a raced run's cube): a run's state leaves it out.
+inline constexpr std::string_view kGhostTag = "Ghost";
 
 // The arena's display (enemies find the score counter, the wave panel the live screen, the bot the
 // death screen and the bars).

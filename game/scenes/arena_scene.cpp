@@ -115,6 +115,7 @@ void build_arena(Scene& scene) {
     layout.Controls = controls;
     layout.Pause = scene.find(kPauseButton, true);
     layout.place();
+    add_ghost(scene); // after the run's own objects, which it leaves as they are
     add_save_notice(scene);
 }
 

@@ -27,6 +27,8 @@ Object& add_save_notice(Scene& scene);
 AudioManager& add_sound_catalogue(Scene& scene, HighScore& record, std::string_view music_clip);
 /// The main camera (orthographic, `half_height` world units above and below its centre).
 Object& add_main_camera(Scene& scene, float half_height, glm::vec2 center);
+/// The cube of the run the arena races (GhostRace), when one is held; else nothing.
+Object* add_ghost(Scene& scene);
 /// A solid static box with a tag, a layer and a tiled picture.
 Object& add_block(Scene& scene, const std::string& name, std::string_view tag, glm::vec2 center,
                   glm::vec2 size, const std::string& texture);

@@ -34,6 +34,9 @@ struct SetRun {
     std::optional<double> to_beat;
     /// What the run's screen says it is ("DAILY 2026-12-25 - scored run"), handed back with the outcome.
     std::string label;
+    /// A record of a run of the same seed and start to race (a challenge's own), where there is
+    /// one: its ghost follows it unless a kept run of the seed scored more than `to_beat`.
+    std::string record_to_race;
 };
 
 /// What a run came to, as its record claims it (a replay of the record comes to the same).

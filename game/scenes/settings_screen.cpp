@@ -1,6 +1,7 @@
 // The settings screen of the main menu: graphics quality, the two volumes and the sound and music
 // switches (the progress record's), and what players of touch games ask for: the size and opacity
-// of the on-screen controls, a frame-rate cap, vibration and motion (the device preferences' file).
+// of the on-screen controls, a frame-rate cap, vibration, motion and ghosts (the device preferences'
+// file).
 #include <array>
 #include <cmath>
 #include <string>
@@ -392,6 +393,23 @@ Object& add_settings_screen(Scene& scene, HighScore& record, AudioManager& audio
         p.motion = next_motion(p.motion);
         preferences(runtime).set(p);
         motion_text->set_text(motion_label(p.motion));
+    });
+
+    // Beside the sound switches: whether a raced run's ghost is shown in the arena.
+    // Level with the switches' middle and near them, so that a move right from the music switch
+    // comes here before the buttons below.
+    caption(scene, card, "GhostsCaption", "GHOSTS", {kLeft + 370.f, 600.f},
+            compact_caption_at(kCompactLeft + 480.f, 3));
+    ui::Toggle& ghosts = toggle(scene, card, "Ghosts", "ON", {kLeft + 370.f, 673.f}, 180.f, nullptr,
+                                compact_control_at(kCompactLeft + 480.f, 3), 260.f);
+    ghosts.set_is_on_without_notify(now.ghosts);
+    ui::Text& ghosts_label = *ghosts.object().get_in_children<ui::Text>(true);
+    ghosts_label.set_text(now.ghosts ? "ON" : "OFF");
+    ghosts.on_value_changed().add([&runtime, &ghosts_label](bool on) {
+        ghosts_label.set_text(on ? "ON" : "OFF");
+        PlayerPreferences p = preferences(runtime).get();
+        p.ghosts = on;
+        preferences(runtime).set(p);
     });
 
     // Empty unless the browser may clear the progress.

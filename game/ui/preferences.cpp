@@ -241,6 +241,7 @@ Preferences::Loaded Preferences::load(const fs::path& data_dir) {
     take(j, "control_opacity", p.control_opacity, path.string());
     take(j, "frame_rate_cap", p.frame_rate_cap, path.string());
     take(j, "vibration", p.vibration, path.string());
+    take(j, "ghosts", p.ghosts, path.string());
     take_motion(j, p.motion, path.string());
     read_layout(j, p.layout, path.string());
     loaded.values = p.clamped();
@@ -253,6 +254,7 @@ bool Preferences::write(const fs::path& data_dir, const PlayerPreferences& value
                     {"frame_rate_cap", values.frame_rate_cap},
                     {"vibration", values.vibration},
                     {"motion", std::string(motion_name(values.motion))},
+                    {"ghosts", values.ghosts},
                     {"layout", layout_json(values.layout)}};
     std::string why;
     const fs::path path = data_dir / kFileName;

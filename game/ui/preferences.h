@@ -1,7 +1,7 @@
 #pragma once
 // The player's device choices that the progress record has no field for: the size and the
-// opacity of the on-screen controls, a frame-rate cap, the vibration switch and how much the view
-// may move (motion). They live in
+// opacity of the on-screen controls, a frame-rate cap, the vibration switch, how much the view
+// may move (motion) and whether a raced run's ghost is shown. They live in
 // "Settings.json" beside the save file (whose format is fixed), written whole and atomically on
 // every change. A missing, damaged or unreadable file gives the defaults; a damaged one is kept
 // (as "Settings.json.bad") when the next change replaces it, and one that could not be read is
@@ -41,6 +41,8 @@ struct PlayerPreferences {
     /// off (no shake, no flash). A file without it loads as the system's default (system_motion).
     enum class Motion { Full, Reduced, Off };
     Motion motion = Motion::Full;
+    /// Whether the arena shows the ghost of a run raced against (GhostCube).
+    bool ghosts = true;
     /// Where the on-screen controls sit (the layout editor's): the default arrangement unless the
     /// player placed them.
     input::ControlLayout layout{};
