@@ -25,6 +25,7 @@ struct Piece {
     Kind kind;
     CanvasRect own; // in the screen's own layout
     CanvasRect at;  // in the column
+    bool of_control_before = false; // a control's own text beside it (a slider's value)
 };
 
 struct Container {
@@ -72,7 +73,7 @@ struct Walk {
                     for (Object* c : o.transform().children())
                         if (Text* t = c->active_self() ? c->get<Text>() : nullptr;
                             t && t->enabled() && !t->text().empty() && !own.contains(t->rect().center()))
-                            pieces.push_back({t, Kind::Text, t->rect(), {}});
+                            pieces.push_back({t, Kind::Text, t->rect(), {}, true});
                 return;
             }
             const std::size_t first = pieces.size();
@@ -254,11 +255,36 @@ void UprightColumn::arrange_now() {
     const float left = v.safe_min.x + margin, width = safe.x - 2.f * margin;
     const float top = v.safe_min.y + band_top_ * safe.y + margin;
     const float room = (band_bottom_ - band_top_) * safe.y - 2.f * margin;
-    // A line whose controls come out narrower than a thumb breaks in two.
+    // The width a piece needs: a button its label on one line, a text its longest word.
+    const auto least_width = [&](const Piece& p) {
+        if (!fonts || !fonts->available() || p.kind == Kind::Picture)
+            return 0.f;
+        const Text* t = p.kind == Kind::Text ? static_cast<const Text*>(p.widget) : nullptr;
+        if (!t && dynamic_cast<const Button*>(p.widget))
+            for (Object* c : p.widget->object().transform().children())
+                if (const Text* label = c->active_self() ? c->get<Text>() : nullptr;
+                    label && label->enabled() && p.own.contains(label->rect().center()))
+                    t = label;
+        if (!t || t->text().empty())
+            return 0.f;
+        const int px = static_cast<int>(std::lround(t->font_size_now() * v.scale));
+        float widest = 0.f;
+        const std::string& text = t->text();
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end =
+                p.kind == Kind::Text ? std::min(text.find(' ', at), text.size()) : text.size();
+            widest = std::max(
+                widest, static_cast<float>(fonts->line_width(text.substr(at, end - at), px, t->bold())));
+            at = end + 1;
+        }
+        return widest / v.scale + (p.kind == Kind::Control ? 2.f * gap : 0.f);
+    };
+    // A line whose controls come out narrower than a thumb, or too narrow for their words, breaks in two.
     const auto too_narrow = [&](std::pair<std::size_t, std::size_t> line, float w) {
         size_line(line, w);
         for (std::size_t i = line.first; i < line.second; ++i)
-            if (pieces[i].kind == Kind::Control && pieces[i].at.size.x < kControlPoints * unit)
+            if ((pieces[i].kind == Kind::Control && pieces[i].at.size.x < kControlPoints * unit) ||
+                pieces[i].at.size.x < least_width(pieces[i]))
                 return true;
         return false;
     };
@@ -288,9 +314,21 @@ void UprightColumn::arrange_now() {
         // Split where the halves come nearest, between two panels where there is such a place.
         std::size_t split = 1;
         float best = 1e9f;
-        for (int pass = 0; pass < 2 && best == 1e9f; ++pass)
+        // A caption (a line of texts alone) stays with what follows it.
+        const auto caption = [&](std::size_t l) {
+            for (std::size_t i = lines[l].first; i < lines[l].second; ++i)
+                if (pieces[i].kind != Kind::Text)
+                    return false;
+            return true;
+        };
+        for (int pass = 0; pass < 3 && best == 1e9f; ++pass)
             for (std::size_t l = 1; l < lines.size(); ++l) {
                 if (pass == 0 && panel_of(lines[l - 1].second - 1) == panel_of(lines[l].first))
+                    continue;
+                // Nor are a control's value or the halves of one line of the screen parted.
+                const std::size_t f = lines[l].first;
+                if (pass < 2 && (caption(l - 1) || pieces[f].of_control_before ||
+                                 side_by_side(pieces[f - 1].own, pieces[f].own)))
                     continue;
                 const float off = std::fabs(column_height(heights, 0, l) - total * 0.5f);
                 if (off < best) {
