@@ -114,7 +114,7 @@ std::vector<Collider*> PhysicsWorld::overlap_circle(glm::vec2 center, float radi
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
             out.push_back(c);
     }
-    loose_.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
+    loose_.query_any_order(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
         if (!e.collider->object().marked_for_removal() &&
             b2TestOverlap(&circle, 0, e.shape.get(), static_cast<int32>(child), at, e.body->GetTransform()))
             out.push_back(e.collider);
