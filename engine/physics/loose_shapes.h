@@ -7,6 +7,7 @@
 // also kept in rows by height, each sorted by left edge: a shot above a crowd on the ground passes
 // its whole width in x, and there visits none of it.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -73,8 +74,9 @@ class LooseShapes final {
         }
         // A box sits in the row of its lower edge.
         const float top = static_cast<float>(row_count_);
-        const float first = std::max((box.lowerBound.y - tallest_ - rows_from_) / row_height_, 0.f);
-        const float last = std::min((box.upperBound.y - rows_from_) / row_height_, top - 1.f);
+        const float first =
+            std::max(std::floor((box.lowerBound.y - tallest_ - rows_from_) / row_height_), 0.f);
+        const float last = std::min(std::floor((box.upperBound.y - rows_from_) / row_height_), top - 1.f);
         if (!(first <= last)) // NaN as well
             return;
         for (std::size_t r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last); ++r)

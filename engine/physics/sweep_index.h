@@ -5,6 +5,7 @@
 // visits only the layers it meets, and in a crowded layer only the row of heights it crosses.
 // Made once a step, when enough shots fly to pay for it, and used only while nothing else moves.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,9 +48,10 @@ class SweepIndex final {
                 continue;
             }
             // A part sits in the row of its lower edge.
-            const float first = std::max((box.lowerBound.y - layer.tallest - layer.from) / layer.height, 0.f);
-            const float last =
-                std::min((box.upperBound.y - layer.from) / layer.height, static_cast<float>(layer.count) - 1.f);
+            const float first =
+                std::max(std::floor((box.lowerBound.y - layer.tallest - layer.from) / layer.height), 0.f);
+            const float last = std::min(std::floor((box.upperBound.y - layer.from) / layer.height),
+                                        static_cast<float>(layer.count) - 1.f);
             if (!(first <= last)) // NaN as well
                 continue;
             for (auto r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last); ++r)
