@@ -4,7 +4,9 @@
 // the index; a shot between the rows meets none. overlap_circle finds the same.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/physics/physics_scene.h"
