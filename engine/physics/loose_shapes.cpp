@@ -1,6 +1,7 @@
 #include "engine/physics/loose_shapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <box2d/b2_body.h>
 
 #include "engine/core/object.h"
@@ -58,6 +59,7 @@ void LooseShapes::refresh() const {
         for (std::size_t i = 1; i < sorted_.size(); ++i)
             for (std::size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j)
                 std::swap(sorted_[j], sorted_[j - 1]);
+        make_rows();
         return;
     }
     reordered_ = false;
@@ -80,6 +82,38 @@ void LooseShapes::refresh() const {
         }
     }
     std::sort(sorted_.begin(), sorted_.end(), before);
+    make_rows();
+}
+
+void LooseShapes::make_rows() const {
+    constexpr std::size_t kRowsFrom = 64; // below this the one list is as quick
+    constexpr std::size_t kMostRows = 64;
+    for (std::vector<Box>& row : rows_)
+        row.clear();
+    row_count_ = 0;
+    if (sorted_.size() < kRowsFrom)
+        return;
+    float low = sorted_.front().box.lowerBound.y, high = low;
+    tallest_ = 0.f;
+    for (const Box& b : sorted_) {
+        low = std::min(low, b.box.lowerBound.y);
+        high = std::max(high, b.box.lowerBound.y);
+        tallest_ = std::max(tallest_, b.box.upperBound.y - b.box.lowerBound.y);
+    }
+    // Rows as tall as the tallest box: a query meets its own rows and the one below.
+    const float span = high - low;
+    row_height_ = std::max({tallest_, span / static_cast<float>(kMostRows - 1), 1e-3f});
+    const float count = std::floor(span / row_height_) + 1.f;
+    if (!(count >= 1.f && count <= static_cast<float>(kMostRows))) // a box far off, or NaN
+        return;
+    row_count_ = static_cast<std::size_t>(count);
+    if (rows_.size() < row_count_)
+        rows_.resize(row_count_); // kept from frame to frame, with their room
+    rows_from_ = low;
+    for (const Box& b : sorted_) {
+        const auto r = static_cast<std::size_t>((b.box.lowerBound.y - low) / row_height_);
+        rows_[std::min(r, row_count_ - 1)].push_back(b);
+    }
 }
 
 } // namespace sk

@@ -3,7 +3,11 @@
 // pairs every two overlapping shapes whatever their filters say, so a crowd of overlapping
 // triggers costs it a pair check for each two of them every step. These ride their bodies instead,
 // and only the projectiles' sweeps and the world's queries test them, from a list of their boxes
-// sorted by left edge (made again, once, after anything could have moved them).
+// sorted by left edge (made again, once, after anything could have moved them). The same boxes are
+// also kept in rows by height, each sorted by left edge: a shot above a crowd on the ground passes
+// its whole width in x, and there visits none of it.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,21 +56,31 @@ class LooseShapes final {
             return;
         if (stale_)
             refresh();
-        const float from = box.lowerBound.x - widest_;
-        std::size_t lo = 0, hi = sorted_.size();
-        while (lo < hi) {
-            const std::size_t mid = (lo + hi) / 2;
-            if (sorted_[mid].box.lowerBound.x < from)
-                lo = mid + 1;
-            else
-                hi = mid;
+        if ((layers_ & mask) == 0)
+            return;
+        visit(sorted_, box, mask, f);
+    }
+    /// As query, in no set order: for callers that order what they find themselves.
+    template <typename F> void query_any_order(const b2AABB& box, LayerMask mask, F&& f) const {
+        if (entries_.empty())
+            return;
+        if (stale_)
+            refresh();
+        if ((layers_ & mask) == 0)
+            return;
+        if (row_count_ == 0) {
+            visit(sorted_, box, mask, f);
+            return;
         }
-        for (std::size_t i = lo; i < sorted_.size() && sorted_[i].box.lowerBound.x <= box.upperBound.x; ++i) {
-            const Box& b = sorted_[i];
-            if ((b.category & mask) == 0 || !b2TestOverlap(b.box, box))
-                continue;
-            f(entries_[b.entry], b.child, b.box);
-        }
+        // A box sits in the row of its lower edge.
+        const float top = static_cast<float>(row_count_);
+        const float first =
+            std::max(std::floor((box.lowerBound.y - tallest_ - rows_from_) / row_height_), 0.f);
+        const float last = std::min(std::floor((box.upperBound.y - rows_from_) / row_height_), top - 1.f);
+        if (!(first <= last)) // NaN as well
+            return;
+        for (std::size_t r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last); ++r)
+            visit(rows_[r], box, mask, f);
     }
 
   private:
@@ -78,10 +92,34 @@ class LooseShapes final {
         LayerMask category;
     };
     void refresh() const;
+    void make_rows() const;
+    template <typename F>
+    void visit(const std::vector<Box>& boxes, const b2AABB& box, LayerMask mask, F& f) const {
+        const float from = box.lowerBound.x - widest_;
+        std::size_t lo = 0, hi = boxes.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (boxes[mid].box.lowerBound.x < from)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (std::size_t i = lo; i < boxes.size() && boxes[i].box.lowerBound.x <= box.upperBound.x; ++i) {
+            const Box& b = boxes[i];
+            if ((b.category & mask) == 0 || !b2TestOverlap(b.box, box))
+                continue;
+            f(entries_[b.entry], b.child, b.box);
+        }
+    }
 
     std::vector<Entry> entries_;
     mutable std::vector<Box> sorted_;
+    mutable std::vector<std::vector<Box>> rows_;
+    mutable std::size_t row_count_ = 0; // rows in use; none while too few boxes pay for them
     mutable float widest_ = 0.f;
+    mutable float tallest_ = 0.f;
+    mutable float rows_from_ = 0.f;
+    mutable float row_height_ = 1.f;
     mutable LayerMask layers_ = 0;
     mutable bool stale_ = true;
     mutable bool reordered_ = true; // entries came or went since the boxes were listed

@@ -117,7 +117,7 @@ void overlapping(b2World& world, const LooseShapes& loose, glm::vec2 center, flo
     box.lowerBound.Set(center.x - radius, center.y - radius);
     box.upperBound.Set(center.x + radius, center.y + radius);
     world.QueryAABB(&q, box);
-    loose.query(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
+    loose.query_any_order(box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB&) {
         if (!e.collider->object().marked_for_removal() &&
             b2TestOverlap(&q.circle, 0, e.shape.get(), static_cast<int32>(child), q.at,
                           e.body->GetTransform()))

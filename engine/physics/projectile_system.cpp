@@ -106,7 +106,7 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
         broad_phase.Query(&gather, box);
     }
     // Loose shapes on the layers it meets (the layer matrix holds both ways).
-    world_.loose_.query(box, mask,
+    world_.loose_.query_any_order(box, mask,
                         [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
                             candidates_.push_back({e.shape.get(), e.body, static_cast<int>(child), e.collider,
                                                    e.collider->is_trigger, bounds});

@@ -1,6 +1,7 @@
 #include "engine/physics/sweep_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -41,9 +42,44 @@ void SweepIndex::build(const b2World& world) {
             }
         }
     }
-    for (std::vector<Part>& parts : layers_)
+    for (int l = 0; l < kLayerCount; ++l) {
+        std::vector<Part>& parts = layers_[l];
         std::sort(parts.begin(), parts.end(),
                   [](const Part& a, const Part& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+        make_rows(parts, rows_[l]);
+    }
+}
+
+void SweepIndex::make_rows(const std::vector<Part>& parts, Layer& layer) {
+    constexpr std::size_t kRowsFrom = 64; // below this the one list is as quick
+    constexpr std::size_t kMostRows = 64;
+    for (std::size_t r = 0; r < layer.count; ++r)
+        layer.rows[r].clear();
+    layer.count = 0;
+    if (parts.size() < kRowsFrom)
+        return;
+    float low = parts.front().box.lowerBound.y, high = low;
+    layer.tallest = 0.f;
+    for (const Part& p : parts) {
+        low = std::min(low, p.box.lowerBound.y);
+        high = std::max(high, p.box.lowerBound.y);
+        layer.tallest = std::max(layer.tallest, p.box.upperBound.y - p.box.lowerBound.y);
+    }
+    // Rows as tall as the tallest part: a query meets its own rows and the one below. The ground's
+    // long walls make a layer's rows few.
+    const float span = high - low;
+    layer.height = std::max({layer.tallest, span / static_cast<float>(kMostRows - 1), 1e-3f});
+    const float count = std::floor(span / layer.height) + 1.f;
+    if (!(count >= 1.f && count <= static_cast<float>(kMostRows))) // a part far off, or NaN
+        return;
+    layer.count = static_cast<std::size_t>(count);
+    if (layer.rows.size() < layer.count)
+        layer.rows.resize(layer.count);
+    layer.from = low;
+    for (const Part& p : parts) {
+        const auto r = static_cast<std::size_t>((p.box.lowerBound.y - low) / layer.height);
+        layer.rows[std::min(r, layer.count - 1)].push_back(p);
+    }
 }
 
 } // namespace sk
