@@ -137,8 +137,9 @@ TEST(GhostCube, TheSettingHidesIt) {
         GhostArena g{std::move(track), ghosts, true};
         test_support::Arena a(g.setup());
         a.frames(10);
-        if (GhostCube* ghost = ghost_in(a))
+        if (GhostCube* ghost = ghost_in(a)) {
             EXPECT_EQ(ghost->shown(), ghosts);
+        }
         return a.draw(size);
     };
     const SurfacePtr none = frame(std::nullopt, true);
