@@ -788,9 +788,13 @@ export async function measureWaveFrames({ chromium, origin, say, seconds = 10 })
     const b = await state();
     const fps = (b.frames - a.frames) / ((Date.now() - t0) / 1000);
     const canvas = await evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]");
-    const css = await evaluate("[document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight, devicePixelRatio]");
-    say(`a wave at 2400x1080 (923x415 CSS px at ${css[2]}x, touch): ${fps.toFixed(1)} frames a second, canvas ${canvas[0]}x${canvas[1]}`);
-    return { fps, canvas };
+    const css = await evaluate("[document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight]");
+    const ratio = canvas[0] / css[0];
+    say(
+      `a wave at 2400x1080 (923x415 CSS px at 2.6, touch): ${fps.toFixed(1)} frames a second, ` +
+        `canvas drawn at ${canvas[0]}x${canvas[1]} (${ratio.toFixed(2)} device px a CSS px)`,
+    );
+    return { fps, canvas, ratio };
   } finally {
     await context.close();
   }

@@ -8,6 +8,17 @@
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
+  // A phone's full resolution only costs fill: at 2.6 a wave drew at half the frame rate of 1.5,
+  // with the texts as readable (README, "Light to download"). SDL sizes the canvas, and the game
+  // lays out, by this ratio.
+  const kMostPixelRatio = 1.5;
+  const deviceRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  if (deviceRatio && deviceRatio.get && deviceRatio.configurable) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      get: () => Math.min(kMostPixelRatio, deviceRatio.get.call(window)),
+      configurable: true,
+    });
+  }
 
   const retry = document.getElementById('retry');
   // The bar moves one way only: each stage reports its share, and a smaller value than shown
