@@ -288,33 +288,46 @@ async function run(page, origin, server) {
   check('the A key runs the cube left', keyLeft - rest.player[0] < -1, `x ${round(rest.player[0])} -> ${round(keyLeft)}`);
 
   say('touch: two fingers, the stick to the left and JUMP at once');
-  rest = await settle();
-  const stickFinger = { id: 3, x: stickArea[0] + stickArea[2] * 0.5, y: stickArea[1] + stickArea[3] * 0.6 };
-  await touch('touchStart', [stickFinger]);
-  await sleep(50);
-  const held = { ...stickFinger, x: stickFinger.x - reach };
-  await touch('touchMove', [held]);
-  await sleep(150);
-  // By now enemies walk up beside the cube: the run may ride up over one and be thrown back. JUMP
-  // goes down once the cube is on the floor again, as a player presses it (a press in the air
-  // does nothing).
-  const onFloor = (s) => Math.abs(s.player[1] - rest.player[1]) < 0.02;
-  for (let i = 0, floorSamples = 0; i < 25 && floorSamples < 2; ++i) {
-    floorSamples = onFloor(await state()) ? floorSamples + 1 : 0;
-    if (floorSamples < 2) await sleep(40);
+  // A crowd at the cube can throw it back as it jumps (a busy machine draws few frames and the run
+  // meets them): a second try, as a player would press again, before the check says no.
+  // The A key left the cube near the arena's left wall: back to the middle first, so the run to the
+  // left has room before the wall (pressed against it, a jump hardly lifts).
+  const keyD = { key: 'd', code: 'KeyD', windowsVirtualKeyCode: 68, nativeVirtualKeyCode: 68 };
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 'd', ...keyD });
+  for (let i = 0; i < 40 && (await state()).player[0] < -6; ++i) await sleep(25);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...keyD });
+  let both, leftmost, highest, fingers;
+  for (let attempt = 0; attempt < 2; ++attempt) {
+    rest = await settle();
+    const stickFinger = { id: 3, x: stickArea[0] + stickArea[2] * 0.5, y: stickArea[1] + stickArea[3] * 0.6 };
+    await touch('touchStart', [stickFinger]);
+    await sleep(50);
+    const held = { ...stickFinger, x: stickFinger.x - reach };
+    await touch('touchMove', [held]);
+    await sleep(150);
+    // By now enemies walk up beside the cube: the run may ride up over one and be thrown back. JUMP
+    // goes down once the cube is on the floor again, as a player presses it (a press in the air
+    // does nothing).
+    const onFloor = (s) => Math.abs(s.player[1] - rest.player[1]) < 0.02;
+    for (let i = 0, floorSamples = 0; i < 25 && floorSamples < 2; ++i) {
+      floorSamples = onFloor(await state()) ? floorSamples + 1 : 0;
+      if (floorSamples < 2) await sleep(40);
+    }
+    await touch('touchStart', [held, { id: 4, ...jump }]);
+    both = await track(350);
+    if (screenshotFile) {
+      const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+      fs.writeFileSync(screenshotFile, Buffer.from(shot.data, 'base64'));
+      say(`screenshot written to ${screenshotFile}`);
+    }
+    both = both.concat(await track(450));
+    await touch('touchEnd', []);
+    leftmost = Math.min(...xs(both));
+    highest = Math.max(...ys(both));
+    fingers = Math.max(...both.map((t) => t.input.touches));
+    if (rest.player[0] - leftmost > 0.5 && highest - rest.player[1] > 0.5 && fingers === 2) break;
+    if (attempt === 0) say(`  the first try did not jump (y ${round(rest.player[1])} -> ${round(highest)}): once more`);
   }
-  await touch('touchStart', [held, { id: 4, ...jump }]);
-  let both = await track(350);
-  if (screenshotFile) {
-    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
-    fs.writeFileSync(screenshotFile, Buffer.from(shot.data, 'base64'));
-    say(`screenshot written to ${screenshotFile}`);
-  }
-  both = both.concat(await track(450));
-  await touch('touchEnd', []);
-  const leftmost = Math.min(...xs(both));
-  const highest = Math.max(...ys(both));
-  const fingers = Math.max(...both.map((t) => t.input.touches));
   check(
     'with two fingers down the cube runs left and jumps',
     rest.player[0] - leftmost > 0.5 && highest - rest.player[1] > 0.5 && fingers === 2,

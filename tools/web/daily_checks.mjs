@@ -31,11 +31,20 @@ export async function checkDailyRun({ page, origin, backTo, check, say }) {
     const s = await state();
     return s && s.frames >= 10 && s.scene === 0 && s.progress ? s : null;
   }, kLoadSeconds);
-  const daily = menu && (await until(() => widget('DailyButton')));
-  if (daily) await tap(daily);
-  const play = daily && (await until(() => widget('DailyPlay')));
-  if (play) await tap(play);
-  const run = play && (await until(async () => {
+  // A tap while a screen still fades or scales in may land on nothing: tap again until what it
+  // opens is there, as a player would.
+  const press = async (name, opened, tries = 4) => {
+    for (let i = 0; i < tries; ++i) {
+      const w = await until(() => widget(name), 10);
+      if (!w) return null;
+      await tap(w);
+      const v = await until(opened, 5);
+      if (v) return v;
+    }
+    return null;
+  };
+  const play = menu && (await press('DailyButton', () => widget('DailyPlay')));
+  const run = play && (await press('DailyPlay', async () => {
     const s = await state();
     return s && s.scene === 2 && s.player ? s : null;
   }));
