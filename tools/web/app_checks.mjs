@@ -35,14 +35,12 @@ export function pageTools(page) {
   return { evaluate, state, playing };
 }
 
-async function phonePage(context) {
+async function phonePage(context, shape = { width: 960, height: 432, deviceScaleFactor: 2.5 }) {
   const page = await context.newPage();
   await page.send('Runtime.enable');
   await page.send('Page.enable');
   await page.send('Emulation.setDeviceMetricsOverride', {
-    width: 960,
-    height: 432,
-    deviceScaleFactor: 2.5,
+    ...shape,
     mobile: true,
     screenOrientation: { type: 'landscapePrimary', angle: 90 },
   });
@@ -767,17 +765,7 @@ export async function checkContentCacheRebuilt({ page, check, say }) {
 export async function measureWaveFrames({ chromium, origin, say, seconds = 10 }) {
   const context = await chromium.newContext();
   try {
-    const page = await context.newPage();
-    await page.send('Runtime.enable');
-    await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', {
-      width: 923,
-      height: 415,
-      deviceScaleFactor: 2.6,
-      mobile: true,
-      screenOrientation: { type: 'landscapePrimary', angle: 90 },
-    });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const page = await phonePage(context, { width: 923, height: 415, deviceScaleFactor: 2.6 });
     const { evaluate, state, playing } = pageTools(page);
     await page.send('Page.navigate', { url: `${origin}/index.html?seed=5&scene=2` });
     if (!(await playing(10, kLoadSeconds))) return null;
