@@ -95,7 +95,8 @@
   }
 
   // The canvas's WebGL context, made while the code downloads and compiles (making it and
-  // turning on its extensions took 60 ms of the main thread at the start): the program's own
+  // turning on its extensions took 60 ms of the program's start; one extension a turn, they
+  // came last, after the first frame): the program's own
   // request (SDL through Emscripten's EGL) then gets this same context. With the attributes the
   // program asks for, and the extensions Emscripten turns on (all but the debugging ones);
   // skWebGLAsked lets a test check that they are still the program's.
@@ -106,17 +107,9 @@
       if (!gl) return;
       window.skWebGLAsked = kWebGLAttributes;
       mark('webgl');
-      // One extension a turn, between the downloads' own work (the program turns on whatever
-      // is left when it comes first).
-      const names = (gl.getSupportedExtensions() || []).filter((n) => !n.includes('lose_context') && !n.includes('debug'));
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        if (gl.isContextLost()) return;
-        gl.getExtension(names.shift());
-        if (names.length) channel.port2.postMessage(0);
-        else mark('webgl-extensions');
-      };
-      if (names.length) channel.port2.postMessage(0);
+      for (const name of gl.getSupportedExtensions() || [])
+        if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
+      mark('webgl-extensions');
     } catch (e) {
       // The program makes its own, or says why it cannot.
     }
