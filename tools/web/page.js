@@ -94,12 +94,13 @@
     };
   }
 
-  // The canvas's WebGL context, made while the code downloads and compiles (making it and
-  // turning on its extensions took 60 ms of the program's start; one extension a turn, they
-  // came last, after the first frame): the program's own
-  // request (SDL through Emscripten's EGL) then gets this same context. With the attributes the
-  // program asks for, and the extensions Emscripten turns on (all but the debugging ones);
-  // skWebGLAsked lets a test check that they are still the program's.
+  // The canvas's WebGL context, made as the downloads start, and its extensions turned on once
+  // they are in, while the code's compiling ends (making it and turning them on took 60 ms of
+  // the program's start; all at the start they held up the downloads, and one a turn they came
+  // after the first frame). The program's own request (SDL through Emscripten's EGL) then gets
+  // this same context: made with the attributes the program asks for, and the extensions
+  // Emscripten turns on (all but the debugging ones). skWebGLAsked lets a test check that they
+  // are still the program's.
   const kWebGLAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
   function prepareWebGL() {
     try {
@@ -107,13 +108,17 @@
       if (!gl) return;
       window.skWebGLAsked = kWebGLAttributes;
       mark('webgl');
-      for (const name of gl.getSupportedExtensions() || [])
-        if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
-      mark('webgl-extensions');
+      turnOnExtensions = () => {
+        turnOnExtensions = null;
+        for (const name of gl.getSupportedExtensions() || [])
+          if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
+        mark('webgl-extensions');
+      };
     } catch (e) {
       // The program makes its own, or says why it cannot.
     }
   }
+  let turnOnExtensions = null;
 
   const retry = document.getElementById('retry');
   // The bar moves one way only: each stage reports its share, and a smaller value than shown
@@ -305,6 +310,7 @@
     element.src = url;
     element.onerror = () => fail('The game\'s script could not run in this browser.');
     document.body.appendChild(element);
+    if (turnOnExtensions) turnOnExtensions();
   }
 
   window.Module = {
