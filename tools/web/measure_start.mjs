@@ -5,6 +5,10 @@
 // busy machine weighs on them alike.
 //
 //   node tools/web/measure_start.mjs --dir build-web/page [--dir /tmp/other/page] [--rounds 5] [--visits 2]
+//                                    [--latency MS] [--keep-worker]
+//
+// --latency puts the later visits on a phone's link (1.6 Mbit/s with that latency, DevTools'
+// emulation); --keep-worker leaves the service worker running between visits.
 //
 // Prints each later visit's first frame (ms since the navigation) with the page's own marks
 // (window.skTimes, the navigation's timing), and per build the median and range.
@@ -19,13 +23,15 @@ const dirs = [];
 let rounds = 5;
 let visits = 2;
 let keepWorker = false;
+let latency = 0;
 for (let i = 0; i < argv.length; ++i) {
   if (argv[i] === '--dir' && i + 1 < argv.length) dirs.push(path.resolve(argv[++i]));
   else if (argv[i] === '--rounds' && i + 1 < argv.length) rounds = Number(argv[++i]);
   else if (argv[i] === '--visits' && i + 1 < argv.length) visits = Number(argv[++i]);
   else if (argv[i] === '--keep-worker') keepWorker = true;
+  else if (argv[i] === '--latency' && i + 1 < argv.length) latency = Number(argv[++i]);
   else {
-    console.error(`measure_start: unknown argument '${argv[i]}' (takes --dir DIR..., --rounds N, --visits N, --keep-worker)`);
+    console.error(`measure_start: unknown argument '${argv[i]}' (takes --dir DIR..., --rounds N, --visits N, --keep-worker, --latency MS)`);
     process.exit(2);
   }
 }
@@ -88,6 +94,11 @@ async function main() {
           await evaluate(page, 'navigator.serviceWorker.ready.then(() => true)');
           await sleep(1500);
           await storageIdle(page);
+          // A phone's link for the later visits (the first one only fills the caches).
+          if (latency > 0) {
+            await page.send('Network.enable');
+            await page.send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+          }
           for (let v = 0; v < visits; ++v) {
             if (!keepWorker) {
               await page.send('ServiceWorker.enable').catch(() => {});
