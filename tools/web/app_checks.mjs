@@ -108,7 +108,7 @@ export async function checkInstallable({ page, check, say }) {
   say(`manifest ${url.split('/').pop()}, ${icons.length} icons`);
 }
 
-/// A later visit: everything comes from the service worker's cache; only the page is revalidated.
+/// A later visit: everything comes from the service worker's cache, the page too.
 export async function checkSecondVisit({ page, server, check }) {
   const { evaluate, playing } = pageTools(page);
   await evaluate('window.skOldPage = true');

@@ -1,5 +1,6 @@
 // Puts the served page together, in a folder holding nothing else (build-web/page/):
-//   index.html         the page, with page.js inside it (one request fewer), always revalidated
+//   index.html         the page, with page.js inside it (one request fewer), revalidated by the
+//                      worker of a new build when it installs
 //   sw.js              the service worker: the build's version and its list of files
 //   NAME.HASH.EXT      the program (.js, .wasm, .data), the icons and the app manifest, named by
 //                      their content, so that a server and a browser may keep them for good
