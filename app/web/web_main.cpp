@@ -93,6 +93,12 @@ EM_JS(void, sk_tell_page, (const char* what, const char* why), {
         Module["skEvent"](UTF8ToString(what), UTF8ToString(why));
 });
 
+// A step of the start done, for the page's marks (window.skTimes): where a start's time goes.
+EM_JS(void, sk_mark, (const char* what), {
+    if (Module["skMark"])
+        Module["skMark"](UTF8ToString(what));
+});
+
 // The page's safe area (notches, rounded corners) from CSS, as fractions of the canvas: the
 // padding of tools/web/index.html's #safe element is env(safe-area-inset-*). Zero without one.
 EM_JS(void, sk_safe_area, (float* out), {
@@ -175,6 +181,7 @@ bool start(Page& p) {
         install_challenge_runs(runtime);
     });
     Runtime& runtime = *p.runtime;
+    sk_mark("scene-built");
     // The page's style sizes the canvas; SDL follows it (resizable), in device pixels (high DPI).
     const glm::ivec2 css = canvas_css_size();
     // Not full screen: the page, not the game, sizes it. The sound is silent until the page's
@@ -188,6 +195,7 @@ bool start(Page& p) {
         return false;
     }
     p.devices->open_connected_controllers();
+    sk_mark("window");
     p.last = emscripten_get_now() / 1000.0;
     return true;
 }
@@ -302,19 +310,26 @@ void follow_frame_rate_cap(Page& p) {
 }
 
 void tick() {
+    frame(*page);
+    follow_frame_rate_cap(*page);
+}
+
+/// Starts the game as soon as the saved files are in from the browser's storage (a timer's turn
+/// of 1 ms, not a frame's 17) and draws its first frame at once; then the browser runs the loop.
+void start_when_loaded(void*) {
     Page& p = *page;
-    if (!p.runtime) {
-        if (!platform::data_dir_loaded())
-            return; // the saved files are still coming from the browser's storage
-        if (!start(p)) {
-            emscripten_cancel_main_loop();
-            return;
-        }
-        tell_page("started");
-        if (p.challenge)
-            ask_challenge(*p.runtime, *p.challenge);
+    if (!platform::data_dir_loaded()) {
+        emscripten_async_call(start_when_loaded, nullptr, 1);
+        return;
     }
+    sk_mark("storage-loaded");
+    if (!start(p))
+        return;
+    tell_page("started");
+    if (p.challenge)
+        ask_challenge(*p.runtime, *p.challenge);
     frame(p);
+    emscripten_set_main_loop(tick, kFramesPerSecond, 0);
     follow_frame_rate_cap(p);
 }
 
@@ -539,6 +554,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sk_web_sim_math() {
 int main(int argc, char** argv) {
     using namespace sk;
     using namespace sk::app;
+    sk_mark("main");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine cl = parse_command_line(args);
     std::fputs(cl.out.c_str(), stdout);
@@ -568,6 +584,6 @@ int main(int argc, char** argv) {
         }
     }
     page = new Page{.options = *cl.options, .data_dir = *dir, .challenge = std::move(challenge)};
-    emscripten_set_main_loop(tick, kFramesPerSecond, 1);
+    start_when_loaded(nullptr);
     return 0;
 }

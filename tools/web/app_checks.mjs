@@ -108,7 +108,7 @@ export async function checkInstallable({ page, check, say }) {
   say(`manifest ${url.split('/').pop()}, ${icons.length} icons`);
 }
 
-/// A later visit: everything comes from the service worker's cache; only the page is revalidated.
+/// A later visit: everything comes from the service worker's cache, the page too.
 export async function checkSecondVisit({ page, server, check }) {
   const { evaluate, playing } = pageTools(page);
   await evaluate('window.skOldPage = true');
@@ -786,4 +786,24 @@ export async function measureWaveFrames({ chromium, origin, say, seconds = 10 })
   } finally {
     await context.close();
   }
+}
+
+/// A later visit's start overlaps its steps (tools/web/page.js): the saved files read from the
+/// browser's storage while the code loads are what the program's first load of it got, and the
+/// WebGL context made meanwhile is the program's, with the attributes the program asks for.
+export async function checkEarlyStart({ page, check }) {
+  const { evaluate } = pageTools(page);
+  const seen = await evaluate(
+    `(() => { const c = document.getElementById('canvas'); const made = c && c.GLctxObject;
+              const asked = made ? Object.assign({}, made.attributes) : null;
+              if (asked) { delete asked.majorVersion; delete asked.minorVersion; }
+              return { handed: window.skStorageHandedOver === true, early: window.skWebGLAsked || null, asked,
+                       same: !!made && made.GLctx === c.getContext('webgl') }; })()`,
+  );
+  const sameAttributes = seen.early && seen.asked && JSON.stringify(Object.entries(seen.early).sort()) === JSON.stringify(Object.entries(seen.asked).sort());
+  check(
+    'a later visit: the storage read and the WebGL context made while the code loads serve the program',
+    seen.handed && sameAttributes && seen.same,
+    `storage ${seen.handed ? 'handed over' : 'read again'}; WebGL made early ${JSON.stringify(seen.early)}, the program asks ${JSON.stringify(seen.asked)}`,
+  );
 }

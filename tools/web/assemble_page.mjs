@@ -1,5 +1,6 @@
 // Puts the served page together, in a folder holding nothing else (build-web/page/):
-//   index.html         the page, with page.js inside it (one request fewer), always revalidated
+//   index.html         the page, with page.js inside it (one request fewer), revalidated by the
+//                      worker of a new build when it installs
 //   sw.js              the service worker: the build's version and its list of files
 //   NAME.HASH.EXT      the program (.js, .wasm, .data), the icons and the app manifest, named by
 //                      their content, so that a server and a browser may keep them for good
@@ -100,7 +101,13 @@ const manifestEntry = writeHashed('manifest.webmanifest', Buffer.from(JSON.strin
 // The page's icon (the tab's) is set once the game plays: it takes nothing from the downloads.
 const files = { js: program.js, wasm: program.wasm, data: program.data, icon: icons[0].entry.name };
 let html = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
-const script = fs.readFileSync(path.join(here, 'page.js'), 'utf8');
+// Their lines of comment stay in the sources: every visit would download them.
+const withoutCommentLines = (text) =>
+  text
+    .split('\n')
+    .filter((line) => !/^\s*\/\/(\s|$)/.test(line))
+    .join('\n');
+const script = withoutCommentLines(fs.readFileSync(path.join(here, 'page.js'), 'utf8'));
 const replace = (what, by) => {
   if (!html.includes(what)) throw new Error(`assemble_page: index.html has no ${what}`);
   html = html.replace(what, () => by);
@@ -122,7 +129,7 @@ const page = write('index.html', Buffer.from(html));
 // The icons are not among them: the browser fetches the one it shows, and the worker keeps that.
 const kept = [page, program.js, program.wasm, program.data, manifestEntry];
 const version = hash(Buffer.from(kept.map((e) => `${e.name} ${hash(fs.readFileSync(path.join(staging, e.name)))}`).join('\n')));
-let worker = fs.readFileSync(path.join(here, 'sw.js'), 'utf8');
+let worker = withoutCommentLines(fs.readFileSync(path.join(here, 'sw.js'), 'utf8'));
 for (const [what, by] of [
   ["'@VERSION@'", JSON.stringify(version)],
   ["['@FILES@']", JSON.stringify(kept.map((e) => e.name))],

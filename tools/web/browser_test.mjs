@@ -394,6 +394,7 @@ async function asAnApp({ chromium, page, origin, server, servedDir, figures }) {
   await newBuildReplacesOld({ page, server, servedDir });
   const later = await app.checkContentCacheRebuilt({ page, check, say });
   say(`a later visit's start (ms): ${Object.entries(later).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}`);
+  await app.checkEarlyStart({ page, check });
   await app.checkSettingsKept({ page, origin, backTo: url, check, say });
   await app.checkWebMenu({ page, origin, backTo: url, check });
   await app.checkBackGesture({ page, check, say });

@@ -4,6 +4,10 @@
 'use strict';
 
 (function () {
+  // When each step of the start was done (ms since the navigation), for whoever measures it.
+  const times = (window.skTimes = {});
+  const mark = (what) => (times[what] = performance.now());
+  mark('script');
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
@@ -19,6 +23,102 @@
       configurable: true,
     });
   }
+
+  // The saved files (the save, the settings, the kept pictures and sounds: megabytes) are read
+  // from the browser's storage at once, while the code downloads and compiles, and handed to the
+  // program's file system when it mounts that storage (engine/platform/data_dir.cpp). SDL's data
+  // directory is the storage's name; any other mount reads the storage itself, as does a first
+  // visit (nothing kept yet).
+  const kStorageName = '/libsdl/Sourcekeeper/Sourcekeeper';
+  const kStorageVersion = 21; // Emscripten's IDBFS
+  const kStorageStore = 'FILE_DATA';
+  const storedFiles = readStorage();
+  function readStorage() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(kStorageName, kStorageVersion);
+      } catch (e) {
+        resolve(null);
+        return;
+      }
+      // Not there yet: left for the program to make.
+      request.onupgradeneeded = () => request.transaction.abort();
+      request.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        try {
+          const transaction = db.transaction([kStorageStore], 'readonly');
+          const store = transaction.objectStore(kStorageStore);
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          transaction.oncomplete = () => {
+            const entries = new Map();
+            keys.result.forEach((key, i) => entries.set(key, values.result[i]));
+            mark('storage-read');
+            resolve({ db, entries });
+          };
+          transaction.onabort = () => resolve(null);
+        } catch (e) {
+          resolve(null);
+        }
+      };
+    });
+  }
+  // The program's first load of that storage (IDBFS's syncfs into the freshly mounted, empty
+  // directory) is made of what was read above: the same files, in the same order, without a
+  // second round of the browser's storage. Later loads and stores are IDBFS's own.
+  function handStorageOver(FS) {
+    const IDBFS = FS && FS.filesystems && FS.filesystems.IDBFS;
+    if (!IDBFS || !IDBFS.syncfs || !IDBFS.storeLocalEntry) return;
+    const syncfs = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, callback) => {
+      if (!populate || mount.mountpoint !== kStorageName || FS.readdir(mount.mountpoint).length > 2)
+        return syncfs(mount, populate, callback);
+      IDBFS.syncfs = syncfs;
+      storedFiles.then((stored) => {
+        if (!stored) return syncfs(mount, populate, callback);
+        IDBFS.dbs[mount.mountpoint] = stored.db;
+        let failed = null;
+        for (const path of [...stored.entries.keys()].sort()) {
+          IDBFS.storeLocalEntry(path, stored.entries.get(path), (e) => (failed = failed || e));
+          if (failed) break;
+        }
+        stored.entries.clear();
+        if (!failed) window.skStorageHandedOver = true;
+        callback(failed);
+      });
+    };
+  }
+
+  // The canvas's WebGL context, made as the downloads start, and its extensions turned on once
+  // they are in, while the code's compiling ends (making it and turning them on took 60 ms of
+  // the program's start; all at the start they held up the downloads, and one a turn they came
+  // after the first frame). The program's own request (SDL through Emscripten's EGL) then gets
+  // this same context: made with the attributes the program asks for, and the extensions
+  // Emscripten turns on (all but the debugging ones). skWebGLAsked lets a test check that they
+  // are still the program's.
+  const kWebGLAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
+  function prepareWebGL() {
+    try {
+      const gl = canvas.getContext('webgl', kWebGLAttributes);
+      if (!gl) return;
+      window.skWebGLAsked = kWebGLAttributes;
+      mark('webgl');
+      turnOnExtensions = () => {
+        turnOnExtensions = null;
+        for (const name of gl.getSupportedExtensions() || [])
+          if (!name.includes('lose_context') && !name.includes('debug')) gl.getExtension(name);
+        mark('webgl-extensions');
+      };
+    } catch (e) {
+      // The program makes its own, or says why it cannot.
+    }
+  }
+  let turnOnExtensions = null;
 
   const retry = document.getElementById('retry');
   // The bar moves one way only: each stage reports its share, and a smaller value than shown
@@ -190,10 +290,6 @@
     });
   }
 
-  // When each step of the start was done (ms since the navigation), for whoever measures it.
-  const times = (window.skTimes = {});
-  const mark = (what) => (times[what] = performance.now());
-
   function start() {
     mark('downloaded');
     const script = new Blob([downloads.js.bytes], { type: 'text/javascript' });
@@ -214,6 +310,7 @@
     element.src = url;
     element.onerror = () => fail('The game\'s script could not run in this browser.');
     document.body.appendChild(element);
+    if (turnOnExtensions) turnOnExtensions();
   }
 
   window.Module = {
@@ -221,8 +318,8 @@
     arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // Emscripten's own lines ("Running...") are not the player's: the bar says what happens.
-    setStatus: () => {},
+    // No setStatus: Emscripten's own lines ("Running...") are not the player's (the bar says
+    // what happens), and with one it waits a timer's turn before it runs the program.
     // The program's files under their build's names; the data file is the one downloaded above.
     locateFile: (name) => {
       for (const key of order) if (name === 'sourcekeeper.' + key) return files[key].name;
@@ -232,7 +329,11 @@
       const bytes = downloads.data.bytes;
       return bytes ? bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) : null;
     },
-    onRuntimeInitialized: () => mark('compiled'),
+    onRuntimeInitialized: () => {
+      mark('compiled');
+      handStorageOver(window.Module.FS);
+    },
+    skMark: mark,
     monitorRunDependencies: (left) => {
       if (left === 0) show('Starting…', 0.95);
     },
@@ -370,4 +471,5 @@
     return;
   }
   downloadAll();
+  prepareWebGL();
 })();

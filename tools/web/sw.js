@@ -1,11 +1,13 @@
 // The page's service worker: keeps the build's files on the first visit, so that the page opens
 // and plays with no network. tools/web/assemble_page.mjs writes the build's version and files in.
 //
-// One cache per build. The page (index.html) comes from the network while there is one, so a new
-// build is seen on the next visit, and from the cache without one. Every other file has its
-// content's hash in its name: whichever page asks for it gets the one build's file, from the
-// cache or the network, never a file of another build under the same name. A new worker keeps
-// the new build's files first, then takes over and drops the caches of older builds.
+// One cache per build. The page (index.html) comes from this worker's cache at once: waiting for
+// the network to revalidate it cost a later visit a round trip (150 ms on a phone's link) before
+// the page's script could start. A new build is found meanwhile by the browser's own check of
+// sw.js (every build's worker differs) and the page's registration.update(): its worker keeps the
+// new build's files, takes over and drops the older caches, so the visit after plays the new
+// build. Every other file has its content's hash in its name: whichever page asks for it gets the
+// one build's file, from the cache or the network, never a file of another build under that name.
 'use strict';
 
 const VERSION = '@VERSION@';
@@ -41,8 +43,9 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
-    // The page's request starts while the worker itself is still starting.
-    Promise.resolve(self.registration.navigationPreload && self.registration.navigationPreload.enable())
+    // The page comes from the cache: a preloaded request would only be thrown away (a worker of
+    // an older build may have turned preloading on).
+    Promise.resolve(self.registration.navigationPreload && self.registration.navigationPreload.disable())
       .catch(() => {})
       .then(() => caches.keys())
       .then((names) => Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))))
@@ -55,19 +58,12 @@ function isPage(url) {
   return url.pathname === scope.pathname || url.pathname === scope.pathname + PAGE;
 }
 
-async function page(request, preloaded) {
+async function page(request) {
   const cache = await caches.open(CACHE);
-  try {
-    // Not kept: the page kept is the one that names this worker's files.
-    const response = (await preloaded) || (await fetch(request));
-    if (response.ok) return response;
-    // A server error is no reason not to play: the kept page is this build's.
-    return (await cache.match(PAGE)) || response;
-  } catch (e) {
-    const kept = await cache.match(PAGE);
-    if (kept) return kept;
-    throw e;
-  }
+  const kept = await cache.match(PAGE);
+  if (kept) return kept;
+  // Not kept (the storage cleared under the worker): the network's, which names its own files.
+  return fetch(request);
 }
 
 async function file(request) {
@@ -85,7 +81,7 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  if (request.mode === 'navigate' || isPage(url)) event.respondWith(page(request, request.mode === 'navigate' ? event.preloadResponse : null));
+  if (request.mode === 'navigate' || isPage(url)) event.respondWith(page(request));
   else if (url.pathname.endsWith('/sw.js')) return;
   else event.respondWith(file(request));
 });
