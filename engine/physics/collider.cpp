@@ -33,7 +33,8 @@ Collider::Collider() : id_(next_collider_id++) {}
 
 Collider::Collider(const ColliderDef& d)
     : is_trigger(d.is_trigger), friction(d.friction), bounciness(d.bounciness), density(d.density),
-      offset(d.offset), projectiles_only(d.projectiles_only), id_(next_collider_id++) {}
+      offset(d.offset), projectiles_only(d.projectiles_only), grip_below(d.grip_below),
+      id_(next_collider_id++) {}
 
 Collider::~Collider() {
     // While the scene unloads the Box2D world goes whole after the objects: nothing to take out.

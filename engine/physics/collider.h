@@ -31,6 +31,10 @@ struct ColliderDef {
     /// Met only by projectiles and the world's queries, never by Box2D's bodies: the shape stays out
     /// of Box2D (no fixture), so a crowd of them makes no broad-phase pairs. For hit zones.
     bool projectiles_only = false;
+    /// Above 0, friction only against what lies under the shape: a contact whose normal points
+    /// down from the shape by at least this share (the cosine of its angle from straight down;
+    /// 0.7071 is 45 degrees) grips, any other (a wall the shape slides up) has none. For a foot.
+    float grip_below = 0.f;
 };
 
 class Collider : public Component, public TransformObserver {
@@ -43,6 +47,7 @@ public:
     /// Shape offset in the object's local space.
     glm::vec2 offset{0.f};
     bool projectiles_only = false;
+    float grip_below = 0.f;
 
     ~Collider() override;
 

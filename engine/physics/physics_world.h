@@ -121,6 +121,8 @@ class PhysicsWorld final : public SceneService {
         explicit Listener(PhysicsWorld& w) : world_(w) {}
         void BeginContact(b2Contact* contact) override;
         void EndContact(b2Contact* contact) override;
+        /// A collider with grip_below grips only what is under it, step by step.
+        void PreSolve(b2Contact* contact, const b2Manifold* old_manifold) override;
 
       private:
         PhysicsWorld& world_;

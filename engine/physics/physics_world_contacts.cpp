@@ -97,6 +97,26 @@ void PhysicsWorld::Listener::EndContact(b2Contact* contact) {
     w.mark_dirty(k);
 }
 
+void PhysicsWorld::Listener::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const Collider* a = collider_of(contact->GetFixtureA());
+    const Collider* b = collider_of(contact->GetFixtureB());
+    const float below_a = a ? a->grip_below : 0.f;
+    const float below_b = b ? b->grip_below : 0.f;
+    if (below_a <= 0.f && below_b <= 0.f)
+        return;
+    // Box2D's normal points from fixture A to fixture B: down from A when B is under it. The
+    // normal can turn within one contact (a box's top, then its side), so this is decided anew
+    // each step.
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    const bool grips =
+        (below_a <= 0.f || -m.normal.y >= below_a) && (below_b <= 0.f || m.normal.y >= below_b);
+    if (grips)
+        contact->ResetFriction();
+    else
+        contact->SetFriction(0.f);
+}
+
 void PhysicsWorld::mark_dirty(std::uint32_t i) {
     ContactPair& p = pairs_[i];
     if (p.dirty)

@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
+#include "engine/core/service.h"
 #include "engine/core/transform.h"
 #include "engine/platform/quality_settings.h"
 
@@ -40,17 +41,31 @@ void TrailRenderer::on_update() {
         points_.push_back({p, now});
 }
 
-void TrailRenderer::draw(const DrawContext& ctx) {
-    if (ctx.quality && !ctx.quality->trails())
-        return;
-    if (time_ <= 0.f)
-        return;
+namespace {
+
+/// The lists a trail builds while it is drawn, shared by the scene's trails (one draws at a time)
+/// and kept from frame to frame, so that drawing allocates nothing once they have grown.
+struct TrailScratch final : SceneService {
+    explicit TrailScratch(Scene&) {}
     struct Node {
         glm::vec2 p;
         float age; // 0 at the head, 1 at the tail
     };
     std::vector<Node> nodes;
-    nodes.reserve(point_count() + 1);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+};
+
+} // namespace
+
+void TrailRenderer::draw(const DrawContext& ctx) {
+    if (ctx.quality && !ctx.quality->trails())
+        return;
+    if (time_ <= 0.f)
+        return;
+    TrailScratch& scratch = scene().service<TrailScratch>();
+    auto& nodes = scratch.nodes;
+    nodes.clear();
     if (emitting_)
         nodes.push_back({glm::vec2(transform().position()), 0.f});
     const auto oldest = points_.rend() - static_cast<std::ptrdiff_t>(first_);
@@ -65,9 +80,10 @@ void TrailRenderer::draw(const DrawContext& ctx) {
     if (nodes.size() < 2)
         return;
 
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    verts.reserve(nodes.size() * 2);
+    auto& verts = scratch.verts;
+    auto& idx = scratch.idx;
+    verts.clear();
+    idx.clear();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const glm::vec2 prev = nodes[i == 0 ? 0 : i - 1].p;
         const glm::vec2 next = nodes[std::min(i + 1, nodes.size() - 1)].p;

@@ -32,6 +32,7 @@ inline constexpr std::string_view kRetryButton = "RetryButton";
 inline constexpr std::string_view kShopButton = "ShopButton";
 inline constexpr std::string_view kMenuButton = "MenuButton";
 inline constexpr std::string_view kDoubleEarningsButton = "DoubleEarningsButton";
+inline constexpr std::string_view kFastForwardIndicator = "FastForwardIndicator";
 /// A panel's card, which its open and close tweens and the adverts find among the panel's children.
 inline constexpr std::string_view kCardObject = "Card";
 

@@ -17,11 +17,9 @@ bool is_support(const Object& o) {
 }
 
 // Only what is under the foot counts. A wall or the Source's side also touches it while the stick
-// pushes the cube into them; such a contact's normal points sideways. Up to 45 degrees from
-// straight down is underfoot.
-constexpr float kUnderfoot = 0.7071f;
+// pushes the cube into them.
 bool underfoot(const Contact& c) {
-    return c.normal.y <= -kUnderfoot;
+    return c.normal.y <= -GRoundCehckImp::kUnderfoot;
 }
 } // namespace
 

@@ -16,16 +16,20 @@ class PlayerMovemnt;
 
 class GRoundCehckImp final : public Component {
 public:
-    PlayerMovemnt* move = nullptr;
-    Template particle;
-    Object* particlePos = nullptr;
-    Object* player = nullptr;
+  /// What is underfoot: a contact whose normal points down from the foot by at least this share,
+  /// up to 45 degrees from straight down. A wall or the Source's side points sideways.
+  static constexpr float kUnderfoot = 0.7071f;
 
-    int landings() const { return fallCount; }
+  PlayerMovemnt* move = nullptr;
+  Template particle;
+  Object* particlePos = nullptr;
+  Object* player = nullptr;
 
-    void on_collision_enter(const Contact& c) override;
-    void on_collision_stay(const Contact& c) override;
-    void on_collision_exit(const Contact& c) override;
+  int landings() const { return fallCount; }
+
+  void on_collision_enter(const Contact& c) override;
+  void on_collision_stay(const Contact& c) override;
+  void on_collision_exit(const Contact& c) override;
 
 private:
     int fallCount = 0;

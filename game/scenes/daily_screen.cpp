@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -25,6 +26,7 @@
 #include "game/scenes/DailyChecks.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/menu_table.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/set_runs.h"
 
@@ -39,14 +41,7 @@ constexpr std::size_t kCompactRowsShown = 4;
 constexpr const char* kSettingsFile = "Settings.json"; // the player's own, carried into the run
 constexpr std::size_t kLongestSettings = 64 * 1024;
 
-struct Column {
-    const char* head;
-    float x;
-    float width;
-    float compact_x;
-    float compact_width;
-};
-constexpr std::array<Column, 7> kColumns{{
+constexpr std::array<TableColumn, 7> kColumns{{
     {"DATE", 70.f, 260.f, 40.f, 250.f},
     {"SCORE", 330.f, 170.f, 300.f, 130.f},
     {"WAVE", 500.f, 120.f, 440.f, 100.f},
@@ -56,6 +51,12 @@ constexpr std::array<Column, 7> kColumns{{
     {"CHECK", 1210.f, 210.f, 1110.f, 340.f},
 }};
 constexpr glm::vec2 kCompactCard{1800.f, 1050.f};
+constexpr TableLayout kTable{.head_y = 262.f,
+                             .compact_head_y = 190.f,
+                             .compact_head_height = 40.f,
+                             .top = 306.f,
+                             .compact_top = 234.f,
+                             .compact_card_width = kCompactCard.x};
 
 /// What the last daily run came to, said on the screen when the player is back from it. The screen
 /// is not built again (a replay of the player's session, which has no set runs, plays on the same
@@ -94,8 +95,7 @@ struct DailyPage {
     ui::Text* scored = nullptr;
     ui::Text* note = nullptr;
     ui::Text* news = nullptr;
-    std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
-    std::array<Object*, kRowsShown> rows{};
+    std::vector<TableRow> rows;
     std::array<ui::Button*, kRowsShown> share{};
     DailyChecks* checks = nullptr;
 };
@@ -103,7 +103,7 @@ struct DailyPage {
 void show_check(DailyPage& p, std::size_t row) {
     if (row < kRowsShown) {
         const DailyChecks::State s = p.checks->state(row);
-        ui::Text& cell = *p.cells[row][kColumns.size() - 1];
+        ui::Text& cell = *p.rows[row].cells[kColumns.size() - 1];
         cell.set_text(check_text(s));
         cell.set_color(s == DailyChecks::State::Verified ? kGreen : kCaption);
     }
@@ -128,7 +128,7 @@ void show(DailyPage& p, const std::string& today, const std::string& news) {
     const std::size_t per_page = p.note->compact_screen() ? kCompactRowsShown : kRowsShown;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const bool shown = r < days.size() && r < per_page;
-        p.rows[r]->set_active(shown);
+        p.rows[r].row->set_active(shown);
         if (!shown)
             continue;
         const DailyResult& d = days[r];
@@ -145,7 +145,7 @@ void show(DailyPage& p, const std::string& today, const std::string& news) {
             clock_text(d.time),
             practice};
         for (std::size_t c = 0; c < values.size(); ++c)
-            p.cells[r][c]->set_text(values[c]);
+            p.rows[r].cells[c]->set_text(values[c]);
         show_check(p, r);
         if (p.share[r])
             p.share[r]->object().set_active(p.days.record(d.date).has_value());
@@ -241,36 +241,7 @@ Object& add_daily_screen(Scene& scene) {
     page->scored = &add_text(scene, card, "TodayScored", "", 30.f, kCaption);
     page->scored->place({0.5f, 0.f}, {0.f, 200.f}, {1500.f, 46.f});
     page->scored->place_compact({0.5f, 0.f}, {0.f, 140.f}, {1700.f, 46.f});
-    for (const Column& c : kColumns) {
-        auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
-        head.set_alignment(ui::HAlign::Left);
-        head.place({0.f, 0.f}, {c.x, 262.f}, {c.width, 44.f});
-        head.place_compact({0.f, 0.f}, {c.compact_x, 190.f}, {c.compact_width, 40.f});
-    }
-    constexpr float kTop = 306.f, kRowHeight = 64.f, kBandX = 50.f;
-    // A phone's rows: a button's height and the least gap apart.
-    constexpr float kCompactTop = 234.f, kCompactRow = kCompactControl + kCompactGap, kCompactBandX = 20.f;
-    constexpr float kCompactBand = kCompactCard.x - 2.f * kCompactBandX;
-    for (std::size_t r = 0; r < kRowsShown; ++r) {
-        const float y = kTop + kRowHeight * static_cast<float>(r);
-        Object& row = scene.create("Day" + std::to_string(r), &card);
-        auto& shade = row.add<ui::Image>(glm::vec4(1.f, 1.f, 1.f, r % 2 == 0 ? 0.05f : 0.f));
-        shade.set_corner_radius(14.f);
-        shade.place({0.f, 0.f}, {kBandX, y}, {1540.f, kRowHeight - 6.f});
-        shade.place_compact({0.f, 0.f}, {kCompactBandX, kCompactTop + kCompactRow * static_cast<float>(r)},
-                            {kCompactBand, kCompactRow - 6.f});
-        for (std::size_t c = 0; c < kColumns.size(); ++c) {
-            auto& cell = add_text(scene, row, std::string("Cell") + kColumns[c].head, "", 30.f,
-                                  {0.92f, 0.92f, 1.f, 0.95f});
-            cell.set_alignment(ui::HAlign::Left);
-            cell.place({0.f, 0.f}, {kColumns[c].x - kBandX, 6.f},
-                       {kColumns[c].width - 10.f, kRowHeight - 18.f});
-            cell.place_compact({0.f, 0.f}, {kColumns[c].compact_x - kCompactBandX, 6.f},
-                               {kColumns[c].compact_width - 10.f, kCompactRow - 18.f});
-            page->cells[r][c] = &cell;
-        }
-        page->rows[r] = &row;
-    }
+    page->rows = add_table(scene, card, kColumns, kTable, kRowsShown, "Day");
     page->note = &add_text(scene, card, "DailyNote", "", 32.f, kCaption);
     page->note->place({0.5f, 0.f}, {0.f, 420.f}, {1400.f, 60.f});
     DailyNews& news = runtime.service<DailyNews>();
@@ -280,11 +251,12 @@ Object& add_daily_screen(Scene& scene) {
     // SHARE sends a day's scored run as a challenge; the news line says where it went.
     if (const Challenges* challenges = runtime.find_service<Challenges>())
         for (std::size_t r = 0; r < kRowsShown; ++r) {
-            auto& share = add_button(scene, *page->rows[r], "Share", "SHARE", kGreen, {0.f, 0.f},
-                                     {1420.f - kBandX, 5.f}, {160.f, kRowHeight - 16.f}, 28.f);
-            share.place_compact({0.f, 0.f},
-                                {kCompactBand - 170.f, (kCompactRow - 6.f - kCompactControl) * 0.5f},
-                                {160.f, kCompactControl});
+            auto& share = add_button(scene, *page->rows[r].row, "Share", "SHARE", kGreen, {0.f, 0.f},
+                                     {1420.f - kTableBandX, 5.f}, {160.f, kTableRowHeight - 16.f}, 28.f);
+            share.place_compact(
+                {0.f, 0.f},
+                {compact_table_band(kTable) - 170.f, (compact_table_row() - 6.f - kCompactControl) * 0.5f},
+                {160.f, kCompactControl});
             share.on_click().add([challenges, page, r] {
                 const auto& days = page->days.days();
                 const std::optional<std::string> record =

@@ -198,7 +198,7 @@ ui::Slider& add_wave_panel(Scene& scene, Object* parent, Spawners& spawners) {
 // A golden tag with black writing while game time runs fast, at the bottom middle: over the
 // ground below the floor line and between the touch controls, where it hides no play.
 void add_fast_forward(Scene& scene, Object* parent, Spawners& spawners) {
-    Object& indicator = scene.create("FastForwardIndicator", parent);
+    Object& indicator = scene.create(std::string(kFastForwardIndicator), parent);
     auto& back = indicator.add<ui::Image>(kFastForwardBack);
     back.set_corner_radius(30.f);
     back.set_anchor({0.5f, 1.f});

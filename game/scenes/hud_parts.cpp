@@ -199,6 +199,9 @@ Object& add_dead_screen(Scene& scene, HighScore& record, Hud& hud) {
             // Nothing to steer any more; the death screen's buttons take the taps.
             if (Object* controls = scene.find(kControlsRoot))
                 controls->set_active(false);
+            // Game time stands still now: FAST FORWARD no longer says what is going on.
+            if (Object* fast = scene.find(kFastForwardIndicator))
+                fast->set_active(false);
         });
 
     Object& card = scene.create(std::string(kCardObject), &dead);

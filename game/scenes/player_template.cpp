@@ -45,6 +45,9 @@ constexpr glm::vec2 kBodyOffset{0.f, kBodyLift * 0.5f};
 // cube straight into a wall by up to 0.4 a step: a thin foot would meet the wall's bottom face
 // and be pushed into the floor. What is under it, GRoundCehckImp tells by the contact's normal.
 // Shots do not meet it (its layer): a shot at the cube meets the body, tagged "Player", once.
+// It grips only what it stands on: against a wall or a box's side its friction would hold the
+// cube back as it jumps (Box2D shares the push between the foot and the body as it likes, and
+// some steps the foot took it all: a jump against a barricade rose a quarter as high).
 constexpr glm::vec2 kFootBox{kBodyBox.x, kBodyBox.y * 0.5f};
 constexpr glm::vec2 kFootCentre{0.f, -kBodyBox.y * 0.25f};
 // Where a landing raises its dust: under the middle of the cube.
@@ -91,7 +94,7 @@ Object& build_player(Scene& scene, HighScore& record) {
     Object& foot = scene.create("GroundCheck", &player);
     foot.set_layer(kPlayerFootLayer);
     foot.transform().set_local_position({kFootCentre.x, kFootCentre.y, 0.f});
-    foot.add<BoxCollider>(kFootBox, ColliderDef{.friction = 0.6f});
+    foot.add<BoxCollider>(kFootBox, ColliderDef{.friction = 0.6f, .grip_below = GRoundCehckImp::kUnderfoot});
     Object& particle_pos = scene.create("LandingPoint", &player);
     particle_pos.transform().set_local_position({kLandingPoint.x, kLandingPoint.y, 0.f});
     auto& check = foot.add<GRoundCehckImp>();

@@ -28,20 +28,34 @@ RunKeeper::RunKeeper(Runtime& runtime, std::unique_ptr<RunRecords> records)
 
 RunKeeper::~RunKeeper() = default;
 
+void RunKeeper::begin_frame() {
+    // A scene loaded before this frame (the session's first, or one loaded between frames) plays
+    // from this frame on: the frames recorded before it are the ones already done.
+    if (Scene* scene = runtime_->scene())
+        note_scene(*scene, frames_done_);
+}
+
+void RunKeeper::note_scene(Scene& scene, std::uint64_t first_frame) {
+    if (scene.find_service<KeptRun>())
+        return;
+    scene.service<KeptRun>();
+    observer_.reset();
+    ended_ = true;
+    if (scene.find_object_of_type<PlayerMovemnt>(true)) {
+        observer_ = std::make_unique<RunObserver>(*runtime_);
+        first_frame_ = first_frame;
+        ended_ = false;
+    }
+}
+
 void RunKeeper::end_frame() {
+    const std::uint64_t recorded = records_ ? records_->frames_recorded() : 0;
+    frames_done_ = recorded;
     Scene* scene = runtime_->scene();
     if (!scene)
         return;
-    if (!scene->find_service<KeptRun>()) {
-        scene->service<KeptRun>();
-        observer_.reset();
-        ended_ = true;
-        if (scene->find_object_of_type<PlayerMovemnt>(true)) {
-            observer_ = std::make_unique<RunObserver>(*runtime_);
-            first_frame_ = records_ ? records_->frames_recorded() : 0;
-            ended_ = false;
-        }
-    }
+    // A scene loaded at the end of this frame plays from the next one.
+    note_scene(*scene, recorded);
     if (!observer_ || ended_)
         return;
     observer_->after_frame();

@@ -13,7 +13,8 @@
 
 namespace sk {
 class Runtime;
-}
+class Scene;
+} // namespace sk
 
 namespace sk::game {
 
@@ -40,6 +41,7 @@ class RunKeeper final : public RuntimeService {
     RunKeeper(Runtime& runtime, std::unique_ptr<RunRecords> records);
     ~RunKeeper() override;
 
+    void begin_frame() override;
     void end_frame() override;
 
     /// Whether WATCH can play a run here.
@@ -50,10 +52,14 @@ class RunKeeper final : public RuntimeService {
     std::optional<std::uint64_t> last_kept() const { return last_kept_; }
 
   private:
+    /// Starts keeping the scene's run, if it has one and is new, from `first_frame`.
+    void note_scene(Scene& scene, std::uint64_t first_frame);
+
     Runtime* runtime_;
     std::unique_ptr<RunRecords> records_;
     std::unique_ptr<RunObserver> observer_;
     std::uint64_t first_frame_ = 0;
+    std::uint64_t frames_done_ = 0; ///< recorded by the end of the last frame
     bool ended_ = true;
     std::optional<std::uint64_t> last_kept_;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -15,6 +16,7 @@
 #include "game/progress/run_history.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/menu_parts.h"
+#include "game/scenes/menu_table.h"
 #include "game/scenes/run_keeper.h"
 
 namespace sk::game::menu {
@@ -26,14 +28,7 @@ constexpr std::size_t kRowsShown = 8;
 // wider card.
 constexpr std::size_t kCompactRowsShown = 4;
 
-struct Column {
-    const char* head;
-    float x;
-    float width;
-    float compact_x;
-    float compact_width;
-};
-constexpr std::array<Column, 7> kColumns{{
+constexpr std::array<TableColumn, 7> kColumns{{
     {"DATE", 70.f, 220.f, 40.f, 280.f},
     {"SCORE", 290.f, 140.f, 330.f, 130.f},
     {"WAVE", 430.f, 100.f, 470.f, 100.f},
@@ -43,12 +38,17 @@ constexpr std::array<Column, 7> kColumns{{
     {"GUN", 1060.f, 185.f, 1190.f, 230.f},
 }};
 constexpr glm::vec2 kCompactCard{1800.f, 1040.f};
+constexpr TableLayout kTable{.head_y = 230.f,
+                             .compact_head_y = 166.f,
+                             .compact_head_height = 50.f,
+                             .top = 270.f,
+                             .compact_top = 222.f,
+                             .compact_card_width = kCompactCard.x};
 
 struct RunsPage {
     RunHistory history;
     std::size_t first = 0; // of the runs newest first
-    std::array<std::array<ui::Text*, kColumns.size()>, kRowsShown> cells{};
-    std::array<Object*, kRowsShown> rows{};
+    std::vector<TableRow> rows;
     std::array<ui::Button*, kRowsShown> watch{};
     std::array<ui::Button*, kRowsShown> share{};
     bool can_share = false;
@@ -82,7 +82,7 @@ void show(RunsPage& p, bool can_watch) {
     for (std::size_t r = 0; r < kRowsShown; ++r) {
         const std::size_t i = p.first + r;
         const bool shown = i < runs.size() && r < per_page;
-        p.rows[r]->set_active(shown);
+        p.rows[r].row->set_active(shown);
         if (!shown)
             continue;
         const RunSummary& s = runs[runs.size() - 1 - i];
@@ -95,7 +95,7 @@ void show(RunsPage& p, bool can_watch) {
                                                                  s.ended,
                                                                  s.gun};
         for (std::size_t c = 0; c < values.size(); ++c)
-            p.cells[r][c]->set_text(values[c]);
+            p.rows[r].cells[c]->set_text(values[c]);
         p.watch[r]->object().set_active(can_watch && s.has_record);
         p.share[r]->object().set_active(p.can_share && s.has_record);
     }
@@ -123,56 +123,30 @@ Object& add_runs_screen(Scene& scene) {
     page->totals = &add_text(scene, card, "Totals", "", 36.f, kGold, true);
     page->totals->place({0.5f, 0.f}, {0.f, 150.f}, {1500.f, 56.f});
     page->totals->place_compact({0.5f, 0.f}, {0.f, 104.f}, {1700.f, 56.f});
-    constexpr float kHeadY = 230.f, kCompactHeadY = 166.f;
-    for (const Column& c : kColumns) {
-        auto& head = add_text(scene, card, std::string("Head") + c.head, c.head, 28.f, kCaption, true);
-        head.set_alignment(ui::HAlign::Left);
-        head.place({0.f, 0.f}, {c.x, kHeadY}, {c.width, 44.f});
-        head.place_compact({0.f, 0.f}, {c.compact_x, kCompactHeadY}, {c.compact_width, 50.f});
-    }
-    constexpr float kTop = 270.f, kRowHeight = 64.f, kBandX = 50.f;
-    // A phone's rows: a button's height and the least gap apart.
-    constexpr float kCompactTop = 222.f, kCompactRow = kCompactControl + kCompactGap, kCompactBandX = 20.f;
-    constexpr float kCompactBand = kCompactCard.x - 2.f * kCompactBandX;
+    page->rows = add_table(scene, card, kColumns, kTable, kRowsShown, "Run");
+    const float compact_row = compact_table_row();
+    const float compact_band = compact_table_band(kTable);
     constexpr float kButtonWidth = 160.f;
     for (std::size_t r = 0; r < kRowsShown; ++r) {
-        const float y = kTop + kRowHeight * static_cast<float>(r);
-        const float compact_y = kCompactTop + kCompactRow * static_cast<float>(r);
-        Object& row = scene.create("Run" + std::to_string(r), &card);
-        auto& shade = row.add<ui::Image>(glm::vec4(1.f, 1.f, 1.f, r % 2 == 0 ? 0.05f : 0.f));
-        shade.set_corner_radius(14.f);
-        shade.place({0.f, 0.f}, {kBandX, y}, {1540.f, kRowHeight - 6.f});
-        shade.place_compact({0.f, 0.f}, {kCompactBandX, compact_y}, {kCompactBand, kCompactRow - 6.f});
-        for (std::size_t c = 0; c < kColumns.size(); ++c) {
-            auto& cell = add_text(scene, row, std::string("Cell") + kColumns[c].head, "", 30.f,
-                                  {0.92f, 0.92f, 1.f, 0.95f});
-            cell.set_alignment(ui::HAlign::Left);
-            // Placed in the row's band.
-            cell.place({0.f, 0.f}, {kColumns[c].x - kBandX, 6.f},
-                       {kColumns[c].width - 10.f, kRowHeight - 18.f});
-            cell.place_compact({0.f, 0.f}, {kColumns[c].compact_x - kCompactBandX, 6.f},
-                               {kColumns[c].compact_width - 10.f, kCompactRow - 18.f});
-            page->cells[r][c] = &cell;
-        }
-        const float compact_button_y = (kCompactRow - 6.f - kCompactControl) * 0.5f;
-        const float compact_watch_x = kCompactBand - kButtonWidth - 10.f;
-        auto& watch = add_button(scene, row, "Watch", "WATCH", kBlue, {0.f, 0.f}, {1420.f - kBandX, 5.f},
-                                 {kButtonWidth, kRowHeight - 16.f}, 28.f);
+        Object& row = *page->rows[r].row;
+        const float compact_button_y = (compact_row - 6.f - kCompactControl) * 0.5f;
+        const float compact_watch_x = compact_band - kButtonWidth - 10.f;
+        auto& watch = add_button(scene, row, "Watch", "WATCH", kBlue, {0.f, 0.f}, {1420.f - kTableBandX, 5.f},
+                                 {kButtonWidth, kTableRowHeight - 16.f}, 28.f);
         watch.place_compact({0.f, 0.f}, {compact_watch_x, compact_button_y}, {kButtonWidth, kCompactControl});
         watch.on_click().add([keeper, page, r] {
             if (keeper)
                 keeper->watch(page->ids[r]);
         });
         // SHARE writes the run as a challenge; the totals' line says where it went.
-        auto& share = add_button(scene, row, "Share", "SHARE", kGreen, {0.f, 0.f}, {1250.f - kBandX, 5.f},
-                                 {kButtonWidth, kRowHeight - 16.f}, 28.f);
+        auto& share = add_button(scene, row, "Share", "SHARE", kGreen, {0.f, 0.f},
+                                 {1250.f - kTableBandX, 5.f}, {kButtonWidth, kTableRowHeight - 16.f}, 28.f);
         share.place_compact({0.f, 0.f}, {compact_watch_x - kCompactGap - kButtonWidth, compact_button_y},
                             {kButtonWidth, kCompactControl});
         share.on_click().add([challenges, page, r] {
             if (challenges)
                 page->totals->set_text(challenges->share(page->ids[r]));
         });
-        page->rows[r] = &row;
         page->watch[r] = &watch;
         page->share[r] = &share;
     }

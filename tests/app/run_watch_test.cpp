@@ -55,6 +55,8 @@ glm::vec2 player_at(const Runtime& runtime) {
 struct Played {
     test_support::TempDir dir{"sk-runs-session"};
     game::RunHistory history;
+    /// The frame each arena scene of the session played first in (frames counted from 0).
+    std::vector<std::uint64_t> arena_starts;
 };
 
 // Two runs of the bot in one session, the Source weak so that each ends within a minute or two.
@@ -83,10 +85,21 @@ void play_two_runs(Played& p) {
     // The death screen offers WATCH for the run just ended.
     ASSERT_NE(runtime->scene()->find("WatchRunButton", true), nullptr);
 
+    std::uint64_t played = 0;
+    std::uint64_t scene_serial = 0;
+    const auto frame = [&] {
+        if (const Scene* s = runtime->scene(); s && s->serial() != scene_serial) {
+            scene_serial = s->serial();
+            if (s->find_object_of_type<game::PlayerMovemnt>(true))
+                p.arena_starts.push_back(played);
+        }
+        runtime->frame(kFrame);
+        ++played;
+    };
     for (int run = 1; run <= 2; ++run) {
         int frames = 0;
         while (keeper.last_kept() != std::optional<std::uint64_t>(run) && frames < 60 * 60 * 10) {
-            runtime->frame(kFrame);
+            frame();
             ++frames;
         }
         ASSERT_EQ(keeper.last_kept(), std::optional<std::uint64_t>(run))
@@ -96,11 +109,11 @@ void play_two_runs(Played& p) {
             break;
         // The death screen takes the press after its animation: RETRY has the focus.
         for (int i = 0; i < 150; ++i)
-            runtime->frame(kFrame);
+            frame();
         key(*runtime, SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-        runtime->frame(kFrame);
+        frame();
         key(*runtime, SDL_SCANCODE_RETURN, SDLK_RETURN, false);
-        runtime->frame(kFrame);
+        frame();
     }
     p.history = game::RunHistory::load(p.dir.path());
 }
@@ -114,6 +127,11 @@ TEST(WatchingAKeptRun, EachRunOfASessionPlaysBackToTheEndItHadAndTheTimelineLand
     const game::RunSummary first = p.history.runs()[0], second = p.history.runs()[1];
     EXPECT_LT(first.first_frame, first.last_frame);
     EXPECT_GT(second.first_frame, first.last_frame) << "the second run starts after the first";
+    // Each run starts at the first frame its arena played: the session's first at frame 0.
+    ASSERT_EQ(p.arena_starts.size(), 2u);
+    EXPECT_EQ(p.arena_starts[0], 0u);
+    EXPECT_EQ(first.first_frame, p.arena_starts[0]);
+    EXPECT_EQ(second.first_frame, p.arena_starts[1]);
     EXPECT_GT(first.kills + second.kills, 0u) << "the bot killed something";
 
     for (const game::RunSummary& run : {first, second}) {

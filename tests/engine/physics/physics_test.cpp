@@ -271,3 +271,60 @@ TEST(Physics, DeactivatedObjectLeavesThePhysicsWorld) {
 
 } // namespace
 } // namespace sk
+
+namespace sk {
+namespace {
+
+// A shape that grips only what lies under it: on a floor its friction stops a slide as any
+// shape's does; up a wall it is pushed against it slides freely, where a plain shape is held back.
+TEST(Physics, AShapeThatGripsBelowHoldsOnAFloorAndSlidesUpAWall) {
+    struct Case {
+        const char* what;
+        float grip_below;
+        bool slides_up;
+    };
+    for (const Case& c : {Case{"plain", 0.f, false}, Case{"grips below", 0.7071f, true}}) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene s;
+        Scene& scene = s.scene();
+        const auto steps = [&s](int n) {
+            for (int i = 0; i < n; ++i)
+                s.runtime.frame(0.02);
+        };
+        const auto solid = [&scene](const std::string& name, glm::vec2 at, glm::vec2 size) {
+            Object& o = scene.create(name);
+            o.transform().set_position(at);
+            o.add<BoxCollider>(size, ColliderDef{.friction = 1.f});
+        };
+        solid("Floor", {0.f, -0.5f}, {40.f, 1.f});
+        solid("Wall", {-10.5f, 10.f}, {1.f, 20.f});
+        const auto box = [&scene, &c](glm::vec2 at) -> Rigidbody& {
+            Object& o = scene.create("Box");
+            o.transform().set_position(at);
+            auto& body = o.add<Rigidbody>(RigidbodyDef{.fixed_rotation = true});
+            o.add<BoxCollider>(glm::vec2(1.f), ColliderDef{.friction = 1.f, .grip_below = c.grip_below});
+            return body;
+        };
+
+        Rigidbody& sliding = box({5.f, 0.5f});
+        steps(10);
+        sliding.set_velocity({4.f, 0.f});
+        steps(30);
+        EXPECT_NEAR(sliding.velocity().x, 0.f, 1e-3f) << "the floor's friction stopped it";
+
+        Rigidbody& climbing = box({-9.5f, 5.f});
+        climbing.set_gravity_scale(0.f);
+        climbing.set_velocity({0.f, 10.f});
+        for (int i = 0; i < 10; ++i) {
+            climbing.add_impulse({-10.f, 0.f}); // into the wall
+            steps(1);
+        }
+        if (c.slides_up)
+            EXPECT_NEAR(climbing.velocity().y, 10.f, 1e-3f);
+        else
+            EXPECT_LT(climbing.velocity().y, 5.f) << "held back by the wall's friction";
+    }
+}
+
+} // namespace
+} // namespace sk

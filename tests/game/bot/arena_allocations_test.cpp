@@ -6,8 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/object.h"
+#include "engine/platform/quality_settings.h"
+#include "engine/render/geometry_batch.h"
+#include "engine/render/texture_registry.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/world_drawable.h"
 #include "game/scenes/run_observer.h"
 #include "tests/game/bot/bot_arena.h"
 #include "tests/support/counting_new.h"
@@ -105,6 +113,51 @@ TEST_P(ArenaAllocations, AFrameThatMakesShotsAndEffectsAllocatesNothing) {
     EXPECT_GE(c.making, frames / 10) << "too few frames that make something to count";
     EXPECT_GE(a.scene().objects_made() - made_before, 200u) << "hardly a shot or an effect made";
     EXPECT_GE(a.scene().sequences_started() - sequences_before, 10u) << "hardly a sequence started";
+}
+
+// The shots' trails as a drawn frame draws them (a real software renderer on a real surface): once
+// the first frames have drawn some, drawing them builds its lists in room kept from before, for
+// the trails of new shots too.
+TEST(ArenaTrails, DrawingTheShotsTrailsAllocatesNothingOnceWarm) {
+    BotArena a(false, 3, {}, false);
+    a.runtime->service<QualitySettings>().set_quality_level(QualitySettings::kHigh);
+    const SurfacePtr surface = make_surface(640, 360);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    a.hold_fire(true);
+    std::size_t allocs = 0;
+    int drawn = 0;
+    std::uint64_t trails_seen = 0;
+    // One batch for every frame: its own lists (not the trails') grow once.
+    auto batch = std::make_unique<GeometryBatch>(renderer);
+    for (int frame = 0; frame < BotArena::frames_for(4.0); ++frame) {
+        a.frames(1);
+        const std::vector<TrailRenderer*> trails = a.scene().find_objects_of_type<TrailRenderer>();
+        DrawContext ctx;
+        ctx.renderer = renderer;
+        ctx.quality = &a.runtime->service<QualitySettings>();
+        ctx.batch = batch.get();
+        ctx.time = a.runtime->clock().time();
+        const std::size_t before = test_support::allocation_count();
+        for (TrailRenderer* t : trails)
+            if (t->enabled()) {
+                t->draw(ctx);
+                ++drawn;
+            }
+        const std::size_t made = test_support::allocation_count() - before;
+        batch->flush();
+        if (frame >= BotArena::frames_for(1.0)) { // the lists have grown to a trail's room
+            allocs += made;
+            trails_seen += trails.size();
+        }
+    }
+    const int draw_calls = batch->draw_calls();
+    batch.reset();
+    SDL_DestroyRenderer(renderer);
+    EXPECT_GT(drawn, 100) << "hardly a trail drawn";
+    EXPECT_GT(draw_calls, 10) << "the trails drew nothing";
+    EXPECT_GT(trails_seen, 100u);
+    EXPECT_EQ(allocs, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ArenaAllocations,

@@ -306,6 +306,32 @@ TEST(AtAGlance, ThePlayersDeathHasAHeadlineAndTheSourcesKeepsItsOwn) {
     }
 }
 
+// FAST FORWARD says that game time runs fast between waves; once the run is over (game time
+// stopped behind the death screen, and the challenge's results over it) it is gone, whoever ended it.
+TEST(AtAGlance, TheFastForwardBannerGoesWhenTheRunEnds) {
+    for (bool source_falls : {false, true}) {
+        SCOPED_TRACE(source_falls ? "the Source destroyed" : "the player killed");
+        Arena arena(true);
+        arena.player().Health = 1e6f;
+        arena.source().ObjectHealth = 1e9f;
+        // The first wave down, the arena stands empty: the next check runs time fast.
+        arena.seconds(5.0);
+        for (EnemyAI* e : arena.scene().find_objects_of_type<EnemyAI>())
+            e->Hit(1e6f);
+        arena.seconds(1.5);
+        Object& indicator = *arena.scene().find(kFastForwardIndicator, true);
+        ASSERT_TRUE(indicator.active_in_hierarchy()) << "fast forward is on";
+        ASSERT_GT(arena.runtime->clock().time_scale(), 1.f);
+        if (source_falls)
+            arena.source().GotHit(1e12f);
+        else
+            arena.player().Hit(1.f, 1e12f);
+        arena.seconds(1.0);
+        ASSERT_TRUE(arena.player().run_ended());
+        EXPECT_FALSE(indicator.active_in_hierarchy());
+    }
+}
+
 TEST(AtAGlance, TheFastForwardBannerHidesNoPlay) {
     for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
         Arena arena(false);

@@ -190,6 +190,48 @@ TEST_F(Footing, JumpsFromWhateverItStandsOn) {
     }
 }
 
+// Pressed against a side (the stick held toward it), a jump rises as high as one in the open. Box2D
+// shares the side's push between the cube's body and its foot as the contacts' order falls, which
+// follows the run so far: each side is met after a few different approaches, each in a fresh arena.
+TEST(JumpAgainstASide, RisesAsHighAsInTheOpen) {
+    struct Side {
+        const char* what;
+        float from; // where the cube starts, a little way off the side
+        float stick;
+    };
+    // The barricades' inner faces at x -26.4 and 26.4, the walls' at -34 and 34, the Source's
+    // sides at -1.2 and 1.2.
+    const Side sides[] = {{"the left barricade", -25.9f, -1.f},  {"the right barricade", 25.9f, 1.f},
+                          {"the left wall", -32.f, -1.f},        {"the right wall", 32.f, 1.f},
+                          {"the Source's left side", -3.f, 1.f}, {"the Source's right side", 3.f, -1.f}};
+    const auto rise = [](const Side& s, int wait, int push) {
+        test_support::ArenaSetup setup;
+        setup.waves = false;
+        test_support::Arena arena(setup);
+        arena.place_player({s.from, 0.5f});
+        arena.frames(wait);
+        arena.input().set_axis("Horizontal", s.stick);
+        arena.frames(push);
+        const float y0 = arena.player_at().y;
+        arena.input().set_button("Jump", true);
+        arena.frames(1);
+        arena.input().set_button("Jump", false);
+        float top = y0;
+        for (int i = 0; i < 45; ++i) {
+            arena.frames(1);
+            top = std::max(top, arena.player_at().y);
+        }
+        return top - y0;
+    };
+    const float open = rise({"the open floor", -8.f, 0.f}, 20, 30);
+    ASSERT_GT(open, 3.5f);
+    for (const Side& s : sides)
+        for (int push : {30, 52}) {
+            SCOPED_TRACE(std::string(s.what) + ", " + std::to_string(push) + " frames pushing");
+            EXPECT_GT(rise(s, 20, push), 0.97f * open) << "in the open " << open;
+        }
+}
+
 TEST_F(Footing, AWallBesideTheCubeIsNothingToJumpFrom) {
     // Sliding down the Source's side, slowly, with the stick pushing into it.
     frames(30);
