@@ -6,6 +6,8 @@
 // reseeded (version 2) still replays by its own rule to what it claims.
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +47,16 @@
 #include "tests/support/temp_dir.h"
 
 namespace sk::app {
+
 namespace {
+
+/// Every figure of a result, the time to the last bit: what two runs are compared by.
+std::string described(const RunResult& r) {
+    std::ostringstream os;
+    os << "score " << r.score << ", " << r.waves << " waves, " << r.kills << " kills, "
+       << std::setprecision(17) << r.time << " s, trace " << r.trace;
+    return os.str();
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr std::uint64_t kSeed = 5;
@@ -286,7 +297,7 @@ TEST_F(RunsBegunFromTheMenu, EachRunsChallengeFromItsFileAndItsLinkPlaysTheSende
         const std::optional<Challenge> sent = read_challenge(file, why);
         ASSERT_TRUE(sent) << why;
         EXPECT_EQ(sent->seed(), run_seed(kSeed, k));
-        EXPECT_EQ(sent->sender(), run.live) << "the challenge claims the run's own result";
+        EXPECT_EQ(described(sent->sender()), described(run.live)) << "the challenge claims the run's own result";
         EXPECT_TRUE(verify_recording(sent->recording, file).matched) << "and its replay comes to it";
         ASSERT_TRUE(sent->recording.header.has_start);
 
@@ -304,7 +315,7 @@ TEST_F(RunsBegunFromTheMenu, EachRunsChallengeFromItsFileAndItsLinkPlaysTheSende
             EXPECT_EQ(opened->terms.seed, run_seed(kSeed, k));
             ASSERT_TRUE(opened->terms.start) << "the progress record the run began with";
             EXPECT_LT(opened->terms.start->CoinCount, s.coins_before) << "after the shop's sale";
-            EXPECT_EQ(played_in(*opened, frames), run.live) << "the sender's run, frame by frame";
+            EXPECT_EQ(described(played_in(*opened, frames)), described(run.live)) << "the sender's run, frame by frame";
         }
     }
 }
