@@ -129,7 +129,8 @@ std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std:
         if (!header)
             continue;
         const auto kept = [&](std::uint64_t first) {
-            consider({"kept run " + std::to_string(run.id), run.score, std::move(*record), first, run.last_frame});
+            consider(
+                {"kept run " + std::to_string(run.id), run.score, std::move(*record), first, run.last_frame});
         };
         if (header->header.version >= kRecordVersion) {
             // Every run of the rule began from its own seed: any kept run of the seed, begun in

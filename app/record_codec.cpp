@@ -385,8 +385,9 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
                 if (with_runs)
                     rec.runs = decode_runs(member(j, "runs"), rec.frames.size());
                 if (j.size() != (with_runs ? 3u : 2u))
-                    throw Fail{with_runs ? "the end line holds more than the frame count, the result and the runs"
-                                         : "the end line holds more than the frame count and the result"};
+                    throw Fail{with_runs
+                                   ? "the end line holds more than the frame count, the result and the runs"
+                                   : "the end line holds more than the frame count and the result"};
                 rec.complete = true;
                 continue;
             }
@@ -485,7 +486,8 @@ std::vector<std::uint64_t> claimed_runs(std::string_view text) {
     if (!j.is_object() || !j.contains("end") || !j.contains("runs"))
         return {};
     try {
-        return decode_runs(j["runs"], static_cast<std::size_t>(whole(j["end"], "the frame count", 0, kI64Max)));
+        return decode_runs(j["runs"],
+                           static_cast<std::size_t>(whole(j["end"], "the frame count", 0, kI64Max)));
     } catch (const Fail&) {
         return {};
     }
@@ -510,7 +512,8 @@ std::string header_line(const RecordHeader& header, int version) {
 }
 
 std::string end_line(std::uint64_t frames, const RunResult& r, const std::vector<std::uint64_t>* runs) {
-    const json claimed = {{"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
+    const json claimed = {
+        {"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
     json end = {{"end", frames}, {"result", claimed}};
     if (runs)
         end["runs"] = *runs;

@@ -1,9 +1,9 @@
 #pragma once
 // Reading a record (every line checked: a damaged or foreign file is a one-line error, never a
 // crash) and the record lines of window events.
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 

@@ -453,7 +453,10 @@ TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRun
         {"a day better than a run", 30.0, {{25.f, 1, true}}, "the day's run of 2026-01-01"},
         {"a run better than the day", 20.0, {{25.f, 1, true}}, "kept run 1"},
         {"the better of two runs", std::nullopt, {{25.f, 1, true}, {35.f, 1, true}}, "kept run 2"},
-        {"a run of version 2 whose session began in the menu", std::nullopt, {{25.f, 900, true, true}}, nullptr},
+        {"a run of version 2 whose session began in the menu",
+         std::nullopt,
+         {{25.f, 900, true, true}},
+         nullptr},
         {"a run of version 2 begun in the arena", std::nullopt, {{25.f, 1, true, true}}, "kept run 1"},
         {"a run of another seed", std::nullopt, {{25.f, 1, false}}, nullptr},
     };
@@ -476,15 +479,16 @@ TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRun
             s.ended = "Player killed";
             s.first_frame = k.first_frame;
             s.last_frame = 5400;
-            ASSERT_TRUE(history.add(s, k.before_reseed ? of_seed_before : k.of_the_seed ? of_seed : bot4, why))
-                << why;
+            const std::string& record = k.before_reseed ? of_seed_before : k.of_the_seed ? of_seed : bot4;
+            ASSERT_TRUE(history.add(s, record, why)) << why;
         }
         const std::optional<KeptRun> best = best_kept_run(dir.path(), seed);
         ASSERT_EQ(best.has_value(), c.best != nullptr);
         if (!best)
             continue;
         EXPECT_EQ(best->what, c.best);
-        EXPECT_EQ(best->record, c.history.empty() || !c.history.back().before_reseed ? of_seed : of_seed_before);
+        EXPECT_EQ(best->record,
+                  c.history.empty() || !c.history.back().before_reseed ? of_seed : of_seed_before);
         const std::optional<game::GhostTrack> track = ghost_track_of(*best);
         ASSERT_TRUE(track);
         EXPECT_GT(track->samples.size(), 5000u);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,7 +215,8 @@ Recording frames_of(const Recording& session, std::uint64_t first, std::uint64_t
             if (std::none_of(f.axes.begin(), f.axes.end(), [&](const auto& a) { return a.first == name; }))
                 f.axes.emplace_back(name, v);
         for (const auto& [name, code] : before.buttons)
-            if (std::none_of(f.buttons.begin(), f.buttons.end(), [&](const auto& b) { return b.first == name; }))
+            if (std::none_of(f.buttons.begin(), f.buttons.end(),
+                             [&](const auto& b) { return b.first == name; }))
                 f.buttons.emplace_back(name, code);
         if (!f.pointer)
             f.pointer = before.pointer;
@@ -297,7 +298,8 @@ TEST_F(RunsBegunFromTheMenu, EachRunsChallengeFromItsFileAndItsLinkPlaysTheSende
         const std::optional<Challenge> sent = read_challenge(file, why);
         ASSERT_TRUE(sent) << why;
         EXPECT_EQ(sent->seed(), run_seed(kSeed, k));
-        EXPECT_EQ(described(sent->sender()), described(run.live)) << "the challenge claims the run's own result";
+        EXPECT_EQ(described(sent->sender()), described(run.live))
+            << "the challenge claims the run's own result";
         EXPECT_TRUE(verify_recording(sent->recording, file).matched) << "and its replay comes to it";
         ASSERT_TRUE(sent->recording.header.has_start);
 
@@ -315,7 +317,8 @@ TEST_F(RunsBegunFromTheMenu, EachRunsChallengeFromItsFileAndItsLinkPlaysTheSende
             EXPECT_EQ(opened->terms.seed, run_seed(kSeed, k));
             ASSERT_TRUE(opened->terms.start) << "the progress record the run began with";
             EXPECT_LT(opened->terms.start->CoinCount, s.coins_before) << "after the shop's sale";
-            EXPECT_EQ(described(played_in(*opened, frames)), described(run.live)) << "the sender's run, frame by frame";
+            EXPECT_EQ(described(played_in(*opened, frames)), described(run.live))
+                << "the sender's run, frame by frame";
         }
     }
 }
