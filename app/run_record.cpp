@@ -1,6 +1,7 @@
 #include "app/run_record.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "app/run_seed.h"
 #include "app/run_viewer.h"
