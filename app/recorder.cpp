@@ -1,10 +1,7 @@
 #include "app/recorder.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
-#include "app/base64.h"
 #include "app/record_codec.h"
 #include "app/run_seed.h"
 #include "engine/core/log.h"

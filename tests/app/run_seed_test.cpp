@@ -255,6 +255,46 @@ RunResult played_in(const OpenedChallenge& opened, const Recording& frames) {
     return {r.score, r.waves, r.kills, r.time, r.trace};
 }
 
+// The documented rule: the first run of a session takes its seed; the k-th later one splitmix64's
+// k-th output from it (the reference generator's first outputs from 0).
+TEST(RunSeed, IsTheSessionSeedThenSplitmix64sOutputsFromIt) {
+    EXPECT_EQ(run_seed(7, 0), 7u);
+    EXPECT_EQ(run_seed(20261225, 0), 20261225u);
+    EXPECT_EQ(run_seed(0, 1), 0xE220A8397B1DCDAFull);
+    EXPECT_EQ(run_seed(0, 2), 0x6E789E6AA1B965F4ull);
+    EXPECT_NE(run_seed(7, 1), run_seed(7, 2));
+    EXPECT_NE(run_seed(7, 1), run_seed(8, 1));
+}
+
+// The arena loaded after frames of the menu starts as in a runtime that began in it: the same
+// draws, game time at 0, a whole step to come; each load counted where it happened.
+TEST(RunSeed, AnArenaLoadedAfterTheMenuStartsAsARuntimeBegunInIt) {
+    test_support::TempDir menu_dir{"sk-run-seed-menu"}, arena_dir{"sk-run-seed-arena"};
+    Options menu, arena;
+    menu.seed = arena.seed = 9;
+    menu.scene = game::kMainMenuScene;
+    arena.scene = game::kArenaScene;
+    const std::unique_ptr<Runtime> from_menu = start_runtime(menu, menu_dir.path());
+    for (int i = 0; i < 37; ++i) {
+        from_menu->random().range(0, 100); // the menus' own draws
+        from_menu->frame(kFrame);
+    }
+    ASSERT_GT(from_menu->clock().time(), 0.5);
+    from_menu->load_scene(game::kArenaScene); // between frames: at once
+    ASSERT_EQ(from_menu->active_scene_index(), game::kArenaScene);
+    EXPECT_EQ(from_menu->clock().time(), 0.0);
+    EXPECT_EQ(from_menu->service<RunStarts>().frames, std::vector<std::uint64_t>{37});
+    const std::unique_ptr<Runtime> begun = start_runtime(arena, arena_dir.path());
+    EXPECT_EQ(begun->service<RunStarts>().frames, std::vector<std::uint64_t>{0});
+    for (int i = 0; i < 300; ++i) {
+        from_menu->frame(kFrame);
+        begun->frame(kFrame);
+        ASSERT_EQ(from_menu->steps_last_frame(), begun->steps_last_frame()) << i;
+        ASSERT_EQ(from_menu->clock().time(), begun->clock().time()) << i;
+    }
+    EXPECT_EQ(from_menu->random().range(0, 1 << 30), begun->random().range(0, 1 << 30));
+}
+
 class RunsBegunFromTheMenu : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
