@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/record_codec.h"
+#include "app/run_record.h"
 #include "app/set_run.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -41,7 +42,7 @@ class FileSender final : public game::ChallengeSender {
     std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
                       const std::string& name) override {
         std::string why;
-        const std::string bytes = pack_challenge(record, first, last, why);
+        const std::string bytes = pack_run_challenge(record, first, last, why);
         if (bytes.empty())
             return "This run cannot be sent: " + why;
         const std::filesystem::path folder = dir_ / kChallengeFolder;
@@ -140,6 +141,23 @@ bool ask_challenge(Runtime& own, const OpenedChallenge& challenge) {
     });
 }
 
+std::string pack_run_challenge(const std::string& record, std::uint64_t first, std::uint64_t last,
+                               std::string& why) {
+    std::optional<Recording> session = parse_recording(record, why);
+    // A run that began its session in the arena is its record (and a record that does not hold
+    // together is refused by pack_challenge with its reason).
+    const std::optional<std::uint64_t> start =
+        session && session->complete && other_rules(session->header, "shared").empty()
+            ? run_start(*session, first)
+            : std::nullopt;
+    if (!start || *start == 0)
+        return pack_challenge(record, first, last, why);
+    const std::optional<Recording> run = run_of_session(*session, first, last, why);
+    if (!run)
+        return {};
+    return pack_challenge(encode_recording(*run), 0, game::kWholeRecord, why);
+}
+
 int share_record(const std::string& record_path) {
     const platform::FileRead read = platform::read_file(record_path, kLongestRecord);
     if (!read.ok()) {
@@ -148,9 +166,11 @@ int share_record(const std::string& record_path) {
         return 1;
     }
     std::string why;
-    // The whole record is the run: a --record session ends with its run.
+    // A --record session ends with its run: the last begun in it.
     const std::optional<Recording> rec = parse_recording(read.bytes, why);
-    const std::string bytes = rec ? pack_challenge(read.bytes, 0, rec->frames.size(), why) : std::string();
+    const std::uint64_t first = rec && !rec->runs.empty() ? rec->runs.back() : 0;
+    const std::string bytes =
+        rec ? pack_run_challenge(read.bytes, first, rec->frames.size(), why) : std::string();
     const std::optional<Challenge> c =
         bytes.empty() ? std::nullopt : unpack_challenge(bytes, record_path, why);
     if (!c) {

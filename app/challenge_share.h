@@ -52,6 +52,13 @@ game::SetRun challenge_set_run(const OpenedChallenge& challenge);
 /// in the session when it is over. False when another run is asked already.
 bool ask_challenge(Runtime& own, const OpenedChallenge& challenge);
 
+/// The challenge file's bytes for the run of the session record `record` that holds its frames
+/// [first, last): the record as it is when the run began its session in the arena, else the run
+/// as a record of its own (run_of_session: its run's seed, its progress record at its first
+/// frame). Empty with `why` when it cannot be sent.
+std::string pack_run_challenge(const std::string& record, std::uint64_t first, std::uint64_t last,
+                               std::string& why);
+
 /// --share RECORD: writes RECORD's run as a challenge beside it (its name with .skchallenge) and
 /// prints the file, its size and the link's value. Exit status 1, with one line, when it cannot.
 int share_record(const std::string& record_path);

@@ -17,6 +17,7 @@
 #include "app/recorder.h"
 #include "app/replayer.h"
 #include "app/report.h"
+#include "app/run_seed.h"
 #include "app/scratch_dir.h"
 #include "app/session.h"
 #include "engine/core/log.h"
@@ -113,8 +114,7 @@ int drive(const Options& given, const std::filesystem::path& dir, const Recordin
     for (const std::string& problem : start.problems)
         log::warning(problem + "; the record of this session starts without it");
     if (replay) {
-        opt.seed = replay->header.seed;
-        opt.scene = replay->header.scene;
+        replay_options(replay->header, opt);
         if (replay->header.data_digest != start.digest)
             log::warning("The data directory's record is not the one the record " + opt.replay +
                          " started from; the replay may go otherwise");
@@ -229,8 +229,7 @@ RecordCheck::RecordCheck(const Recording& rec, const std::string& path) : record
     Options& opt = replay->opt;
     opt.headless = true;
     opt.replay = path;
-    opt.seed = record_.header.seed;
-    opt.scene = record_.header.scene;
+    replay_options(record_.header, opt);
     const RecordStart start = read_record_start(*dir);
     for (const std::string& problem : start.problems)
         log::warning(problem + "; the record of this session starts without it");
@@ -288,7 +287,11 @@ void RecordCheck::finish() {
     v_.got.time = replayed["game_seconds"].get<double>();
     v_.got.trace = trace_text(watch.trace());
     v_.frames = replayed["frames"].get<std::uint64_t>();
-    v_.matched = v_.got == record_.claimed && v_.frames == record_.frames.size() &&
+    // A record of the reseeding rule claims where its runs began too.
+    const RunStarts* starts = replay_->runtime->find_service<RunStarts>();
+    const bool same_runs =
+        record_.header.version < kRecordVersion || (starts && starts->frames == record_.runs);
+    v_.matched = v_.got == record_.claimed && same_runs && v_.frames == record_.frames.size() &&
                  replay_->replayer->mismatches() == 0 && replay_->replayer->done() && record_.complete;
     replay_.reset();
 }

@@ -1,6 +1,7 @@
 #include "app/ghost_path.h"
 
 #include "app/record_codec.h"
+#include "app/run_seed.h"
 #include "app/run_viewer.h"
 #include "app/set_run.h"
 #include "engine/core/clock.h"
@@ -93,7 +94,9 @@ std::optional<game::GhostTrack> track_of(std::optional<Recording> recording, std
 std::optional<game::GhostTrack> ghost_track_from_file(const std::string& path) {
     std::string why;
     std::optional<Recording> recording = read_recording(path, why);
-    return track_of(std::move(recording), why, path, 0, std::numeric_limits<std::uint64_t>::max());
+    // A --record session ends with its run (as --share takes it): the last it began.
+    const std::uint64_t first = recording && !recording->runs.empty() ? recording->runs.back() : 0;
+    return track_of(std::move(recording), why, path, first, std::numeric_limits<std::uint64_t>::max());
 }
 
 std::optional<game::GhostTrack> ghost_track_of(const KeptRun& run) {
@@ -117,17 +120,32 @@ std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std:
                 consider({"the day's run of " + it->date, it->score, std::move(*record)});
     const game::RunHistory history = game::RunHistory::load(data_dir);
     for (const game::RunSummary& run : history.runs()) {
-        // Only a session that began in the arena played it from the seed itself; its first frame
-        // is then the arena's first (the keeper counts the frame it saw the arena in).
-        if (!run.has_record || run.first_frame > 1)
+        if (!run.has_record)
             continue;
         std::optional<std::string> record = history.record(run.id);
         std::string why;
         const std::optional<Recording> header =
             record ? parse_recording(record->substr(0, record->find('\n') + 1), why) : std::nullopt;
-        if (header && header->header.seed == seed && header->header.scene == game::kArenaScene)
+        if (!header)
+            continue;
+        const auto kept = [&](std::uint64_t first) {
             consider(
-                {"kept run " + std::to_string(run.id), run.score, std::move(*record), 0, run.last_frame});
+                {"kept run " + std::to_string(run.id), run.score, std::move(*record), first, run.last_frame});
+        };
+        if (header->header.version >= kRecordVersion) {
+            // Every run of the rule began from its own seed: any kept run of the seed, begun in
+            // the arena or after the menus, raced from its own first frame.
+            const std::vector<std::uint64_t> runs = claimed_runs(*record);
+            if (const std::optional<std::uint64_t> k = run_at(runs, run.first_frame);
+                k && run_seed(header->header.seed, *k) == seed)
+                kept(runs[*k]);
+        } else if (run.first_frame <= 1 && header->header.seed == seed &&
+                   header->header.scene == game::kArenaScene) {
+            // Before the rule only a session that began in the arena played it from the seed
+            // itself; its first frame is then the arena's first (the keeper counts the frame it
+            // saw the arena in).
+            kept(0);
+        }
     }
     return best;
 }

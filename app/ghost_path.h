@@ -42,9 +42,10 @@ struct KeptRun {
 };
 
 /// The best by score (the earlier of equal ones) of the runs of `seed` kept in `data_dir` with
-/// their records: the day's scored run of that seed (daily/) and the runs of the history whose
-/// session began in the arena from that seed (any other started its arena from another state of
-/// the generator). None when there is none.
+/// their records: the day's scored run of that seed (daily/) and the runs of the history of that
+/// run seed (app/run_seed.h; of a record made before that rule, only a session that began in the
+/// arena from that seed: any other started its arena from another state of the generator). None
+/// when there is none.
 std::optional<KeptRun> best_kept_run(const std::filesystem::path& data_dir, std::uint64_t seed);
 
 /// The path of a kept run; none, with one warning line, when its record does not load, is of

@@ -11,6 +11,9 @@ struct Options {
     int scene = 0;        // the main menu
     std::uint64_t seed = 1;
     bool seed_given = false;
+    /// Every arena run reseeds as it begins (app/run_seed.h); off only to replay a record made
+    /// before that rule (version 2).
+    bool reseed_runs = true;
     bool headless = false;
     /// Frame time to run: required headless; in a window, the game quits after it.
     std::optional<double> seconds;

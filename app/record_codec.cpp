@@ -9,6 +9,7 @@
 
 #include "app/base64.h"
 #include "engine/platform/file_io.h"
+#include "game/scenes/rules_digest.h"
 
 namespace sk::app {
 
@@ -247,10 +248,11 @@ RecordHeader decode_header(const json& j) {
     if (format == j.end() || !format->is_string() || format->get<std::string>() != kRecordFormat)
         throw Fail{"not a Sourcekeeper record (the first line names no \"sourcekeeper-replay\" format)"};
     const long long version = whole(member(j, "version"), "the version", 0, kI64Max);
-    if (version != kRecordVersion)
-        throw Fail{"a record of version " + std::to_string(version) + "; this build reads version " +
-                   std::to_string(kRecordVersion)};
+    if (version != kRecordVersion && version != kRecordVersionBeforeReseed)
+        throw Fail{"a record of version " + std::to_string(version) + "; this build reads versions " +
+                   std::to_string(kRecordVersionBeforeReseed) + " and " + std::to_string(kRecordVersion)};
     RecordHeader h;
+    h.version = static_cast<int>(version);
     const json& seed = member(j, "seed");
     if (!seed.is_number_unsigned())
         throw Fail{"the seed is not a whole number from 0 to 2^64-1"};
@@ -305,6 +307,19 @@ RunResult decode_result(const json& j) {
         throw Fail{"the claimed trace is not 16 hexadecimal digits"};
     r.trace = trace.get<std::string>();
     return r;
+}
+
+std::vector<std::uint64_t> decode_runs(const json& j, std::size_t frames) {
+    if (!j.is_array() || j.size() > frames + 1)
+        throw Fail{"the end line's runs are not a list of frames"};
+    std::vector<std::uint64_t> runs;
+    for (const json& v : j) {
+        const auto at = static_cast<std::uint64_t>(whole(v, "a run's first frame", 0, kI64Max));
+        if (at > frames || (!runs.empty() && at < runs.back()))
+            throw Fail{"the end line's runs are not frames of the record, each after the one before"};
+        runs.push_back(at);
+    }
+    return runs;
 }
 
 /// The length of the line at `at` up to (not with) its newline, and whether it has one.
@@ -366,8 +381,13 @@ std::optional<Recording> parse_recording(std::string_view text, std::string& err
                     throw Fail{"the end line counts " + std::to_string(frames) +
                                " frames, the record holds " + std::to_string(rec.frames.size())};
                 rec.claimed = decode_result(member(j, "result"));
-                if (j.size() != 2)
-                    throw Fail{"the end line holds more than the frame count and the result"};
+                const bool with_runs = rec.header.version >= kRecordVersion;
+                if (with_runs)
+                    rec.runs = decode_runs(member(j, "runs"), rec.frames.size());
+                if (j.size() != (with_runs ? 3u : 2u))
+                    throw Fail{with_runs
+                                   ? "the end line holds more than the frame count, the result and the runs"
+                                   : "the end line holds more than the frame count and the result"};
                 rec.complete = true;
                 continue;
             }
@@ -453,6 +473,96 @@ std::string encode_event(const SDL_Event& e) {
         return {};
     }
     return j.dump();
+}
+
+std::vector<std::uint64_t> claimed_runs(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    const std::size_t at = text.rfind('\n');
+    const std::string_view last = at == std::string_view::npos ? text : text.substr(at + 1);
+    if (last.size() > kLongestLine)
+        return {};
+    const json j = json::parse(last.begin(), last.end(), nullptr, false);
+    if (!j.is_object() || !j.contains("end") || !j.contains("runs"))
+        return {};
+    try {
+        return decode_runs(j["runs"],
+                           static_cast<std::size_t>(whole(j["end"], "the frame count", 0, kI64Max)));
+    } catch (const Fail&) {
+        return {};
+    }
+}
+
+std::string header_line(const RecordHeader& header, int version) {
+    // The digests are this build's and of the files carried, whatever was given.
+    json start = json::object();
+    for (const auto& [name, bytes] : header.start_files)
+        start[name] = base64_encode(bytes);
+    const json h = {{"format", kRecordFormat},
+                    {"version", version},
+                    {"seed", header.seed},
+                    {"scene", header.scene},
+                    {"autoplay", header.autoplay},
+                    {"headless", header.headless},
+                    {"data", start_digest(header.start_files)},
+                    {"start", std::move(start)},
+                    {"game", SK_VERSION},
+                    {"rules", game::rules_digest()}};
+    return h.dump() + "\n";
+}
+
+std::string end_line(std::uint64_t frames, const RunResult& r, const std::vector<std::uint64_t>* runs) {
+    const json claimed = {
+        {"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
+    json end = {{"end", frames}, {"result", claimed}};
+    if (runs)
+        end["runs"] = *runs;
+    return end.dump() + "\n";
+}
+
+std::string frame_line(const InputFrame& f, bool with_dt) {
+    json j = json::object();
+    if (with_dt)
+        j["dt"] = f.dt;
+    for (const auto& [name, v] : f.axes)
+        j["a"][name] = v;
+    for (const auto& [name, code] : f.buttons)
+        j["b"][name] = code;
+    if (f.pointer)
+        j["p"] = {f.pointer->x, f.pointer->y};
+    if (f.pointer_held)
+        j["ph"] = *f.pointer_held;
+    if (f.touches) {
+        json list = json::array();
+        for (const Touch& t : *f.touches)
+            list.push_back({t.finger_id, static_cast<int>(t.phase), t.position.x, t.position.y});
+        j["t"] = std::move(list);
+    }
+    if (f.window)
+        j["w"] = {f.window->x, f.window->y};
+    if (f.screen)
+        j["s"] = {f.screen->x, f.screen->y};
+    if (!f.events.empty()) {
+        json list = json::array();
+        for (const SDL_Event& e : f.events)
+            if (std::string line = encode_event(e); !line.empty())
+                list.push_back(json::parse(line));
+        j["e"] = std::move(list);
+    }
+    return j.dump() + "\n";
+}
+
+std::string encode_recording(const Recording& rec) {
+    std::string text = header_line(rec.header, rec.header.version);
+    double last_dt = -1.0;
+    for (const InputFrame& f : rec.frames) {
+        text += frame_line(f, f.dt != last_dt);
+        last_dt = f.dt;
+    }
+    if (rec.complete)
+        text += end_line(rec.frames.size(), rec.claimed,
+                         rec.header.version >= kRecordVersion ? &rec.runs : nullptr);
+    return text;
 }
 
 } // namespace sk::app

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/options.h"
 #include "engine/platform/file_io.h"
 #include "game/scenes/rules_digest.h"
 
@@ -72,6 +73,12 @@ std::string other_rules(const RecordHeader& header, const std::string& path) {
         return {};
     return "the record " + path + " is of another rule set: version " + header.game_version + ", rules " +
            header.rules + "; this build is version " + SK_VERSION + ", rules " + ours;
+}
+
+void replay_options(const RecordHeader& header, Options& options) {
+    options.seed = header.seed;
+    options.scene = header.scene;
+    options.reseed_runs = header.version >= kRecordVersion;
 }
 
 bool can_write_record(const std::string& path, std::string& why) {

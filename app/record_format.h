@@ -7,13 +7,14 @@
 //   {"dt":0.016666666666666666,"a":{"Horizontal":1},"b":{"Jump":3}}
 //   {}
 //   ...
-//   {"end":36000,"result":{"score":66,"waves":7,"kills":66,"time":386.5,"trace":"89ab..."}}
+//   {"end":36000,"result":{"score":66,"waves":7,"kills":66,"time":386.5,"trace":"89ab..."},"runs":[0]}
 // The header gives what the run starts from: the seed, the first scene, the data directory's
 // progress record and settings ("start": each file's bytes in base64) and a digest of them (a
 // replay must start from the same ones; it writes them into its own data directory), the game's
 // version and the digest of the rules it played by ("rules": a record of other rules is refused,
 // never replayed into another run). The end line counts the frames and gives the result the run
-// claims (what --verify checks by replaying it). Each frame line
+// claims (what --verify checks by replaying it) and, from version 3, the frames each arena run of
+// the session began at (each reseeded as it began: app/run_seed.h). Each frame line
 // holds what changed since the frame before: the frame time ("dt"), the named axes ("a") and buttons ("b":
 // held 1, went down 2, went up 4) as the frame's components read them, the pointer ("p", "ph"), the touches
 // ("t"), the size the devices take the window to have ("w"), the drawable size the interface is laid out for
@@ -40,9 +41,16 @@
 namespace sk::app {
 
 inline constexpr const char* kRecordFormat = "sourcekeeper-replay";
-inline constexpr int kRecordVersion = 2;
+/// Version 3: every arena run of the session begins its simulation afresh (app/run_seed.h), and
+/// the end line lists the frames the runs began at ("runs"). Version 2 (no reseed) still replays
+/// by its own rule.
+inline constexpr int kRecordVersion = 3;
+inline constexpr int kRecordVersionBeforeReseed = 2;
 
 struct RecordHeader {
+    /// The version read (kRecordVersion or kRecordVersionBeforeReseed); a recorder writes the
+    /// version of the rule its runtime plays by.
+    int version = kRecordVersion;
     std::uint64_t seed = 1;
     int scene = 0;
     bool autoplay = false;
@@ -94,6 +102,9 @@ struct Recording {
     /// The end line was there, with the result the run claims.
     bool complete = false;
     RunResult claimed;
+    /// Version 3: the frames the session's arena runs began at, as the end line gives them
+    /// (RunStarts::frames).
+    std::vector<std::uint64_t> runs;
     /// The number of a last line cut short (a crash while it was written), dropped; 0 for none.
     std::size_t torn_line = 0;
 };
@@ -129,6 +140,11 @@ bool write_record_start(const RecordHeader& header, const std::filesystem::path&
 /// Empty when the record was made under this build's rules; else the line that refuses it, naming
 /// the record's version and rules and this build's.
 std::string other_rules(const RecordHeader& header, const std::string& path);
+
+/// Options that replay `header`'s session as it was played: its seed, first scene and the rule of
+/// its version (a version-2 record's runs are not reseeded).
+struct Options;
+void replay_options(const RecordHeader& header, Options& options);
 
 /// Whether a record can be written at `path`: opened (created, or emptied) and a byte written, so
 /// that a full disk or a device that takes nothing is found before anything else is done.

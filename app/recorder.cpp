@@ -1,16 +1,13 @@
 #include "app/recorder.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
-#include "app/base64.h"
 #include "app/record_codec.h"
+#include "app/run_seed.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_devices.h"
 #include "engine/platform/screen.h"
-#include "game/scenes/rules_digest.h"
 #include "game/scenes/run_observer.h"
 
 namespace sk::app {
@@ -48,21 +45,10 @@ InputRecorder::InputRecorder(Runtime& runtime, RecordHeader header, std::vector<
 }
 
 void InputRecorder::start(const RecordHeader& header) {
-    // The digests and the version are this build's and of the files carried, whatever was given.
-    json start = json::object();
-    for (const auto& [name, bytes] : header.start_files)
-        start[name] = base64_encode(bytes);
-    json h = {{"format", kRecordFormat},
-              {"version", kRecordVersion},
-              {"seed", header.seed},
-              {"scene", header.scene},
-              {"autoplay", header.autoplay},
-              {"headless", header.headless},
-              {"data", start_digest(header.start_files)},
-              {"start", std::move(start)},
-              {"game", SK_VERSION},
-              {"rules", game::rules_digest()}};
-    *out_ << h.dump() << '\n';
+    // A runtime that reseeds its runs records by that rule's version; one that does not (a
+    // record replayed by the rule before it) by the version before.
+    starts_ = runtime_->find_service<RunStarts>();
+    *out_ << header_line(header, starts_ ? kRecordVersion : kRecordVersionBeforeReseed);
     out_->flush();
     ok_ = static_cast<bool>(*out_);
     if (!ok_) {
@@ -74,9 +60,7 @@ void InputRecorder::start(const RecordHeader& header) {
 }
 
 std::string InputRecorder::end_line() const {
-    const RunResult r = result();
-    const json claimed = {{"score", r.score}, {"waves", r.waves}, {"kills", r.kills}, {"time", r.time}, {"trace", r.trace}};
-    return json{{"end", frames_}, {"result", claimed}}.dump() + "\n";
+    return app::end_line(frames_, result(), starts_ ? &starts_->frames : nullptr);
 }
 
 std::string InputRecorder::text() const {
@@ -105,18 +89,9 @@ void InputRecorder::begin_frame() {
     sinks.remove(this);
     sinks.add_first(this);
 
-    const double now = runtime_->clock().real_time();
-    double dt = now - last_real_time_;
-    if (frame_seconds_) {
-        dt = *frame_seconds_;
-    } else {
-        // The window loop's frame time, as the clock added it up: replayed, it adds up the same.
-        while (last_real_time_ + dt < now)
-            dt = std::nextafter(dt, 1e300);
-        while (dt > 0.0 && last_real_time_ + dt > now)
-            dt = std::nextafter(dt, -1e300);
-    }
-    last_real_time_ = now;
+    // The frame time exactly as the runtime was given it: replayed, the game and the real clock
+    // each add up the same, whatever their bases (a run's game time starts again at 0).
+    const double dt = frame_seconds_ ? *frame_seconds_ : runtime_->clock().real_frame_seconds();
 
     const InputState& in = runtime_->service<InputState>();
     json f = json::object();

@@ -26,6 +26,8 @@ class RunObserver;
 
 namespace sk::app {
 
+struct RunStarts;
+
 /// Writes the record of a session, one line a frame, as it goes. A runtime service: put it in
 /// place after everything that writes InputState (devices, the bot), so that its begin_frame sees
 /// what the frame's components will read. It is also the first of the event sinks (it takes its
@@ -50,7 +52,7 @@ class InputRecorder final : public RuntimeService, public EventSink {
     const std::string& error() const { return error_; }
 
     /// The exact frame time of the frames to come (headless runs). Without it, a frame's time is
-    /// read from the runtime's real clock.
+    /// the real seconds the runtime's frame was given.
     void set_frame_seconds(double seconds) { frame_seconds_ = seconds; }
 
     void begin_frame() override;
@@ -81,7 +83,6 @@ class InputRecorder final : public RuntimeService, public EventSink {
     std::vector<std::string> axis_names_;
     std::vector<std::string> button_names_;
     std::optional<double> frame_seconds_;
-    double last_real_time_ = 0.0;
     double last_dt_ = -1.0;
     std::vector<float> axes_;
     std::vector<int> buttons_;
@@ -93,6 +94,7 @@ class InputRecorder final : public RuntimeService, public EventSink {
     std::vector<std::string> pending_events_;
     std::uint64_t frames_ = 0;
     std::unique_ptr<game::RunObserver> run_;
+    const RunStarts* starts_ = nullptr;
 };
 
 } // namespace sk::app

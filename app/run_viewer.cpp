@@ -63,8 +63,7 @@ bool RunViewer::start() {
     if (!write_record_start(recording_.header, *dir, error_))
         return false;
     Options opt;
-    opt.seed = recording_.header.seed;
-    opt.scene = recording_.header.scene;
+    replay_options(recording_.header, opt);
     opt.headless = true; // the pictures' cache is the user's, not the scratch directory's
     // As the session had them, before its first scene: the devices (the window's size for its
     // events), the record's input, the menus' widgets taking its events, the runs it keeps.

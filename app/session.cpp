@@ -11,6 +11,7 @@
 #include "app/ghost_path.h"
 #include "app/record_codec.h"
 #include "app/run_records.h"
+#include "app/run_seed.h"
 #include "app/scratch_dir.h"
 #include "app/set_run.h"
 #include "engine/core/log.h"
@@ -69,6 +70,9 @@ std::unique_ptr<Runtime> start_runtime(const Options& opt, const std::filesystem
     game::content::keep_content_in(
         *runtime, scratch ? platform::user_cache_dir("Sourcekeeper").value_or(std::filesystem::path()) : dir);
     game::register_scenes(*runtime);
+    // Before anything the session records: its recorder writes the version of the rule it plays by.
+    if (opt.reseed_runs)
+        reseed_arena_runs(*runtime, opt.seed);
     if (ghost)
         race_ghost(*runtime, std::move(*ghost));
     if (before_scene)

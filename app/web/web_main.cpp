@@ -140,7 +140,7 @@ class PageSender final : public game::ChallengeSender {
     std::string share(const std::string& record, std::uint64_t first, std::uint64_t last,
                       const std::string& base) override {
         std::string why;
-        const std::string bytes = pack_challenge(record, first, last, why);
+        const std::string bytes = pack_run_challenge(record, first, last, why);
         const std::optional<Challenge> c = bytes.empty() ? std::nullopt : unpack_challenge(bytes, "shared", why);
         if (!c)
             return "This run cannot be sent: " + why;

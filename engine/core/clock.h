@@ -13,6 +13,9 @@ public:
     /// Game seconds of the current frame (real frame time times the time scale).
     float delta_time() const { return delta_time_; }
     float real_delta_time() const { return real_delta_time_; }
+    /// The real seconds the current frame was given, exactly (a record keeps them so: replayed,
+    /// both clocks add up the same whatever their bases).
+    double real_frame_seconds() const { return real_frame_seconds_; }
     /// Game seconds of one physics step.
     float step_duration() const { return step_duration_; }
     float time_scale() const { return time_scale_; }
@@ -24,6 +27,7 @@ private:
     friend class Runtime;
     double time_ = 0.0;
     double real_time_ = 0.0;
+    double real_frame_seconds_ = 0.0;
     float delta_time_ = 0.f;
     float real_delta_time_ = 0.f;
     float step_duration_ = 0.02f;

@@ -68,10 +68,20 @@ void Runtime::load_scene(int build_index) {
 void Runtime::load_now(int build_index) {
     pending_load_ = -1;
     destroy_scene();
+    if (load_hook_)
+        load_hook_(*this, build_index);
     const auto& [name, builder] = builders_.at(build_index);
     scene_ = std::make_unique<Scene>(*this, build_index, name);
     Scene::Batch batch(*scene_);
     builder(*scene_);
+}
+
+void Runtime::restart_simulation(std::uint64_t seed) {
+    random_.reseed(seed);
+    clock_.time_ = 0.0;
+    clock_.accumulator_ = 0.0;
+    clock_.delta_time_ = 0.f;
+    clock_.time_scale_ = 1.f;
 }
 
 void Runtime::frame(double real_seconds) {
@@ -80,6 +90,7 @@ void Runtime::frame(double real_seconds) {
     in_frame_ = true;
     ++clock_.frame_;
     clock_.real_delta_time_ = static_cast<float>(real_seconds);
+    clock_.real_frame_seconds_ = real_seconds;
     clock_.real_time_ += real_seconds;
     const double game_dt = real_seconds * clock_.time_scale_;
     double frame_time = clock_.time_ + game_dt;

@@ -42,6 +42,14 @@ public:
     /// the first one), loads at once. An unknown index logs an error and changes nothing.
     void load_scene(int build_index);
     Scene* scene() const { return scene_.get(); }
+    /// Called as a scene loads: after the old one is gone, before the new one is built. The
+    /// program's rules of where a run's simulation starts hook in here.
+    using LoadHook = std::function<void(Runtime&, int build_index)>;
+    void set_load_hook(LoadHook hook) { load_hook_ = std::move(hook); }
+    /// Starts the simulation afresh, as in a runtime just made: the generator reseeded with
+    /// `seed`, game time at 0 with no step begun and a time scale of 1. Real time and the frame
+    /// count go on (nothing of the run reads them but as spans).
+    void restart_simulation(std::uint64_t seed);
     /// The loaded scene with this serial, or the one being torn down, else null (handles ask).
     Scene* scene_by_serial(std::uint64_t serial) const;
     /// The build index of the active scene, or -1.
@@ -103,6 +111,7 @@ private:
     Random random_;
     Random cosmetic_random_;
     std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+    LoadHook load_hook_;
     std::unique_ptr<Scene> scene_;
     Scene* unloading_ = nullptr; // while its destructor runs; scene() is null by then
     std::uint64_t scene_serials_ = 0;

@@ -428,10 +428,18 @@ TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRun
     json header = json::parse(bot4.substr(0, bot4.find('\n')));
     header["seed"] = seed;
     const std::string of_seed = header.dump() + bot4.substr(bot4.find('\n'));
+    // The same made before each run was reseeded as it began (version 2: no runs in its end line).
+    header["version"] = 2;
+    const std::string body = bot4.substr(bot4.find('\n'));
+    const std::size_t end_at = body.rfind("\n{\"end\"");
+    json end = json::parse(body.substr(end_at + 1));
+    end.erase("runs");
+    const std::string of_seed_before = header.dump() + body.substr(0, end_at + 1) + end.dump() + "\n";
     struct Kept {
         float score;
         std::uint64_t first_frame;
         bool of_the_seed;
+        bool before_reseed = false;
     };
     const struct {
         const char* what;
@@ -445,7 +453,11 @@ TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRun
         {"a day better than a run", 30.0, {{25.f, 1, true}}, "the day's run of 2026-01-01"},
         {"a run better than the day", 20.0, {{25.f, 1, true}}, "kept run 1"},
         {"the better of two runs", std::nullopt, {{25.f, 1, true}, {35.f, 1, true}}, "kept run 2"},
-        {"a run whose session began in the menu", std::nullopt, {{25.f, 900, true}}, nullptr},
+        {"a run of version 2 whose session began in the menu",
+         std::nullopt,
+         {{25.f, 900, true, true}},
+         nullptr},
+        {"a run of version 2 begun in the arena", std::nullopt, {{25.f, 1, true, true}}, "kept run 1"},
         {"a run of another seed", std::nullopt, {{25.f, 1, false}}, nullptr},
     };
     for (const auto& c : cases) {
@@ -467,14 +479,16 @@ TEST_F(Ghost, TheBestKeptRunOfASeedIsTheHighestScoreAmongItsDayAndTheHistorysRun
             s.ended = "Player killed";
             s.first_frame = k.first_frame;
             s.last_frame = 5400;
-            ASSERT_TRUE(history.add(s, k.of_the_seed ? of_seed : bot4, why)) << why;
+            const std::string& record = k.before_reseed ? of_seed_before : k.of_the_seed ? of_seed : bot4;
+            ASSERT_TRUE(history.add(s, record, why)) << why;
         }
         const std::optional<KeptRun> best = best_kept_run(dir.path(), seed);
         ASSERT_EQ(best.has_value(), c.best != nullptr);
         if (!best)
             continue;
         EXPECT_EQ(best->what, c.best);
-        EXPECT_EQ(best->record, of_seed);
+        EXPECT_EQ(best->record,
+                  c.history.empty() || !c.history.back().before_reseed ? of_seed : of_seed_before);
         const std::optional<game::GhostTrack> track = ghost_track_of(*best);
         ASSERT_TRUE(track);
         EXPECT_GT(track->samples.size(), 5000u);
