@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 constexpr std::size_t kAhead = 4;
+constexpr std::size_t kLine = 64;
 
 // The broad phase's own query, inlined: each shape part it finds that the projectile's layer can
 // meet, in the order b2World::QueryAABB would report it, without a virtual call for each. In a
@@ -264,12 +265,18 @@ void ProjectileSystem::move(float dt, std::size_t count) {
         index_.build(world_.box2d());
     const glm::vec2 gravity = world_.gravity();
     for (std::size_t i = 0; i < moved_; ++i) {
-        // The owners' objects lie all over the heap: ask for a few ahead before they are read.
+        // The owners and their objects lie all over the heap: an owner is asked for two leads
+        // ahead, and its whole object (the transform is in its later lines) one lead ahead, when
+        // reading the owner's pointer to it no longer waits.
+        if (i + 2 * kAhead < moved_) {
+            const char* owner = reinterpret_cast<const char*>(flights_[i + 2 * kAhead].owner);
+            for (std::size_t line = 0; line < sizeof(Projectile); line += kLine)
+                __builtin_prefetch(owner + line);
+        }
         if (i + kAhead < moved_) {
-            const Projectile* ahead = flights_[i + kAhead].owner;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->object());
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->object()) + 64);
+            const char* object = reinterpret_cast<const char*>(&flights_[i + kAhead].owner->object());
+            for (std::size_t line = 0; line < sizeof(Object); line += kLine)
+                __builtin_prefetch(object + line);
         }
         Flight& f = flights_[i];
         Projectile* owner = f.owner;
