@@ -1,9 +1,9 @@
 #include "engine/physics/projectile_system.h"
 
 #include <algorithm>
-#include <cmath>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -131,11 +131,11 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
         broad_phase.Query(&gather, box);
     }
     // Loose shapes on the layers it meets (the layer matrix holds both ways).
-    world_.loose_.query_any_order(box, mask,
-                        [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
-                            candidates_.push_back(
-                                {e.shape.get(), e.body, static_cast<int>(child), e.collider, e.trigger, bounds});
-                        });
+    world_.loose_.query_any_order(
+        box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
+            candidates_.push_back(
+                {e.shape.get(), e.body, static_cast<int>(child), e.collider, e.trigger, bounds});
+        });
     if (candidates_.empty())
         return;
 
