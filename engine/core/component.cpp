@@ -6,6 +6,11 @@
 
 namespace sk {
 
+void Component::count_stay_hooks(bool on) {
+    if (object_ && (has_trigger_stay_ || has_collision_stay_))
+        object_->count_stay_hooks(*this, on ? 1 : -1);
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 Runtime& Component::runtime() const { return object_->scene().runtime(); }

@@ -75,6 +75,7 @@ public:
         if (on == enabled_)
             return;
         enabled_ = on;
+        count_stay_hooks(on);
         on_enabled_changed();
     }
     /// Enabled, on an object that is active with all its parents, and not marked for removal.
@@ -123,6 +124,7 @@ private:
     friend class Object;
     friend class Scene;
     friend struct ComponentDelete;
+    void count_stay_hooks(bool on);
     Object* object_ = nullptr;
     std::uint32_t block_size_ = 0; ///< of its block in the scene's pool; 0: made by operator new
     bool has_update_ = false;

@@ -62,8 +62,17 @@ void Object::set_active(bool on) {
 void Object::attach(ComponentPtr c) {
     c->object_ = this;
     Component& ref = *c;
+    if (ref.enabled())
+        count_stay_hooks(ref, 1);
     components_.push_back(std::move(c));
     scene_->component_added(ref);
+}
+
+void Object::count_stay_hooks(const Component& c, int delta) {
+    if (c.has_trigger_stay_)
+        trigger_stays_ = static_cast<std::uint16_t>(trigger_stays_ + delta);
+    if (c.has_collision_stay_)
+        collision_stays_ = static_cast<std::uint16_t>(collision_stays_ + delta);
 }
 
 template <class F> void Object::each_live(F&& f) {

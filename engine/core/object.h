@@ -120,6 +120,9 @@ public:
         return nullptr;
     }
     const PoolVector<ComponentPtr>& components() const { return components_; }
+    /// Some enabled component has its own stay hook of the kind (counted as they come and are
+    /// switched, so that a step's stay calls need not visit every component of every pair).
+    bool hears_stay(bool trigger) const { return (trigger ? trigger_stays_ : collision_stays_) != 0; }
 
     /// Contact dispatch, called by the physics layer after a step.
     void send_trigger_enter(const Contact& c);
@@ -132,8 +135,11 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
     friend struct ComponentDelete;
     void attach(ComponentPtr c);
+    /// A component with stay hooks came enabled (+1) or was switched (+1 on, -1 off).
+    void count_stay_hooks(const Component& c, int delta);
     BlockPool& pool_of_scene() const;
     void refresh_active_in_hierarchy();
     template <class F> void each_live(F&& f);
@@ -149,6 +155,8 @@ private:
     bool going_ = false; ///< in the removal round under way
     bool teardown_reached_ = false;
     bool timed_removal_ = false; ///< a removal after a delay was asked for
+    std::uint16_t trigger_stays_ = 0;
+    std::uint16_t collision_stays_ = 0;
     Transform transform_;
     PoolVector<ComponentPtr> components_;
 };

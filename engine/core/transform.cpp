@@ -129,8 +129,11 @@ void Transform::set_parent(Object* parent, bool keep_world) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
     }
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
         parent_->transform().children_.push_back(owner_);
+        if (!observers_.empty() || observed_below_)
+            mark_observed_above();
+    }
     owner_->refresh_active_in_hierarchy();
     if (keep_world) {
         glm::mat3 local = parent_ ? glm::inverse(parent_->transform().world_matrix()) * world : world;
@@ -174,6 +177,14 @@ void Transform::unlink_parent() {
 void Transform::add_observer(TransformObserver* o) {
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end())
         observers_.push_back(o);
+    mark_observed_above();
+}
+
+void Transform::mark_observed_above() {
+    // Kept once set (an observer gone or a child moved away leaves it): a flag set above a set
+    // one is set all the way up already.
+    for (Object* p = parent_; p && !p->transform().observed_below_; p = p->transform().parent_)
+        p->transform().observed_below_ = true;
 }
 
 void Transform::remove_observer(TransformObserver* o) { std::erase(observers_, o); }
@@ -186,6 +197,8 @@ void Transform::notify(TransformObserver::Change change) {
 }
 
 void Transform::notify_children(Object& moved, TransformObserver::Change change) {
+    if (!observed_below_)
+        return;
     for (Object* child : children_) {
         Transform& t = child->transform();
         for (std::size_t i = 0; i < t.observers_.size(); ++i)

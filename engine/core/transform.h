@@ -73,6 +73,8 @@ private:
     void unlink_parent();
     void notify(TransformObserver::Change change);
     void notify_children(Object& moved, TransformObserver::Change change);
+    /// This transform is observed: every parent above it learns that something below is.
+    void mark_observed_above();
 
     Object* owner_;
     Object* parent_ = nullptr;
@@ -81,6 +83,9 @@ private:
     float local_rotation_ = 0.f;
     glm::vec3 local_scale_{1.f};
     PoolVector<TransformObserver*> observers_;
+    /// Some transform below has (or had) an observer; until then a move tells no child, whose
+    /// objects would each be read from far off in memory (a shot's picture child, every step).
+    bool observed_below_ = false;
 };
 
 } // namespace sk

@@ -137,6 +137,8 @@ void Collider::set_trigger(bool on) {
     is_trigger = on;
     if (fixture_)
         fixture_->SetSensor(on);
+    else if (world_)
+        world_->loose_shapes().set_trigger(*this, on);
 }
 
 void Collider::on_enabled_changed() { rebuild(); }

@@ -13,12 +13,17 @@ void LooseShapes::add(Collider& c, b2Body& body, std::unique_ptr<b2Shape> shape)
     if (holds(c))
         remove(c);
     c.loose_slot_ = static_cast<std::uint32_t>(entries_.size());
-    entries_.push_back({&c, &body, std::move(shape)});
+    entries_.push_back({&c, &body, std::move(shape), c.is_trigger});
     stale_ = reordered_ = true;
 }
 
 bool LooseShapes::holds(const Collider& c) const {
     return c.loose_slot_ < entries_.size() && entries_[c.loose_slot_].collider == &c;
+}
+
+void LooseShapes::set_trigger(const Collider& c, bool on) {
+    if (holds(c))
+        entries_[c.loose_slot_].trigger = on;
 }
 
 void LooseShapes::remove(Collider& c) {

@@ -29,6 +29,7 @@ class LooseShapes final {
         Collider* collider;
         b2Body* body;
         std::unique_ptr<b2Shape> shape; // in the body's frame
+        bool trigger; // the collider's, kept here so that a sweep need not read the collider
     };
 
     LooseShapes() = default;
@@ -38,6 +39,8 @@ class LooseShapes final {
     void add(Collider& c, b2Body& body, std::unique_ptr<b2Shape> shape);
     void remove(Collider& c);
     bool holds(const Collider& c) const;
+    /// A held collider became a trigger or stopped being one.
+    void set_trigger(const Collider& c, bool on);
     /// Bodies stepped or placed: the boxes are made again before the next question.
     void moved() { stale_ = true; }
     bool empty() const { return entries_.empty(); }

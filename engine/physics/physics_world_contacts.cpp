@@ -29,10 +29,7 @@ bool marked(const Component* c) {
 // Some enabled component has its own stay hook of the kind: most have none, and a stay for every
 // touching pair each step is the bulk of the contact work otherwise.
 bool hears_stay(const Object& o, bool trigger) {
-    for (const auto& c : o.components())
-        if (c->enabled() && c->has_stay_hook(trigger))
-            return true;
-    return false;
+    return o.hears_stay(trigger);
 }
 
 void deliver(Object& o, const Contact& c, bool trigger, int phase) {

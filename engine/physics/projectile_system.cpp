@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 constexpr std::size_t kAhead = 4;
+constexpr std::size_t kLine = 64;
 
 // The broad phase's own query, inlined: each shape part it finds that the projectile's layer can
 // meet, in the order b2World::QueryAABB would report it, without a virtual call for each. In a
@@ -41,6 +43,29 @@ struct Gather {
         return true;
     }
 };
+
+// Whether the path from `from` along `path` passes within `margin` of the box (a slab test).
+bool path_meets(glm::vec2 from, glm::vec2 path, const b2AABB& box, float margin) {
+    float t0 = 0.f, t1 = 1.f;
+    const float lower[2] = {box.lowerBound.x - margin, box.lowerBound.y - margin};
+    const float upper[2] = {box.upperBound.x + margin, box.upperBound.y + margin};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float start = from[axis], d = path[axis];
+        if (std::abs(d) < 1e-12f) {
+            if (start < lower[axis] || start > upper[axis])
+                return false;
+            continue;
+        }
+        float a = (lower[axis] - start) / d, b = (upper[axis] - start) / d;
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -106,11 +131,11 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
         broad_phase.Query(&gather, box);
     }
     // Loose shapes on the layers it meets (the layer matrix holds both ways).
-    world_.loose_.query_any_order(box, mask,
-                        [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
-                            candidates_.push_back({e.shape.get(), e.body, static_cast<int>(child), e.collider,
-                                                   e.collider->is_trigger, bounds});
-                        });
+    world_.loose_.query_any_order(
+        box, mask, [&](const LooseShapes::Entry& e, std::uint32_t child, const b2AABB& bounds) {
+            candidates_.push_back(
+                {e.shape.get(), e.body, static_cast<int>(child), e.collider, e.trigger, bounds});
+        });
     if (candidates_.empty())
         return;
 
@@ -125,23 +150,26 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
     at_to.p = to_b2(to);
     at_to.q.SetIdentity();
 
+    // Every hit lies on the path within the circle's radius and Box2D's skins of the shape's box.
+    const float margin = reach + 4.f * b2_linearSlop;
     for (const Candidate& candidate : candidates_) {
+        // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
+        // candidates fail against the shape's own box, and a slanting path misses many boxes
+        // that meet its own, before any look at the shape, its body or its collider.
+        const b2AABB& bounds = candidate.bounds;
+        if (!b2TestOverlap(bounds, box) || !path_meets(from, path, bounds, margin))
+            continue;
+        Collider* collider = candidate.collider;
+        if (!collider)
+            continue;
         const b2Shape* shape = candidate.shape;
         const b2Transform& xf = candidate.body->GetTransform();
         const int child = candidate.child;
-        // The broad phase's boxes are fattened (and stretched ahead of moving bodies): most
-        // candidates fail against the shape's own box, before any exact test.
-        const b2AABB& bounds = candidate.bounds;
-        if (!b2TestOverlap(bounds, box))
-            continue;
-        Collider* collider = candidate.collider;
-        if (!collider || &collider->object() == &self || collider->object().marked_for_removal())
-            continue;
-        const bool sensor = candidate.sensor;
         auto near = [&](glm::vec2 at) {
             return at.x + reach >= bounds.lowerBound.x && at.x - reach <= bounds.upperBound.x &&
                    at.y + reach >= bounds.lowerBound.y && at.y - reach <= bounds.upperBound.y;
         };
+        const bool sensor = candidate.sensor;
         Hit hit{collider, 0.f, from, glm::vec2(0.f), true, sensor};
         bool found = false;
         if (moving && radius <= 0.f) {
@@ -186,15 +214,26 @@ void ProjectileSystem::find_hits(const Flight& f, glm::vec2 from, glm::vec2 to, 
             hit.on_path = false; // made inside it: met where it starts, whether it left or not
             found = true;
         } else if (!found && overlaps(at_to)) {
-            // Ends inside. A solid projectile against a solid shape was touching it where it
-            // started (the cast does not report a shape it starts on): it stops there.
+            // Ends inside: the fraction follows from whether the shape is a sensor, below.
             hit.on_path = false;
-            hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
-            hit.point = hit.fraction > 0.f ? to : from;
+            hit.fraction = -1.f;
             found = true;
         }
-        if (found)
-            hits_.push_back(hit);
+        if (!found)
+            continue;
+        // Its own and removed objects are passed over. A solid shot stops at the first solid it
+        // meets, so it asks here; a trigger's hits are only queued, and deliver() asks for them
+        // up to the one whose hook removes the shot (a shot through a crowd meets dozens of
+        // colliders, each a read from far off in memory).
+        if (!f.trigger && (&collider->object() == &self || collider->object().marked_for_removal()))
+            continue;
+        if (hit.fraction < 0.f) {
+            // A solid projectile against a solid shape was touching it where it started (the
+            // cast does not report a shape it starts on): it stops there.
+            hit.fraction = (!f.trigger && !sensor) ? 0.f : 1.f;
+            hit.point = hit.fraction > 0.f ? to : from;
+        }
+        hits_.push_back(hit);
     }
     // In the order of the path, sensors before solids at an equal fraction: a shot made inside a
     // hit box and the body it belongs to reaches the hit box before the body's hook can remove
@@ -226,12 +265,18 @@ void ProjectileSystem::move(float dt, std::size_t count) {
         index_.build(world_.box2d());
     const glm::vec2 gravity = world_.gravity();
     for (std::size_t i = 0; i < moved_; ++i) {
-        // The owners' objects lie all over the heap: ask for a few ahead before they are read.
+        // The owners and their objects lie all over the heap: an owner is asked for two leads
+        // ahead, and its whole object (the transform is in its later lines) one lead ahead, when
+        // reading the owner's pointer to it no longer waits.
+        if (i + 2 * kAhead < moved_) {
+            const char* owner = reinterpret_cast<const char*>(flights_[i + 2 * kAhead].owner);
+            for (std::size_t line = 0; line < sizeof(Projectile); line += kLine)
+                __builtin_prefetch(owner + line);
+        }
         if (i + kAhead < moved_) {
-            const Projectile* ahead = flights_[i + kAhead].owner;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->object());
-            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->object()) + 64);
+            const char* object = reinterpret_cast<const char*>(&flights_[i + kAhead].owner->object());
+            for (std::size_t line = 0; line < sizeof(Object); line += kLine)
+                __builtin_prefetch(object + line);
         }
         Flight& f = flights_[i];
         Projectile* owner = f.owner;
@@ -303,7 +348,10 @@ void ProjectileSystem::deliver() {
     for (const Pending& hit : pending_) {
         Projectile* owner = hit.owner;
         // Once its own hook removed it, nothing further on its path hears it.
-        if (owner->object().marked_for_removal() || hit.collider->object().marked_for_removal())
+        if (owner->object().marked_for_removal())
+            continue;
+        const Object& other = hit.collider->object();
+        if (&other == &owner->object() || other.marked_for_removal())
             continue;
         flight(*owner).paired = true;
         world_.projectile_touches(*owner, *hit.collider, hit.trigger, hit.point, hit.normal);

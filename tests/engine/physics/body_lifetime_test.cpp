@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/projectile.h"
 #include "engine/physics/rigidbody.h"
 
 namespace sk {
@@ -109,6 +110,57 @@ TEST(BodyLifetime, EveryColliderOfAnObjectAndOfItsChildrenFollowsAMove) {
     root.transform().set_rotation(90.f);
     EXPECT_TRUE(w.hits({10.f, 3.f})) << "the offset circle turns with its object";
     EXPECT_TRUE(w.hits({5.f, 0.f})) << "the child turns about its parent";
+}
+
+TEST(BodyLifetime, AColliderBelowObjectsWithoutOneFollowsTheirMoveHoweverItWasHungThere) {
+    // root -> middle -> leaf, only the leaf with a collider (a static body of its own).
+    enum class Hung { AtCreation, LeafThenMiddle, MiddleThenLeaf };
+    for (Hung how : {Hung::AtCreation, Hung::LeafThenMiddle, Hung::MiddleThenLeaf}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        World w;
+        Object* root;
+        Object* middle;
+        Object* leaf;
+        {
+            Scene::Batch batch(w.scene());
+            root = &w.scene().create("root");
+            const bool at_creation = how == Hung::AtCreation;
+            middle = &w.scene().create("middle", at_creation ? root : nullptr);
+            leaf = &w.scene().create("leaf", at_creation ? middle : nullptr);
+            leaf->add<BoxCollider>(glm::vec2(1.f));
+        }
+        if (how == Hung::LeafThenMiddle) {
+            leaf->transform().set_parent(middle);
+            middle->transform().set_parent(root);
+        } else if (how == Hung::MiddleThenLeaf) {
+            middle->transform().set_parent(root);
+            leaf->transform().set_parent(middle);
+        }
+        root->transform().set_position(glm::vec2(10.f, 0.f));
+        EXPECT_TRUE(w.hits({10.f, 0.f}));
+        EXPECT_FALSE(w.hits({0.f, 0.f}));
+        middle->transform().set_local_position({0.f, 4.f, 0.f});
+        EXPECT_TRUE(w.hits({10.f, 4.f}));
+    }
+}
+
+TEST(BodyLifetime, AChildColliderRidesAProjectile) {
+    World w;
+    Object* shot;
+    {
+        Scene::Batch batch(w.scene());
+        shot = &w.scene().create("shot");
+        Object& look = w.scene().create("look", shot); // a picture, no observer
+        look.transform().set_local_position({0.f, 1.f, 0.f});
+        Object& zone = w.scene().create("zone", shot);
+        zone.add<BoxCollider>(glm::vec2(0.5f), ColliderDef{.is_trigger = true});
+        shot->add<Projectile>(ProjectileDef{.gravity_scale = 0.f}).set_velocity({10.f, 0.f});
+    }
+    for (int i = 0; i < 50; ++i)
+        w.runtime.frame(0.02);
+    EXPECT_NEAR(shot->transform().position().x, 10.f, 0.21f);
+    EXPECT_TRUE(w.hits(glm::vec2(shot->transform().position())));
+    EXPECT_FALSE(w.hits({0.f, 0.f}));
 }
 
 TEST(BodyLifetime, AChildBodyFollowsItsParentsMove) {

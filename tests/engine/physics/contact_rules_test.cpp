@@ -204,6 +204,55 @@ TEST(ContactRules, ADisabledColliderOrAFilterChangeEndsThePairAndEnablingBeginsI
     EXPECT_EQ(p.world().touching_pairs(), 0u);
 }
 
+TEST(ContactRules, StaysReachAStayHookSwitchedOnOrAddedWhileThePairTouches) {
+    PhysicsScene p;
+    p.weightless();
+    // Two overlapping shapes on objects whose only components have no stay hook.
+    Object* a = nullptr;
+    Object* b = nullptr;
+    {
+        Scene::Batch batch(p.scene());
+        a = &p.scene().create("a");
+        a->add<BoxCollider>(glm::vec2{2.f, 2.f}, ColliderDef{.is_trigger = true});
+        b = &p.scene().create("b");
+        b->transform().set_position({0.5f, 0.f});
+        b->add<Rigidbody>(RigidbodyDef{.gravity_scale = 0.f});
+        b->add<BoxCollider>(glm::vec2{0.5f, 0.5f});
+    }
+    p.step(2);
+    ASSERT_EQ(p.world().touching_pairs(), 1u);
+    EXPECT_FALSE(a->hears_stay(true));
+    EXPECT_FALSE(b->hears_stay(true));
+
+    // Added while they touch, switched off at once: it hears the stays once switched on (its
+    // object heard the enter already).
+    Recorder& late = a->add<Recorder>();
+    late.set_enabled(false);
+    EXPECT_FALSE(a->hears_stay(true));
+    p.step(2);
+    EXPECT_TRUE(late.events.empty());
+    late.set_enabled(true);
+    EXPECT_TRUE(a->hears_stay(true));
+    p.step(3);
+    EXPECT_EQ(late.count("trigger stay b"), 3);
+
+    // Off and on again: counted once, not twice.
+    late.set_enabled(false);
+    late.set_enabled(false);
+    p.step();
+    late.set_enabled(true);
+    p.step(2);
+    EXPECT_EQ(late.count("trigger stay b"), 5);
+    late.set_enabled(false);
+    EXPECT_FALSE(a->hears_stay(true));
+
+    // The other side's hook, added live, hears every stay from then on.
+    Recorder& other = b->add<Recorder>();
+    p.step(2);
+    EXPECT_EQ(other.count("trigger stay a"), 2);
+    EXPECT_EQ(late.count("trigger stay b"), 5);
+}
+
 TEST(ContactRules, QueriesSkipObjectsMarkedForRemoval) {
     PhysicsScene p;
     Object& near = p.box("near", {2.f, 0.f}, {1.f, 1.f}, BodyType::Static);

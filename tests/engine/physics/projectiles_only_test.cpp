@@ -99,6 +99,45 @@ TEST(ProjectilesOnlyColliders, AShotMadeInsideMeetsTheZoneBeforeTheBodyCanRemove
     EXPECT_EQ(test::count_of(heard, "trigger enter body"), 0) << "gone on the zone's hit";
 }
 
+TEST(ProjectilesOnlyColliders, SwitchedToATriggerOrBackAShotMeetsItAsItIsNow) {
+    // A solid shot stops at the first solid shape it meets and flies on through a trigger.
+    struct Case {
+        bool made_trigger;
+        bool switched_to;
+    };
+    for (const Case& k : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(k.made_trigger ? "trigger made solid" : "solid made a trigger");
+        PhysicsScene p;
+        p.weightless();
+        // The body's own box stands well above the shot's line; its zone hangs on the line.
+        Object& body = p.box("body", {0.f, 10.f}, {0.2f, 0.2f}, BodyType::Dynamic);
+        Object* zone = nullptr;
+        {
+            Scene::Batch batch(p.scene());
+            zone = &p.scene().create("zone", &body);
+            zone->transform().set_local_position({0.f, -10.f, 0.f});
+            zone->add<BoxCollider>(glm::vec2{1.f, 1.f},
+                                   ColliderDef{.is_trigger = k.made_trigger, .projectiles_only = true});
+            zone->add<Recorder>();
+        }
+        Collider& collider = *zone->get<Collider>();
+        p.step();
+        collider.set_trigger(k.switched_to);
+        Object& shot = p.projectile("shot", {-3.f, 0.f}, {50.f, 0.f}, ProjectileDef{.trigger = false});
+        p.step(6);
+        const Recorder& heard = *shot.get<Recorder>();
+        if (k.switched_to) {
+            EXPECT_EQ(heard.count("trigger enter zone"), 1);
+            EXPECT_EQ(heard.count("collision enter zone"), 0);
+            EXPECT_NEAR(shot.transform().position().x, 3.f, 0.05f) << "flew on through";
+        } else {
+            EXPECT_EQ(heard.count("collision enter zone"), 1);
+            EXPECT_EQ(heard.count("trigger enter zone"), 0);
+            EXPECT_NEAR(shot.transform().position().x, -0.5f, 0.05f) << "stopped at its face";
+        }
+    }
+}
+
 bool found(const std::vector<Collider*>& v, const Object& o) {
     return std::any_of(v.begin(), v.end(), [&](Collider* c) { return &c->object() == &o; });
 }
