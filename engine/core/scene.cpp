@@ -12,6 +12,8 @@ namespace {
 // must end on that frame.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr std::size_t kListRoom = 256;
+// Components asked for this many calls ahead in a list's pass.
+constexpr std::size_t kFetchAhead = 4;
 } // namespace
 
 Scene::Scene(Runtime& runtime, int build_index, std::string name)
@@ -310,6 +312,15 @@ template <class F> void Scene::each_running(const std::vector<Component*>& list,
     // Only those that exist now: hooks may create components, which start before their first call.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // A crowd's components and objects lie all over the pool: ask for them a few calls
+        // ahead, the component first and its object (flags, transform) once the component is in.
+        if (i + 2 * kFetchAhead < n)
+            __builtin_prefetch(list[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < n) {
+            const Object* o = list[i + kFetchAhead]->object_;
+            __builtin_prefetch(&o->marked_);
+            __builtin_prefetch(&o->transform_.local_position_);
+        }
         Component& c = *list[i];
         if (c.started_ && c.live())
             f(c);
