@@ -25,8 +25,8 @@ void FaceFlight::on_update() {
     Transform& own = transform();
     Transform& pic = look->transform();
     const bool same = turned_ && !own.parent() && pic.parent() == &object() && v == last_.velocity &&
-                      own.local_rotation() == last_.parent_rotation && own.local_scale() == last_.parent_scale &&
-                      pic.local_rotation() == last_.local_rotation;
+                      own.local_rotation() == last_.parent_rotation &&
+                      own.local_scale() == last_.parent_scale && pic.local_rotation() == last_.local_rotation;
     if (same)
         return;
     pic.set_rotation(sim::atan2(v.y, v.x) * kRadToDeg);
