@@ -23,7 +23,6 @@ Scene::Scene(Runtime& runtime, int build_index, std::string name)
     timed_removals_.reserve(kListRoom);
     sweep_going_.reserve(kListRoom);
     marked_list_.reserve(kListRoom);
-    sweep_components_.reserve(kListRoom);
     sweep_doomed_.reserve(kListRoom);
 }
 
@@ -416,25 +415,20 @@ std::size_t Scene::sweep_removals() {
 
 void Scene::forget_going(const std::vector<Object*>& going) {
     // Everything of this round's objects' components, in one pass over each list that holds one
-    // of them; an entry is looked up among the going components, sorted, rather than read through
-    // its object (a crowd's objects lie all over the pool), and a list none of them is in is not
-    // read at all.
+    // of them: a list none of them is in is not read (a pass reads every entry's object, and a
+    // crowd's objects lie all over the pool).
     bool updating = false, stepping = false, unstarted = false;
-    std::vector<const Component*>& comps = sweep_components_;
-    comps.clear();
     for (const Object* o : going)
         for (const auto& c : o->components_) {
-            comps.push_back(c.get());
             updating = updating || (c->created_ && c->has_update_);
             stepping = stepping || (c->created_ && c->has_fixed_update_);
             unstarted = unstarted || (c->created_ && !c->started_);
         }
-    std::sort(comps.begin(), comps.end());
-    auto gone = [&comps](const Component* c) { return std::binary_search(comps.begin(), comps.end(), c); };
+    auto gone = [](const Component* c) { return c->object().going_; };
     for (Running& r : sequences_)
         if (!r.killed && gone(r.owner))
             destroy_sequence(r);
-    std::erase_if(sequences_, [&](const Running& r) { return !r.handle && gone(r.owner); });
+    std::erase_if(sequences_, [&](const Running& r) { return gone(r.owner) && !r.handle; });
     std::erase_if(delayed_, [&](const Delayed& d) { return gone(d.owner); });
     if (unstarted)
         std::erase_if(pending_start_, gone);

@@ -210,7 +210,6 @@ private:
     std::vector<Object*> sweep_going_;
     // Marked and not yet gone, in marking order: the sweep reads these, not every object.
     std::vector<Object*> marked_list_;
-    std::vector<const Component*> sweep_components_;
     std::vector<ObjectPtr> sweep_doomed_;
     std::vector<Component*> pending_start_;
     // Only the components that override the hook, in the order they were created.
