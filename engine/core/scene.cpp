@@ -363,7 +363,8 @@ std::size_t Scene::sweep_removals() {
         // hooks below go in the next round.
         going.clear();
         going.swap(marked_list_);
-        std::sort(going.begin(), going.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+        std::sort(going.begin(), going.end(),
+                  [](const Object* a, const Object* b) { return a->id_ < b->id_; });
         for (Object* o : going)
             o->going_ = true;
         for (Object* o : going)
