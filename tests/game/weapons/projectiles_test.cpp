@@ -1,5 +1,5 @@
 // The player's projectiles on real Box2D shapes: the bullet's end on each kind of object, its
-// lifetime and trail, the sweep at the catalogue's highest force; the explosive round's blast
+// lifetime, trail and picture, the sweep at the catalogue's highest force; the explosive round's blast
 // (push, damage, the player's own blasts, sound switch, once only), its lifetime, and effects.
 #include <cmath>
 #include <functional>
