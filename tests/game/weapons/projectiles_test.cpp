@@ -84,12 +84,22 @@ TEST_F(PlayerShots, ABulletsPicturePointsAlongItsFlightWhateverChangedSinceTheLa
     };
     const Case cases[] = {
         {"nothing", [](Object&, Object&) {}, {100.f, 100.f}},
-        {"a new heading", [](Object& shot, Object&) { shot.get<Projectile>()->set_velocity({0.f, 100.f}); },
+        {"a new heading",
+         [](Object& shot, Object&) {
+             shot.get<Projectile>()->set_velocity({0.f, 100.f});
+         },
          {0.f, 100.f}},
-        {"the shot turned", [](Object& shot, Object&) { shot.transform().set_rotation(30.f); }, {100.f, 100.f}},
-        {"the shot mirrored", [](Object& shot, Object&) { shot.transform().set_local_scale({-1.f, 1.f, 1.f}); },
+        {"the shot turned",
+         [](Object& shot, Object&) { shot.transform().set_rotation(30.f); },
          {100.f, 100.f}},
-        {"the picture turned", [](Object&, Object& look) { look.transform().set_rotation(-60.f); }, {100.f, 100.f}},
+        {"the shot mirrored",
+         [](Object& shot, Object&) {
+             shot.transform().set_local_scale({-1.f, 1.f, 1.f});
+         },
+         {100.f, 100.f}},
+        {"the picture turned",
+         [](Object&, Object& look) { look.transform().set_rotation(-60.f); },
+         {100.f, 100.f}},
     };
     start();
     float y = 20.f;
