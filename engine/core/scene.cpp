@@ -12,6 +12,8 @@ namespace {
 // must end on that frame.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr std::size_t kListRoom = 256;
+// Components asked for this many calls ahead in a list's pass.
+constexpr std::size_t kFetchAhead = 4;
 } // namespace
 
 Scene::Scene(Runtime& runtime, int build_index, std::string name)
@@ -20,6 +22,7 @@ Scene::Scene(Runtime& runtime, int build_index, std::string name)
     // Room for a crowd's removals from the start, so that a busy frame does not grow these lists.
     timed_removals_.reserve(kListRoom);
     sweep_going_.reserve(kListRoom);
+    marked_list_.reserve(kListRoom);
     sweep_doomed_.reserve(kListRoom);
 }
 
@@ -59,6 +62,7 @@ void Scene::destroy_all_objects() {
     objects_.clear();
     by_id_.clear();
     tagged_.clear();
+    marked_list_.clear();
     std::vector<Object*> order;
     order.reserve(all.size());
     std::vector<std::pair<Object*, std::size_t>> stack;
@@ -134,6 +138,7 @@ void Scene::mark(Object& o) {
         return;
     o.marked_ = true;
     removals_pending_ = true;
+    marked_list_.push_back(&o);
     for (Object* c : o.transform().children())
         mark(*c);
 }
@@ -310,6 +315,15 @@ template <class F> void Scene::each_running(const std::vector<Component*>& list,
     // Only those that exist now: hooks may create components, which start before their first call.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // A crowd's components and objects lie all over the pool: ask for them a few calls
+        // ahead, the component first and its object (flags, transform) once the component is in.
+        if (i + 2 * kFetchAhead < n)
+            __builtin_prefetch(list[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < n) {
+            const Object* o = list[i + kFetchAhead]->object_;
+            __builtin_prefetch(&o->marked_);
+            __builtin_prefetch(&o->transform_.local_position_);
+        }
         Component& c = *list[i];
         if (c.started_ && c.live())
             f(c);
@@ -345,12 +359,14 @@ std::size_t Scene::sweep_removals() {
     std::vector<ObjectPtr> doomed = std::move(sweep_doomed_);
     while (removals_pending_) {
         removals_pending_ = false;
+        // In the objects' (id) order, as a pass over them would give; objects marked by the
+        // hooks below go in the next round.
         going.clear();
-        for (const auto& o : objects_)
-            if (o->marked_) {
-                o->going_ = true;
-                going.push_back(o.get());
-            }
+        going.swap(marked_list_);
+        std::sort(going.begin(), going.end(),
+                  [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+        for (Object* o : going)
+            o->going_ = true;
         for (Object* o : going)
             for (std::size_t i = 0; i < services_.size(); ++i)
                 services_[i]->object_removing(*o);
@@ -360,7 +376,7 @@ std::size_t Scene::sweep_removals() {
                 if (c.created_)
                     c.on_removed();
             }
-        forget_going();
+        forget_going(going);
         for (Object* o : going) {
             Object* parent = o->transform().parent();
             if (parent && !parent->going_)
@@ -370,10 +386,16 @@ std::size_t Scene::sweep_removals() {
                 ++timed_gone_;
         }
         // Children first, so that no transform outlives a parent it points to.
+        // The objects are in id order: each one going is found by its id, from where the last
+        // one was.
         doomed.clear();
-        for (auto& o : objects_)
-            if (o->going_)
-                doomed.push_back(std::move(o));
+        auto from = objects_.begin();
+        for (Object* o : going) {
+            from = std::lower_bound(from, objects_.end(), o->id_,
+                                    [](const ObjectPtr& a, std::uint64_t id) { return a->id_ < id; });
+            if (from != objects_.end() && from->get() == o)
+                doomed.push_back(std::move(*from++));
+        }
         std::erase_if(objects_, [](const ObjectPtr& o) { return !o; });
         removed += doomed.size();
         while (!doomed.empty())
@@ -392,20 +414,47 @@ std::size_t Scene::sweep_removals() {
     return removed;
 }
 
-void Scene::forget_going() {
-    // Everything of this round's objects' components, in one pass over each list.
+void Scene::forget_going(const std::vector<Object*>& going) {
+    // Everything of this round's objects' components, in one pass over each list that holds one
+    // of them: a list none of them is in is not read (a pass reads every entry's object, and a
+    // crowd's objects lie all over the pool).
+    bool updating = false, stepping = false, unstarted = false;
+    for (const Object* o : going)
+        for (const auto& c : o->components_) {
+            updating = updating || (c->created_ && c->has_update_);
+            stepping = stepping || (c->created_ && c->has_fixed_update_);
+            unstarted = unstarted || (c->created_ && !c->started_);
+        }
     auto gone = [](const Component* c) { return c->object().going_; };
     for (Running& r : sequences_)
         if (!r.killed && gone(r.owner))
             destroy_sequence(r);
     std::erase_if(sequences_, [&](const Running& r) { return gone(r.owner) && !r.handle; });
     std::erase_if(delayed_, [&](const Delayed& d) { return gone(d.owner); });
-    std::erase_if(pending_start_, gone);
+    if (unstarted)
+        std::erase_if(pending_start_, gone);
     std::erase_if(pending_created_, [&](const Component* c) { return c && gone(c); });
-    std::erase_if(updaters_, gone);
-    std::erase_if(steppers_, gone);
-    for (Tagged& t : tagged_)
-        std::erase_if(t.objects, [](const Object* o) { return o->going_; });
+    if (updating)
+        std::erase_if(updaters_, gone);
+    if (stepping)
+        std::erase_if(steppers_, gone);
+    // A tag's list is in id order, as `going` is: each one is found from where the last one was.
+    for (Tagged& t : tagged_) {
+        auto from = t.objects.begin();
+        bool any = false;
+        for (Object* o : going) {
+            if (o->tag_ != t.tag)
+                continue;
+            from = std::lower_bound(from, t.objects.end(), o->id_,
+                                    [](const Object* a, std::uint64_t id) { return a->id_ < id; });
+            if (from != t.objects.end() && *from == o) {
+                *from++ = nullptr;
+                any = true;
+            }
+        }
+        if (any)
+            std::erase(t.objects, nullptr);
+    }
 }
 
 } // namespace sk

@@ -175,7 +175,7 @@ private:
 
     void run_created(Component& c);
     void mark(Object& o);
-    void forget_going();
+    void forget_going(const std::vector<Object*>& going);
     template <class F> static void each_running(const std::vector<Component*>& list, F&& f);
     void destroy_all_objects();
     void destroy_services();
@@ -208,6 +208,8 @@ private:
     std::vector<Component*> starting_;
     std::vector<Component*> creating_;
     std::vector<Object*> sweep_going_;
+    // Marked and not yet gone, in marking order: the sweep reads these, not every object.
+    std::vector<Object*> marked_list_;
     std::vector<ObjectPtr> sweep_doomed_;
     std::vector<Component*> pending_start_;
     // Only the components that override the hook, in the order they were created.

@@ -17,10 +17,19 @@ void EnemyAutoAim::on_created() {
     CubeSource = scene().find_first_with_tag(kSourceTag);
 }
 
+const EnemyAI* EnemyAutoAim::parent_ai() {
+    const Object* parent = transform().parent();
+    if (parent != ai_of_ || !ai_) {
+        ai_of_ = parent;
+        ai_ = parent ? parent->get<EnemyAI>() : nullptr;
+    }
+    return ai_;
+}
+
 void EnemyAutoAim::on_fixed_update() {
     Object* parent = transform().parent();
     // A dead enemy's gun aims no more; it only stays on the body until it goes.
-    if (const EnemyAI* ai = parent ? parent->get<EnemyAI>() : nullptr; ai && ai->EnemyHealth <= 0.f) {
+    if (const EnemyAI* ai = parent_ai(); ai && ai->EnemyHealth <= 0.f) {
         transform().set_position(parent->transform().position());
         return;
     }

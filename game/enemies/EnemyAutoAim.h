@@ -11,6 +11,8 @@ class Object;
 
 namespace sk::game {
 
+class EnemyAI;
+
 class EnemyAutoAim final : public Component {
   private:
     Handle<Object> Player;
@@ -26,6 +28,13 @@ class EnemyAutoAim final : public Component {
 
     void on_created() override;
     void on_fixed_update() override;
+
+  private:
+    /// The parent's EnemyAI, looked up again only when the parent changes (a look-up every step
+    /// cost a search of the parent's components per enemy).
+    const EnemyAI* parent_ai();
+    const Object* ai_of_ = nullptr;
+    const EnemyAI* ai_ = nullptr;
 };
 
 } // namespace sk::game

@@ -20,7 +20,18 @@ void FaceFlight::on_update() {
     const glm::vec2 v = projectile_->velocity();
     if (v.x == 0.f && v.y == 0.f)
         return; // resting: keep the last heading
-    look->transform().set_rotation(sim::atan2(v.y, v.x) * kRadToDeg);
+    // The look's turn depends on the heading and on its parent's placement alone: when neither
+    // changed (a top-level shot, nothing else turned the look), it would be the same turn.
+    Transform& own = transform();
+    Transform& pic = look->transform();
+    const bool same = turned_ && !own.parent() && pic.parent() == &object() && v == last_.velocity &&
+                      own.local_rotation() == last_.parent_rotation &&
+                      own.local_scale() == last_.parent_scale && pic.local_rotation() == last_.local_rotation;
+    if (same)
+        return;
+    pic.set_rotation(sim::atan2(v.y, v.x) * kRadToDeg);
+    last_ = {v, own.local_rotation(), own.local_scale(), pic.local_rotation()};
+    turned_ = true;
 }
 
 } // namespace sk::game

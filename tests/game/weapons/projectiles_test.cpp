@@ -1,6 +1,9 @@
 // The player's projectiles on real Box2D shapes: the bullet's end on each kind of object, its
-// lifetime and trail, the sweep at the catalogue's highest force; the explosive round's blast
+// lifetime, trail and picture, the sweep at the catalogue's highest force; the explosive round's blast
 // (push, damage, the player's own blasts, sound switch, once only), its lifetime, and effects.
+#include <cmath>
+#include <functional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -68,6 +71,49 @@ TEST_F(PlayerShots, ABulletEndsOnAnythingButPlayerBulletPickupAndHealPoint) {
             EXPECT_GT(b.transform().position().x, 12.f) << "flew on through";
         }
         y += 4.f;
+    }
+}
+
+// The picture is turned again only when its turn would change: a new heading, the shot itself
+// turned or mirrored, or the picture turned by someone else; each frame it points along the flight.
+TEST_F(PlayerShots, ABulletsPicturePointsAlongItsFlightWhateverChangedSinceTheLastFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& shot, Object& look)> change;
+        glm::vec2 heading; // after the change
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&, Object&) {}, {100.f, 100.f}},
+        {"a new heading",
+         [](Object& shot, Object&) {
+             shot.get<Projectile>()->set_velocity({0.f, 100.f});
+         },
+         {0.f, 100.f}},
+        {"the shot turned",
+         [](Object& shot, Object&) { shot.transform().set_rotation(30.f); },
+         {100.f, 100.f}},
+        {"the shot mirrored",
+         [](Object& shot, Object&) {
+             shot.transform().set_local_scale({-1.f, 1.f, 1.f});
+         },
+         {100.f, 100.f}},
+        {"the picture turned",
+         [](Object&, Object& look) { look.transform().set_rotation(-60.f); },
+         {100.f, 100.f}},
+    };
+    start();
+    float y = 20.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& b = bullet_at({0.f, y}, {100.f, 100.f});
+        Object& look = *b.transform().children().at(0);
+        frames(2);
+        EXPECT_NEAR(look.transform().rotation(), 45.f, 1e-3f);
+        c.change(b, look);
+        frames(1);
+        const float want = std::atan2(c.heading.y, c.heading.x) * 57.29578f;
+        EXPECT_NEAR(look.transform().rotation(), want, 1e-3f);
+        y += 10.f;
     }
 }
 
