@@ -2,15 +2,21 @@
 //  - 500 falling boxes on a floor for 600 physics steps, through our scene, components and contact
 //    dispatch; counter allocs_per_frame counts operator new calls in the settled second half.
 //  - tearing down a scene of 1,600 boxes resting in a pile (its Box2D world included); counter
-//    cpu_ms is the teardown on the thread's CPU clock (mean), beside the wall clock's time.
+//    cpu_ms is the teardown on the thread's CPU clock (mean), beside the wall clock's time. Each
+//    side's teardowns run in a fresh child process (the same heap for both), with malloc's
+//    trimming as glibc sets it and, in the _untrimmed pair, turned off.
 // Prints the ratios, ours over bare Box2D, of the fastest repetitions (the machine is shared), and
 // the teardown's on the CPU clock.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,43 +140,101 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 // The fastest teardown of each on the CPU clock, for the CPU ratio.
 double g_ours_cpu_ms = 0.0, g_bare_cpu_ms = 0.0;
+double g_ours_untrimmed_cpu_ms = 0.0, g_bare_untrimmed_cpu_ms = 0.0;
 
-template <class Build, class Settle>
-void teardown(benchmark::State& state, Build build, Settle settle, double& fastest) {
+constexpr int kTeardowns = 20;
+struct Teardowns {
+    double wall_s[kTeardowns];
+    double cpu_ms[kTeardowns];
+};
+
+// Each side's teardowns run in a child process of their own, forked from this one: both begin on
+// the same heap, and each teardown after the first on a heap its own side left, so neither is
+// measured on the other's freed blocks. `trim` false turns malloc's trimming off in the child (a
+// fixed threshold no teardown reaches), which leaves the teardown's own work.
+template <class Build, class Settle> Teardowns teardowns_in_child(Build build, Settle settle, bool trim) {
+    Teardowns t{};
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return t;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (!trim)
+            ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        for (int i = 0; i < kTeardowns; ++i) {
+            auto built = build();
+            settle(*built);
+            const double c0 = sk::bench::thread_cpu_ms();
+            const auto t0 = std::chrono::steady_clock::now();
+            built.reset();
+            t.wall_s[i] = seconds_since(t0);
+            t.cpu_ms[i] = sk::bench::thread_cpu_ms() - c0;
+        }
+        const char* p = reinterpret_cast<const char*>(&t);
+        for (std::size_t left = sizeof t; left > 0;) {
+            const ssize_t n = ::write(fds[1], p, left);
+            if (n <= 0)
+                ::_exit(1);
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char* p = reinterpret_cast<char*>(&t);
+    for (std::size_t left = sizeof t; left > 0;) {
+        const ssize_t n = ::read(fds[0], p, left);
+        if (n <= 0)
+            break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return t;
+}
+
+void report_teardowns(benchmark::State& state, const Teardowns& t, double& fastest) {
     double cpu = 0.0;
+    int i = 0;
     for (auto _ : state) {
-        auto built = build();
-        settle(*built);
-        const double c0 = sk::bench::thread_cpu_ms();
-        auto t0 = std::chrono::steady_clock::now();
-        built.reset();
-        state.SetIterationTime(seconds_since(t0));
-        const double c = sk::bench::thread_cpu_ms() - c0;
-        cpu += c;
-        if (fastest == 0.0 || c < fastest)
-            fastest = c;
+        const int k = i++ % kTeardowns;
+        state.SetIterationTime(t.wall_s[k]);
+        cpu += t.cpu_ms[k];
+        if (fastest == 0.0 || t.cpu_ms[k] < fastest)
+            fastest = t.cpu_ms[k];
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 
-void ours_teardown(benchmark::State& state) {
-    teardown(
-        state, [] { return crate_scene(kPile, kPileColumns); },
-        [](sk::Runtime& r) {
-            for (int i = 0; i < kSettleSteps; ++i)
-                r.frame(kStep);
-        },
-        g_ours_cpu_ms);
+auto build_ours() {
+    return crate_scene(kPile, kPileColumns);
+}
+void settle_ours(sk::Runtime& r) {
+    for (int i = 0; i < kSettleSteps; ++i)
+        r.frame(kStep);
+}
+auto build_bare() {
+    return crate_world(kPile, kPileColumns);
+}
+void settle_bare(b2World& w) {
+    for (int i = 0; i < kSettleSteps; ++i)
+        w.Step(kStep, 8, 3);
 }
 
+void ours_teardown(benchmark::State& state) {
+    report_teardowns(state, teardowns_in_child(build_ours, settle_ours, true), g_ours_cpu_ms);
+}
 void bare_teardown(benchmark::State& state) {
-    teardown(
-        state, [] { return crate_world(kPile, kPileColumns); },
-        [](b2World& w) {
-            for (int i = 0; i < kSettleSteps; ++i)
-                w.Step(kStep, 8, 3);
-        },
-        g_bare_cpu_ms);
+    report_teardowns(state, teardowns_in_child(build_bare, settle_bare, true), g_bare_cpu_ms);
+}
+void ours_untrimmed_teardown(benchmark::State& state) {
+    report_teardowns(state, teardowns_in_child(build_ours, settle_ours, false), g_ours_untrimmed_cpu_ms);
+}
+void bare_untrimmed_teardown(benchmark::State& state) {
+    report_teardowns(state, teardowns_in_child(build_bare, settle_bare, false), g_bare_untrimmed_cpu_ms);
 }
 
 BENCHMARK(ours)->Name("scene_500_bodies_600_steps")->Unit(benchmark::kMillisecond);
@@ -183,6 +247,16 @@ BENCHMARK(ours_teardown)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bare_teardown)
     ->Name("bare_box2d_teardown_1600_bodies")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ours_untrimmed_teardown)
+    ->Name("scene_teardown_1600_bodies_untrimmed")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bare_untrimmed_teardown)
+    ->Name("bare_box2d_teardown_1600_bodies_untrimmed")
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
@@ -214,9 +288,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("ratio", "scene_500_bodies_600_steps", "bare_box2d_500_bodies_600_steps");
     reporter.ratio("teardown ratio", "scene_teardown_1600_bodies", "bare_box2d_teardown_1600_bodies");
+    reporter.ratio("teardown ratio, trimming off", "scene_teardown_1600_bodies_untrimmed",
+                   "bare_box2d_teardown_1600_bodies_untrimmed");
     if (g_bare_cpu_ms > 0.0)
         std::printf("teardown ratio on the CPU clock (fastest): %.3f (%.3f ms against %.3f ms)\n",
                     g_ours_cpu_ms / g_bare_cpu_ms, g_ours_cpu_ms, g_bare_cpu_ms);
+    if (g_bare_untrimmed_cpu_ms > 0.0)
+        std::printf(
+            "teardown ratio on the CPU clock, trimming off (fastest): %.3f (%.3f ms against %.3f ms)\n",
+            g_ours_untrimmed_cpu_ms / g_bare_untrimmed_cpu_ms, g_ours_untrimmed_cpu_ms,
+            g_bare_untrimmed_cpu_ms);
     benchmark::Shutdown();
     return 0;
 }

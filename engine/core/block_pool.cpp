@@ -23,6 +23,11 @@
 namespace sk {
 
 BlockPool::~BlockPool() {
+    while (reserved_) {
+        Chunk* next = reserved_->next;
+        ::operator delete(reserved_);
+        reserved_ = next;
+    }
     while (chunk_list_) {
         SK_UNPOISON(chunk_list_, kChunk);
         Chunk* next = chunk_list_->next;
@@ -50,8 +55,12 @@ void BlockPool::deallocate(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    Free* f = static_cast<Free*>(block);
     const std::size_t k = class_of(bytes ? bytes : 1);
+    if (!reuse_) {
+        SK_POISON(block, (k + 1) * kGrain);
+        return;
+    }
+    Free* f = static_cast<Free*>(block);
     f->next = free_[k];
     free_[k] = f;
     SK_POISON(f, (k + 1) * kGrain);
@@ -68,20 +77,44 @@ void* BlockPool::carve(std::size_t size) {
             SK_UNPOISON(piece_at, piece);
             deallocate(piece_at, piece);
         }
-        auto* chunk = static_cast<Chunk*>(::operator new(kChunk));
-        chunk->next = chunk_list_;
-        chunk_list_ = chunk;
-        ++chunks_;
-        const auto base = reinterpret_cast<std::uintptr_t>(chunk);
-        const std::uintptr_t first = (base + sizeof(Chunk) + kGrain - 1) / kGrain * kGrain;
-        next_ = reinterpret_cast<char*>(first);
-        end_ = reinterpret_cast<char*>(base + kChunk);
-        SK_POISON(next_, static_cast<std::size_t>(end_ - next_));
+        Chunk* chunk = reserved_;
+        if (chunk) {
+            reserved_ = chunk->next;
+            --reserved_count_;
+        } else {
+            chunk = static_cast<Chunk*>(::operator new(kChunk));
+            ++chunks_;
+        }
+        begin_chunk(chunk);
     }
     void* block = next_;
     next_ += size;
     SK_UNPOISON(block, size);
     return block;
+}
+
+void BlockPool::begin_chunk(Chunk* chunk) {
+    chunk->next = chunk_list_;
+    chunk_list_ = chunk;
+    const auto base = reinterpret_cast<std::uintptr_t>(chunk);
+    const std::uintptr_t first = (base + sizeof(Chunk) + kGrain - 1) / kGrain * kGrain;
+    next_ = reinterpret_cast<char*>(first);
+    end_ = reinterpret_cast<char*>(base + kChunk);
+    SK_POISON(next_, static_cast<std::size_t>(end_ - next_));
+}
+
+std::size_t BlockPool::room() const {
+    return static_cast<std::size_t>(end_ - next_) + reserved_count_ * usable();
+}
+
+void BlockPool::reserve(std::size_t bytes) {
+    while (room() < bytes) {
+        auto* chunk = static_cast<Chunk*>(::operator new(kChunk));
+        ++chunks_;
+        chunk->next = reserved_;
+        reserved_ = chunk;
+        ++reserved_count_;
+    }
 }
 
 } // namespace sk

@@ -26,9 +26,20 @@ class BlockPool final {
     void* allocate(std::size_t bytes);
     /// `bytes` is what allocate was given for this block.
     void deallocate(void* block, std::size_t bytes) noexcept;
+    /// From here on a freed block is not kept for reuse: the pool is about to go, and its chunks
+    /// with it (a scene's teardown frees thousands of blocks that would only be written to).
+    void stop_reuse() noexcept { reuse_ = false; }
+
+    /// Takes chunks from the heap now until at least `bytes` can be handed out without it (a
+    /// load-time cost, so that a crowd's first peak does not reach the heap in the middle of play).
+    void reserve(std::size_t bytes);
+    /// Bytes that can still be carved without the heap: the rest of the current chunk and the
+    /// reserved chunks not yet begun.
+    std::size_t room() const;
 
     /// Chunks taken from the heap so far (each kChunk bytes).
     std::size_t chunks() const { return chunks_; }
+    static constexpr std::size_t chunk_bytes() { return kChunk; }
 
   private:
     static constexpr std::size_t kChunk = 64 * 1024;
@@ -41,12 +52,17 @@ class BlockPool final {
     };
     static std::size_t class_of(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
     void* carve(std::size_t size);
+    void begin_chunk(Chunk* chunk);
+    static constexpr std::size_t usable() { return kChunk - (sizeof(Chunk) + kGrain - 1) / kGrain * kGrain; }
 
     Free* free_[kClasses] = {};
     Chunk* chunk_list_ = nullptr;
+    Chunk* reserved_ = nullptr; // taken by reserve(), not yet begun
+    std::size_t reserved_count_ = 0;
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::size_t chunks_ = 0;
+    bool reuse_ = true;
 };
 
 /// A standard allocator on a BlockPool, for the lists objects keep.

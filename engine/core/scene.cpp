@@ -43,6 +43,7 @@ Scene::~Scene() {
                 c.on_removed();
         }
     delayed_.clear(); // sequences started from here on are dropped at once (add_sequence)
+    pool_.stop_reuse(); // its chunks go whole after the services
     destroy_all_objects();
     destroy_services();
 }

@@ -78,6 +78,11 @@ void IndexTable::clear() {
     count_ = 0;
 }
 
+void IndexTable::reserve(std::size_t n) {
+    while (n * 2 > slots_.size())
+        grow();
+}
+
 void IndexTable::grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});

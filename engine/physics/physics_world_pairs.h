@@ -27,6 +27,8 @@ class IndexTable final {
     void erase(std::uintptr_t a, std::uintptr_t b);
     void clear();
     std::size_t size() const { return count_; }
+    /// Room for n keys without growing.
+    void reserve(std::size_t n);
 
   private:
     struct Slot {
@@ -100,6 +102,8 @@ class ContactPairs final {
     void clear();
     /// Room for n pairs at once, so that a crowd's first peak does not grow the lists mid-frame.
     void reserve(std::size_t n) {
+        pairs_.reserve(n);
+        heads_.reserve(n);
         pool_.reserve(n);
         free_.reserve(n);
         touching_.reserve(n);

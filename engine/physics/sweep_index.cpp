@@ -38,7 +38,10 @@ void SweepIndex::build(const b2World& world) {
                 p.mask = filter.maskBits;
                 p.sensor = f->IsSensor();
                 widest_[layer] = std::max(widest_[layer], p.box.upperBound.x - p.box.lowerBound.x);
-                layers_[layer].push_back(p);
+                std::vector<Part>& parts = layers_[layer];
+                if (parts.size() == parts.capacity()) // twice the room: a crowd's next peaks fit
+                    parts.reserve(std::max<std::size_t>(64, 2 * parts.size()));
+                parts.push_back(p);
             }
         }
     }
@@ -73,12 +76,21 @@ void SweepIndex::make_rows(const std::vector<Part>& parts, Layer& layer) {
     if (!(count >= 1.f && count <= static_cast<float>(kMostRows))) // a part far off, or NaN
         return;
     layer.count = static_cast<std::size_t>(count);
-    if (layer.rows.size() < layer.count)
-        layer.rows.resize(layer.count);
+    if (layer.rows.size() < layer.count) {
+        // All at once, each with its layer's room: the rows in use move with the crowd's height.
+        layer.rows.resize(kMostRows);
+        for (std::vector<Part>& row : layer.rows)
+            row.reserve(parts.size());
+    }
     layer.from = low;
     for (const Part& p : parts) {
         const auto r = static_cast<std::size_t>((p.box.lowerBound.y - low) / layer.height);
-        layer.rows[std::min(r, layer.count - 1)].push_back(p);
+        std::vector<Part>& row = layer.rows[std::min(r, layer.count - 1)];
+        // A row holds no more than its layer: grown to that at once, it reaches the heap again
+        // only when the layer does, not each time the crowd moves between heights.
+        if (row.size() == row.capacity())
+            row.reserve(parts.size());
+        row.push_back(p);
     }
 }
 

@@ -23,6 +23,13 @@ class Collider;
 
 class SweepIndex final {
   public:
+    /// Each layer's list has room for a crowd's parts from the start: the index is first built in
+    /// the middle of play, when enough shots fly.
+    SweepIndex() {
+        for (std::vector<Part>& parts : layers_)
+            parts.reserve(64);
+    }
+
     struct Part {
         b2AABB box; // the shape's own, not the broad phase's fattened one
         const b2Shape* shape;

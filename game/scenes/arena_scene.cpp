@@ -14,6 +14,7 @@
 #include "game/player/PlayerMovemnt.h"
 #include "game/progress/HighScore.h"
 #include "game/scenes/ad_parts.h"
+#include "game/scenes/arena_crowd.h"
 #include "game/scenes/arena_layout.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/enemy_parts.h"
@@ -72,6 +73,7 @@ Object& add_source(Scene& scene) {
 } // namespace
 
 void build_arena(Scene& scene) {
+    scene.pool().reserve(kCrowdPoolBytes);
     set_arena_layer_matrix(scene.service<PhysicsWorld>());
     HighScore& record = add_high_score(scene);
     AudioManager& audio = add_sound_catalogue(scene, record, "ArenaMusic");

@@ -24,4 +24,13 @@ struct WaveRules {
 
 inline constexpr WaveRules kWaveRules{};
 
+/// The enemies wave `wave` (from 1) releases: pairs while 1 + 4 x its power is above their count.
+constexpr int enemies_of_wave(int wave, const WaveRules& rules = kWaveRules) {
+    const float power = rules.first_power + static_cast<float>(wave - 1) * rules.power_step;
+    int pairs = 0;
+    while (1.f + 4.f * power > static_cast<float>(pairs))
+        ++pairs;
+    return 2 * pairs;
+}
+
 } // namespace sk::game

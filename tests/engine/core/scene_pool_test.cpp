@@ -81,6 +81,41 @@ TEST(ScenePool, ShotsMadeAndRemovedAgainReuseTheBlocksAndKeepTheirRemovalHooks) 
     EXPECT_EQ(scene.object_count(), 0u);
 }
 
+// Room reserved before play serves a crowd the pool never held, chunk by chunk, without the heap;
+// a scene torn down with that crowd in it still removes and destroys every component.
+TEST(ScenePool, ReservedRoomServesACrowdWithoutTakingChunksInPlay) {
+    Counts counts;
+    constexpr int kCrowd = 600;
+    std::size_t unreserved_growth = 0;
+    for (const bool reserved : {false, true}) {
+        Runtime runtime;
+        runtime.register_scene(0, "pool", [reserved](Scene& s) {
+            if (reserved)
+                s.pool().reserve(6 * BlockPool::chunk_bytes());
+        });
+        runtime.load_scene(0);
+        Scene& scene = *runtime.scene();
+        const std::size_t room = scene.pool().room();
+        const std::size_t chunks = scene.pool().chunks();
+        for (int i = 0; i < kCrowd; ++i) {
+            Object& o = scene.create("Shot");
+            o.add<Shot>(counts);
+            o.add<Mixed>(counts);
+        }
+        runtime.frame(kFrame);
+        if (!reserved) {
+            unreserved_growth = scene.pool().chunks() - chunks;
+            continue;
+        }
+        EXPECT_GE(room, 5 * BlockPool::chunk_bytes());
+        EXPECT_EQ(scene.pool().chunks(), chunks) << "the crowd took chunks beyond the reserved room";
+        EXPECT_LT(scene.pool().room(), room);
+    }
+    EXPECT_GE(unreserved_growth, 2u) << "the crowd is too small to need chunks of its own";
+    EXPECT_EQ(counts.removed, 2 * kCrowd);
+    EXPECT_EQ(counts.destroyed, 4 * kCrowd);
+}
+
 TEST(IdIndex, FindsExactlyTheIdsAddedAndNotErasedThroughGrowthAndErasure) {
     IdIndex index;
     std::unordered_map<std::uint64_t, Object*> expected;

@@ -4,6 +4,7 @@
 // hands back what the shots and effects that went before it left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,11 +12,15 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/template.h"
 #include "engine/platform/quality_settings.h"
 #include "engine/render/geometry_batch.h"
 #include "engine/render/texture_registry.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/world_drawable.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/enemy_roster.h"
+#include "game/scenes/arena_crowd.h"
 #include "game/scenes/run_observer.h"
 #include "tests/game/bot/bot_arena.h"
 #include "tests/support/counting_new.h"
@@ -158,6 +163,47 @@ TEST(ArenaTrails, DrawingTheShotsTrailsAllocatesNothingOnceWarm) {
     EXPECT_GT(draw_calls, 10) << "the trails drew nothing";
     EXPECT_GT(trails_seen, 100u);
     EXPECT_EQ(allocs, 0u);
+}
+
+// The fight warms up with ten enemies; then the largest crowd the arena is built for comes in, a
+// pair between two frames, more than its pool has ever held: the pool serves them, their starts
+// and their fight from the room the arena reserved when it was built, without a chunk from the
+// heap. (Other lists still grow at such a peak: the allocations are recorded, not yet held to 0.)
+TEST_P(ArenaAllocations, ACrowdNotSeenBeforeTakesNoPoolChunk) {
+    BotArena a(false, 3, {}, GetParam().bot);
+    hold_fight(a);
+    RunObserver watch(*a.runtime);
+    count(a, watch, BotArena::frames_for(30.0));
+    std::vector<Template> kinds;
+    const game::EnemyDrops drops = game::enemy_drops();
+    for (const game::EnemyDef& kind : game::kEnemyKinds)
+        kinds.push_back(game::enemy_template(kind, drops));
+    const glm::vec2 gates[2] = {{a.source_at().x - 20.f, 1.5f}, {a.source_at().x + 20.f, 1.5f}};
+    const std::size_t chunks_before = a.scene().pool().chunks();
+    int most = 0;
+    std::size_t next = 0;
+    Counted c;
+    for (int frame = 0; frame < BotArena::frames_for(20.0); ++frame) {
+        int live = 0;
+        a.scene().service<game::EnemyRoster>().for_each_live([&live](game::EnemyAI&) { ++live; });
+        for (int gate = 0; gate < 2 && live < game::kLargestCrowd; ++gate, ++live)
+            a.scene()
+                .instantiate(kinds[next++ % kinds.size()], gates[gate])
+                .get<game::EnemyAI>()
+                ->EnemyHealth = 1e7f;
+        most = std::max(most, live);
+        const Counted one = count(a, watch, 1);
+        c.allocs += one.allocs + one.making_allocs;
+        if (c.first.empty() && !one.first.empty())
+            c.first = "frame " + std::to_string(frame) + " (quiet)";
+        if (c.first.empty() && !one.first_making.empty())
+            c.first = "frame " + std::to_string(frame);
+    }
+    EXPECT_EQ(most, game::kLargestCrowd) << "the crowd did not come in";
+    RecordProperty("allocations_in_frames", static_cast<int>(c.allocs));
+    EXPECT_EQ(a.scene().pool().chunks(), chunks_before)
+        << "the crowd took chunks from the heap (" << c.allocs << " allocations in its frames, first "
+        << c.first << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ArenaAllocations,
