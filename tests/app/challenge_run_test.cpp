@@ -16,6 +16,7 @@
 #include "game/progress/nrbf_writer.h"
 #include "game/scenes/challenges.h"
 #include "game/scenes/run_observer.h"
+#include "tests/app/challenge_play.h"
 #include "tests/app/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,35 +60,17 @@ class ChallengeRunFromTheSender : public ::testing::Test {
     /// The sender's frames played in the challenge's run, asked in a player's runtime and played
     /// by the set runs' program side: what the run came to there.
     static game::SetRunResult replayed(const OpenedChallenge& opened, const Recording& sender) {
-        test_support::TempDir player{"sk-challenge-player"};
-        RuntimeConfig config;
-        config.data_dir = player.path();
-        Runtime own(config);
-        install_set_runs(own);
-        install_challenge_sender(own);
-        EXPECT_TRUE(ask_challenge(own, opened));
-        InputReplayer* replayer = nullptr;
-        SetRunPlay::Setup setup;
-        setup.devices = false;
-        setup.before_scene = [&](Runtime& r, const game::SetRun& run) {
-            EXPECT_EQ(run.kind, "challenge");
-            EXPECT_EQ(run.to_beat, opened.terms.sender.score);
-            replayer = &r.emplace_service<InputReplayer>(r, sender);
-        };
-        std::optional<game::SetRunOutcome> outcome;
-        const auto play = take_set_run(own, setup);
-        EXPECT_TRUE(play && play->ok());
-        if (!play)
-            return {};
-        const auto* run = play->runtime().find_service<game::ChallengeRun>();
-        EXPECT_NE(run, nullptr) << "the challenge's screens are in place";
-        EXPECT_EQ(run ? run->sender().kills : -1, opened.terms.sender.kills);
-        while (!replayer->done() && !play->over()) {
-            replayer->dispatch_events();
-            play->frame(replayer->next_frame_seconds(), true);
-        }
-        EXPECT_EQ(replayer->mismatches(), 0u);
-        return play->outcome().result;
+        return test_support_challenge::play_in_challenge(
+            opened, sender,
+            [&](const game::SetRun& run) {
+                EXPECT_EQ(run.kind, "challenge");
+                EXPECT_EQ(run.to_beat, opened.terms.sender.score);
+            },
+            [&](SetRunPlay& play) {
+                const auto* run = play.runtime().find_service<game::ChallengeRun>();
+                EXPECT_NE(run, nullptr) << "the challenge's screens are in place";
+                EXPECT_EQ(run ? run->sender().kills : -1, opened.terms.sender.kills);
+            });
     }
     static RunResult as_run_result(const game::SetRunResult& r) {
         return {r.score, r.waves, r.kills, r.time, r.trace};

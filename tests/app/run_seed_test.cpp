@@ -43,6 +43,7 @@
 #include "game/progress/run_history.h"
 #include "game/scenes/run_keeper.h"
 #include "game/scenes/run_observer.h"
+#include "tests/app/challenge_play.h"
 #include "game/scenes/scenes.h"
 #include "tests/support/temp_dir.h"
 
@@ -226,32 +227,9 @@ Recording frames_of(const Recording& session, std::uint64_t first, std::uint64_t
     return run;
 }
 
-/// The frames played in the challenge's run, asked in a player's runtime and played by the set
-/// runs' program side: what the run came to there.
+/// The frames played in the challenge's run, as a player's program plays them: what the run came to.
 RunResult played_in(const OpenedChallenge& opened, const Recording& frames) {
-    test_support::TempDir player{"sk-menu-runs-player"};
-    RuntimeConfig config;
-    config.data_dir = player.path();
-    Runtime own(config);
-    install_set_runs(own);
-    install_challenge_sender(own);
-    EXPECT_TRUE(ask_challenge(own, opened));
-    InputReplayer* replayer = nullptr;
-    SetRunPlay::Setup setup;
-    setup.devices = false;
-    setup.before_scene = [&](Runtime& r, const game::SetRun&) {
-        replayer = &r.emplace_service<InputReplayer>(r, frames);
-    };
-    const auto play = take_set_run(own, setup);
-    EXPECT_TRUE(play && play->ok());
-    if (!play || !replayer)
-        return {};
-    while (!replayer->done() && !play->over()) {
-        replayer->dispatch_events();
-        play->frame(replayer->next_frame_seconds(), true);
-    }
-    EXPECT_EQ(replayer->mismatches(), 0u);
-    const game::SetRunResult r = play->outcome().result;
+    const game::SetRunResult r = test_support_challenge::play_in_challenge(opened, frames);
     return {r.score, r.waves, r.kills, r.time, r.trace};
 }
 
