@@ -55,21 +55,13 @@ class LooseShapes final {
     /// Calls f(entry, child, its box) for each shape part whose box overlaps `box` on a layer of
     /// `mask`, in the order of the boxes' left edges.
     template <typename F> void query(const b2AABB& box, LayerMask mask, F&& f) const {
-        if (entries_.empty())
-            return;
-        if (stale_)
-            refresh();
-        if ((layers_ & mask) == 0)
+        if (!ready(mask))
             return;
         visit(sorted_, box, mask, f);
     }
     /// As query, in no set order: for callers that order what they find themselves.
     template <typename F> void query_any_order(const b2AABB& box, LayerMask mask, F&& f) const {
-        if (entries_.empty())
-            return;
-        if (stale_)
-            refresh();
-        if ((layers_ & mask) == 0)
+        if (!ready(mask))
             return;
         if (row_count_ == 0) {
             visit(sorted_, box, mask, f);
@@ -87,6 +79,14 @@ class LooseShapes final {
     }
 
   private:
+    /// Whether a query on `mask` can find anything, the list brought up to date first.
+    bool ready(LayerMask mask) const {
+        if (entries_.empty())
+            return false;
+        if (stale_)
+            refresh();
+        return (layers_ & mask) != 0;
+    }
     struct Box {
         b2AABB box;
         std::uint32_t entry;
